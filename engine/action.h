@@ -1,0 +1,70 @@
+// Base classes of actions: an action changes a node over time, driven by the action manager.
+#pragma once
+
+#include "engine/object.h"
+
+namespace zen {
+
+class Node;
+
+/// An action runs on one target node. Actions are templates: copy() gives a fresh one for another node
+/// (every user of a shared action runs its own copy).
+class Action : public Object {
+public:
+    /// Binds to the target and resets progress; called by the action manager when the action starts.
+    virtual void startWithTarget(Node* target);
+    /// Called when the action ends or is removed.
+    virtual void stop();
+    /// Advances by dt seconds.
+    virtual void step(float dt) = 0;
+    /// Applies progress t in [0, 1].
+    virtual void update(float t) = 0;
+    virtual bool isDone() const = 0;
+    /// A new autoreleased action with the same parameters and no progress.
+    virtual Action* copy() const = 0;
+
+    Node* getTarget() const { return target; }
+    int getTag() const { return tag; }
+    void setTag(int value) { tag = value; }
+
+protected:
+    Node* target = nullptr;  // not retained: the action manager retains the node
+    int tag = -1;
+};
+
+/// An action with a duration in seconds (0 for instant ones).
+class FiniteTimeAction : public Action {
+public:
+    float getDuration() const { return duration; }
+    void setDuration(float seconds) { duration = seconds; }
+
+protected:
+    float duration = 0;
+};
+
+/// An action spread over its duration: step() accumulates time and calls update(elapsed / duration).
+class IntervalAction : public FiniteTimeAction {
+public:
+    void startWithTarget(Node* target) override;
+    void step(float dt) override;
+    bool isDone() const override;
+    float getElapsed() const { return elapsed; }
+
+protected:
+    bool initWithDuration(float seconds);
+    float elapsed = 0;
+    bool firstTick = true;
+};
+
+/// An action that happens at once: its first step applies it and it is done.
+class InstantAction : public FiniteTimeAction {
+public:
+    void startWithTarget(Node* target) override;
+    void step(float dt) override;
+    bool isDone() const override { return done; }
+
+protected:
+    bool done = false;
+};
+
+}  // namespace zen

@@ -1,0 +1,49 @@
+// Runs the actions of every node once per frame; pauses and stops them per node.
+#pragma once
+
+#include <vector>
+
+#include "engine/object.h"
+
+namespace zen {
+
+class Action;
+class Node;
+
+/// Owns running actions (retained) and retains each node while it has actions. Actions added or
+/// removed from inside an action's step take effect safely.
+class ActionManager {
+public:
+    /// Starts `action` on `target`; the action must not be running elsewhere (use copy()).
+    void addAction(Action* action, Node* target, bool paused);
+    void removeAction(Action* action);
+    void removeActionByTag(int tag, Node* target);
+    void removeAllActionsFromTarget(Node* target);
+    void removeAllActions();
+    Action* getActionByTag(int tag, Node* target) const;
+    size_t numberOfRunningActionsInTarget(Node* target) const;
+    void pauseTarget(Node* target);
+    void resumeTarget(Node* target);
+    bool isTargetPaused(Node* target) const;
+    /// Steps every running action of every unpaused target by dt seconds; finished ones are removed.
+    void update(float dt);
+
+    ~ActionManager();
+
+private:
+    struct Entry {
+        Node* target;
+        bool paused;
+        std::vector<Action*> actions;
+        unsigned long long order;
+    };
+    Entry* find(Node* target);
+    const Entry* find(Node* target) const;
+    void purge();
+
+    std::vector<Entry*> entries;
+    unsigned long long nextOrder = 0;
+    int updateDepth = 0;
+};
+
+}  // namespace zen

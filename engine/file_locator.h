@@ -1,0 +1,36 @@
+// Resource look-up: a resource root and a search directory ("hd") tried first.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace zen {
+
+/// Finds resource files by relative name ("game/ui.plist", "fonts/hylxtj.ttf").
+class FileLocator {
+public:
+    static FileLocator& shared();
+    void setResourceRoot(const std::string& directory);
+    const std::string& getResourceRoot() const { return root; }
+    /// A subdirectory of the root tried before the root itself ("" for none).
+    void setSearchDirectory(const std::string& directory);
+    const std::string& getSearchDirectory() const { return searchDirectory; }
+    /// The full path of an existing file, or "" when there is none (no report).
+    std::string fullPath(const std::string& name) const;
+    /// True when fullPath(name) was found in the search directory.
+    bool isInSearchDirectory(const std::string& fullPath) const;
+    /// Reads a whole file; false when it cannot be read.
+    static bool readFile(const std::string& fullPath, std::string& contents);
+
+private:
+    std::string root = ".";
+    std::string searchDirectory;
+};
+
+/// Reports a missing asset once per name: "missing asset: NAME" on stderr.
+void reportMissingAsset(const std::string& name);
+/// Names reported so far (tests assert it stays empty).
+const std::vector<std::string>& reportedMissingAssets();
+void clearReportedMissingAssets();
+
+}  // namespace zen

@@ -1,0 +1,15 @@
+// The root of what the director shows.
+#pragma once
+
+#include "engine/node.h"
+
+namespace zen {
+
+/// A full-window root node (anchor (0, 0), content size = window size).
+class Scene : public Node {
+public:
+    static Scene* create();
+    bool init() override;
+};
+
+}  // namespace zen

@@ -1,0 +1,70 @@
+// Timers: per-target callbacks with interval, repeat count and delay, paused and resumed per target.
+#pragma once
+
+#include <map>
+#include <vector>
+
+#include "engine/object.h"
+
+namespace zen {
+
+/// A timer callback: a member function of the target taking the seconds elapsed since its last call.
+using TimerSelector = void (Object::*)(float);
+#define ZEN_TIMER(method) static_cast<zen::TimerSelector>(&method)
+
+/// Repeat count meaning "until unscheduled".
+constexpr unsigned REPEAT_FOREVER = 0xfffffffeu;
+
+/// Runs timers once per frame. A timer fires at most once per frame: on the first frame at which its
+/// accumulated time reaches its interval (or its delay, for the first call), passing the accumulated
+/// time; an interval shorter than a frame fires every frame. A small tolerance (1e-4 s) absorbs
+/// float drift so a 1 s timer at 0.02 s per frame fires on exactly the 50th frame.
+/// The scheduler retains a target while it has timers. Changes made from inside a callback are safe.
+class Scheduler {
+public:
+    /// Schedules (or re-times, if already scheduled) `selector` on `target`. `repeat` extra calls after
+    /// the first (REPEAT_FOREVER for no end); the first call comes after `delay` if it is > 0, else
+    /// after `interval`. A new target starts paused when `paused` is true.
+    void schedule(Object* target, TimerSelector selector, float interval, unsigned repeat, float delay,
+                  bool paused);
+    void unschedule(Object* target, TimerSelector selector);
+    void unscheduleAllForTarget(Object* target);
+    /// Drops every timer of every target.
+    void unscheduleAll();
+    bool isScheduled(Object* target, TimerSelector selector) const;
+    /// Paused targets' timers do not advance.
+    void pauseTarget(Object* target);
+    void resumeTarget(Object* target);
+    bool isTargetPaused(Object* target) const;
+    /// Advances every timer by dt seconds and fires those that are due.
+    void update(float dt);
+    size_t timerCount() const;
+
+    ~Scheduler();
+
+private:
+    struct Timer {
+        TimerSelector selector;
+        float interval;
+        unsigned repeat;  // calls still allowed after the next one
+        float delay;
+        float elapsed = 0;
+        bool useDelay;
+        bool removed = false;
+    };
+    struct Entry {
+        Object* target;
+        bool paused;
+        std::vector<Timer> timers;
+        unsigned long long order;  // scheduling order of the target: deterministic firing order
+    };
+    Entry* find(Object* target);
+    const Entry* find(Object* target) const;
+    void purge();
+
+    std::vector<Entry*> entries;
+    unsigned long long nextOrder = 0;
+    int updateDepth = 0;
+};
+
+}  // namespace zen

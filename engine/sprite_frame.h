@@ -1,0 +1,69 @@
+// Named rectangles of sprite sheets, and the cache that loads sheets from property lists.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/geometry.h"
+#include "engine/object.h"
+
+namespace zen {
+
+class Texture;
+
+/// A rectangle of a texture. `pixelRect` is in texture pixels (origin top-left of the picture);
+/// the size in points is pixels / the texture's point scale. A trimmed frame has an offset (points,
+/// y up) of its rectangle's centre from the untrimmed picture's centre and an original size.
+class SpriteFrame : public Object {
+public:
+    static SpriteFrame* create(Texture* texture, const Rect& pixelRect, bool rotated, Vec2 offsetPoints,
+                               Size originalSizePoints);
+    bool init(Texture* texture, const Rect& pixelRect, bool rotated, Vec2 offsetPoints, Size originalSizePoints);
+    ~SpriteFrame() override;
+
+    Texture* getTexture() const { return texture; }
+    const Rect& getPixelRect() const { return pixelRect; }
+    bool isRotated() const { return rotated; }
+    /// Drawn rectangle size in points (before un-trimming).
+    Size getRectSize() const;
+    Vec2 getOffset() const { return offset; }
+    /// The untrimmed size in points: a sprite showing this frame has this content size.
+    Size getOriginalSize() const { return originalSize; }
+    /// The name under which the cache holds it ("" when made directly).
+    const std::string& getName() const { return name; }
+    void setName(const std::string& value) { name = value; }
+
+private:
+    Texture* texture = nullptr;  // retained
+    Rect pixelRect;
+    bool rotated = false;
+    Vec2 offset;
+    Size originalSize;
+    std::string name;
+};
+
+/// Frames by name from loaded sheets. A sheet is a property list with "texture", "scale" and "frames".
+class FrameCache {
+public:
+    static FrameCache& shared();
+    /// Loads every frame of the sheet (resource name, e.g. "game/ui.plist"); a missing or damaged
+    /// sheet is reported as a missing asset and adds nothing. Loading a sheet twice is harmless.
+    void loadSheet(const std::string& plistName);
+    /// Drops the frames that sheet added.
+    void unloadSheet(const std::string& plistName);
+    void addFrame(SpriteFrame* frame, const std::string& name);
+    /// The frame, or null and a `missing asset: NAME` report.
+    SpriteFrame* getFrame(const std::string& name);
+    /// The frame or null, without reporting (for optional frames).
+    SpriteFrame* findFrame(const std::string& name) const;
+    bool isSheetLoaded(const std::string& plistName) const;
+    void removeAll();
+    size_t frameCount() const { return frames.size(); }
+
+private:
+    std::map<std::string, SpriteFrame*> frames;  // retained
+    std::map<std::string, std::vector<std::string>> framesOfSheet;
+};
+
+}  // namespace zen

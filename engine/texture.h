@@ -1,0 +1,55 @@
+// Textures (picture files) and their cache; pixels are loaded by the renderer only when drawn.
+#pragma once
+
+#include <map>
+#include <string>
+
+#include "engine/geometry.h"
+#include "engine/object.h"
+
+namespace zen {
+
+/// A picture file known by its resolved path and pixel size. `pointScale` is pixels per point: 2 for
+/// pictures found under the "hd" directory, 1 otherwise. The renderer keeps its own handle here.
+class Texture : public Object {
+public:
+    static Texture* create(const std::string& fullPath, int pixelWidth, int pixelHeight, float pointScale);
+    bool init(const std::string& fullPath, int pixelWidth, int pixelHeight, float pointScale);
+    ~Texture() override;
+
+    const std::string& getPath() const { return path; }
+    int getPixelWidth() const { return pixelWidth; }
+    int getPixelHeight() const { return pixelHeight; }
+    float getPointScale() const { return pointScale; }
+    /// Size in design points.
+    Size getContentSize() const { return Size(pixelWidth / pointScale, pixelHeight / pointScale); }
+    /// Smooth (linear) or pixel (nearest) filtering when scaled.
+    void setSmooth(bool value) { smooth = value; }
+    bool isSmooth() const { return smooth; }
+
+    /// Renderer-owned data; released through the renderer when the texture goes.
+    void* backendHandle = nullptr;
+
+private:
+    std::string path;
+    int pixelWidth = 0, pixelHeight = 0;
+    float pointScale = 1;
+    bool smooth = true;
+};
+
+/// Textures by resource name ("game/ui.png"). Reads only the PNG header; the renderer loads pixels.
+class TextureCache {
+public:
+    static TextureCache& shared();
+    /// The texture of a picture file (looked up through the FileLocator), or null and a
+    /// `missing asset: NAME` report when the file does not exist or is not a PNG.
+    Texture* load(const std::string& name);
+    Texture* find(const std::string& name) const;
+    void remove(const std::string& name);
+    void removeAll();
+
+private:
+    std::map<std::string, Texture*> textures;  // retained
+};
+
+}  // namespace zen

@@ -1,0 +1,70 @@
+// Dispatches touches to targeted handlers (by priority, lower first) and then to multi-touch handlers.
+#pragma once
+
+#include <map>
+#include <vector>
+
+#include "engine/touch.h"
+
+namespace zen {
+
+enum class TouchPhase { BEGAN, MOVED, ENDED, CANCELLED };
+
+/// For each event, targeted handlers are asked in priority order (equal priority: the one added first);
+/// a claimed touch goes only to its claimer afterwards, and a swallowed one never reaches multi-touch
+/// handlers, which get the remaining touches as a set, also by priority. Handlers added or removed
+/// during a dispatch take effect after it. No touch is delivered while dispatch is disabled (during
+/// transitions). The dispatcher does not own handlers.
+class TouchDispatcher {
+public:
+    void addTargetedHandler(TargetedTouchHandler* handler, int priority, bool swallowsTouches);
+    void addMultiTouchHandler(MultiTouchHandler* handler, int priority);
+    void removeHandler(TargetedTouchHandler* handler);
+    void removeHandler(MultiTouchHandler* handler);
+    void removeAllHandlers();
+    bool hasHandler(const TargetedTouchHandler* handler) const;
+    bool hasHandler(const MultiTouchHandler* handler) const;
+
+    void setDispatchEnabled(bool enabled) { dispatchEnabled = enabled; }
+    bool isDispatchEnabled() const { return dispatchEnabled; }
+
+    /// Delivers one event for touches with these ids and locations (design points). Touch objects live
+    /// from BEGAN to ENDED/CANCELLED.
+    void dispatch(TouchPhase phase, const std::vector<std::pair<int, Vec2>>& points);
+    /// Cancels every live touch (e.g. when a transition starts or the app goes to the background).
+    void cancelAll();
+    size_t liveTouchCount() const { return live.size(); }
+
+    ~TouchDispatcher();
+
+private:
+    struct TargetedEntry {
+        TargetedTouchHandler* handler;
+        int priority;
+        bool swallows;
+        unsigned long long order;
+        std::vector<Touch*> claimed;
+    };
+    struct MultiEntry {
+        MultiTouchHandler* handler;
+        int priority;
+        unsigned long long order;
+    };
+    struct PendingChange {
+        bool add;
+        bool targeted;
+        TargetedEntry targetedEntry;
+        MultiEntry multiEntry;
+    };
+    void applyPending();
+
+    std::vector<TargetedEntry> targeted;
+    std::vector<MultiEntry> multi;
+    std::vector<PendingChange> pending;
+    std::map<int, Touch*> live;  // retained
+    unsigned long long nextOrder = 0;
+    bool dispatching = false;
+    bool dispatchEnabled = true;
+};
+
+}  // namespace zen

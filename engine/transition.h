@@ -1,0 +1,69 @@
+// Scene transitions: cross-fade, fade through a colour, and tile fade (bottom-left to top-right).
+#pragma once
+
+#include "engine/geometry.h"
+#include "engine/scene.h"
+
+namespace zen {
+
+/// A scene that shows the outgoing and incoming scenes for `duration` seconds. The incoming scene enters
+/// when the transition starts; the outgoing one exits (with clean-up) when it ends, and then the incoming
+/// one gets onEntryTransitionFinished and becomes the running scene.
+class TransitionScene : public Scene {
+public:
+    bool init(float seconds, Scene* incoming);
+    ~TransitionScene() override;
+    Scene* getIncoming() const { return incoming; }
+    Scene* getOutgoing() const { return outgoing; }
+    float getDuration() const { return duration; }
+    /// Progress 0..1.
+    float getProgress() const;
+
+    void onEnter() override;
+    void onExit() override;
+    void cleanup() override;
+    void visit(Renderer& renderer, const Affine& parentToWorld) override;
+    void describe(Json::Value& out) const override;
+    /// Advanced by the director every frame.
+    void advance(float dt);
+    bool isFinished() const { return elapsed >= duration; }
+
+protected:
+    /// Draws both scenes for progress t.
+    virtual void drawTransition(Renderer& renderer, float t) = 0;
+
+    Scene* incoming = nullptr;  // retained
+    Scene* outgoing = nullptr;  // retained
+    float duration = 0, elapsed = 0;
+};
+
+/// The outgoing scene fades out over the incoming one.
+class CrossFadeTransition : public TransitionScene {
+public:
+    static CrossFadeTransition* create(float seconds, Scene* incoming);
+
+protected:
+    void drawTransition(Renderer& renderer, float t) override;
+};
+
+/// Fades to a colour in the first half and from it in the second half.
+class FadeColorTransition : public TransitionScene {
+public:
+    static FadeColorTransition* create(float seconds, Scene* incoming, Color3 color);
+    bool init(float seconds, Scene* incoming, Color3 color);
+
+protected:
+    void drawTransition(Renderer& renderer, float t) override;
+    Color3 color;
+};
+
+/// The outgoing scene disappears tile by tile, from the bottom-left to the top-right corner.
+class TileFadeTransition : public TransitionScene {
+public:
+    static TileFadeTransition* create(float seconds, Scene* incoming);
+
+protected:
+    void drawTransition(Renderer& renderer, float t) override;
+};
+
+}  // namespace zen
