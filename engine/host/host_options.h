@@ -1,0 +1,54 @@
+// The settings of one run of the host, read from the command line (see `zorvant --help`).
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/geometry.h"
+
+namespace zen {
+
+/// Everything the command line can set. Defaults are those of a plain `zorvant` start.
+struct HostOptions {
+    /// No window, no audio device, virtual clock at 0.02 s per frame, unpaced.
+    bool headless = false;
+    /// Frames to run before stopping; negative for no limit.
+    long long frames = -1;
+    std::string scriptPath;
+    /// Where the run's input is written in script form (with @FRAME prefixes).
+    std::string recordPath;
+    /// The key-value store's file ("" for the host's default).
+    std::string savePath;
+    /// Where the scene dump is written at exit.
+    std::string dumpPath;
+    /// Where a PNG of the last frame is written at exit.
+    std::string screenshotPath;
+    /// The scene the app opens after its launch ("" for the normal start).
+    std::string startScene;
+    /// Device language: from --lang, else LC_ALL or LANG ("zh*" is Chinese).
+    bool chinese = false;
+    /// The frame size in pixels.
+    Size windowPixels{960, 640};
+    /// Device memory in MB the host part reports; 0 for the machine's own.
+    int memoryMegabytes = 0;
+    bool hasSeed = false;
+    unsigned long seed = 0;
+    /// The game's bot plays whatever game is on screen.
+    bool autoplay = false;
+    /// No sound at all.
+    bool mute = false;
+    bool fullscreen = false;
+    /// --help was given: print the usage and exit 0.
+    bool help = false;
+};
+
+/// Parses the arguments after the program name. On a bad option or value returns false with a
+/// message naming it in `error`. Language defaults come from `languageEnvironment` (LC_ALL, then LANG).
+bool parseHostOptions(const std::vector<std::string>& args, const std::string& languageEnvironment,
+                      HostOptions& options, std::string& error);
+/// The language environment of this process: LC_ALL if set and not empty, else LANG, else "".
+std::string languageFromEnvironment();
+/// The usage text printed by --help and after a bad option.
+std::string hostUsage();
+
+}  // namespace zen
