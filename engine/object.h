@@ -1,6 +1,7 @@
 // Reference-counted base of every engine object, the autorelease pool and the create() helper.
 #pragma once
 
+#include <cstddef>
 #include <utility>
 #include <vector>
 
