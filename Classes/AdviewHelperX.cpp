@@ -29,18 +29,40 @@ int AdviewHelperX::callStatic(const char* method, const char* signature) {
     return result;
 }
 
-int AdviewHelperX::getSysTime() { return callStatic("getSystemTime", "()I"); }
-int AdviewHelperX::getMemTotal() { return callStatic("getMemory", "()I"); }
-void AdviewHelperX::showAd() { callStatic("show", "()V"); }
-void AdviewHelperX::hideAd() { callStatic("hide", "()V"); }
-void AdviewHelperX::setAdTopRight() { callStatic("setTopRight", "()V"); }
-void AdviewHelperX::setAdTopCenter() { callStatic("setTopCenter", "()V"); }
-void AdviewHelperX::showInterstitial() { callStatic("showInterstitial", "()V"); }
-void AdviewHelperX::hideInterstitial() { callStatic("hideInterstitial", "()V"); }
-void AdviewHelperX::hideWaiting() { callStatic("hideLoading", "()V"); }
-void AdviewHelperX::openStore() { callStatic("openStore", "()V"); }
+int AdviewHelperX::getSysTime() {
+    return callStatic("getSystemTime", "()I");
+}
+int AdviewHelperX::getMemTotal() {
+    return callStatic("getMemory", "()I");
+}
+void AdviewHelperX::showAd() {
+    callStatic("show", "()V");
+}
+void AdviewHelperX::hideAd() {
+    callStatic("hide", "()V");
+}
+void AdviewHelperX::setAdTopRight() {
+    callStatic("setTopRight", "()V");
+}
+void AdviewHelperX::setAdTopCenter() {
+    callStatic("setTopCenter", "()V");
+}
+void AdviewHelperX::showInterstitial() {
+    callStatic("showInterstitial", "()V");
+}
+void AdviewHelperX::hideInterstitial() {
+    callStatic("hideInterstitial", "()V");
+}
+void AdviewHelperX::hideWaiting() {
+    callStatic("hideLoading", "()V");
+}
+void AdviewHelperX::openStore() {
+    callStatic("openStore", "()V");
+}
 
-void AdviewHelperX::setRmbBuyOkHook(RmbBuyOkHook hook) { rmbBuyOkHook = hook; }
+void AdviewHelperX::setRmbBuyOkHook(RmbBuyOkHook hook) {
+    rmbBuyOkHook = hook;
+}
 
 void AdviewHelperX::notifyAddScore() {
     if (!shopView) return;

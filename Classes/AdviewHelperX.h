@@ -7,7 +7,7 @@
 class ShopView;
 
 class AdviewHelperX : public zen::Object {
-public:
+  public:
     /// How the bridge tells a registered shop view that an external reward arrived; the shop view
     /// installs it, so the bridge needs no knowledge of the shop's class.
     using RmbBuyOkHook = void (*)(ShopView* view);
@@ -47,7 +47,7 @@ public:
     /// The external reward arrived: notifies the registered shop view, if any, and clears it.
     void notifyAddScore();
 
-private:
+  private:
     AdviewHelperX() = default;
     int callStatic(const char* method, const char* signature);
 

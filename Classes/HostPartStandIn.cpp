@@ -60,7 +60,9 @@ void HostPartStandIn::setSystemTimeOverride(int minutes) {
     systemTimeOverride = minutes;
 }
 
-void HostPartStandIn::clearSystemTimeOverride() { hasSystemTimeOverride = false; }
+void HostPartStandIn::clearSystemTimeOverride() {
+    hasSystemTimeOverride = false;
+}
 
 int HostPartStandIn::getSystemTime() const {
     if (hasSystemTimeOverride) return systemTimeOverride;

@@ -7,7 +7,7 @@
 #include <string>
 
 class HostPartStandIn {
-public:
+  public:
     /// Starts as the app does: banner hidden (at the top centre once shown), no full-screen ad,
     /// loading indicator up until the game hides it, no store page opened, the machine's memory.
     HostPartStandIn();
@@ -37,7 +37,7 @@ public:
     /// {"banner": ..., "interstitial": ..., "loading": ..., "storeOpens": N}, shown as "host" in the dump.
     Json::Value toJson() const;
 
-private:
+  private:
     bool installed = false;
     bool hasSystemTimeOverride = false;
     int systemTimeOverride = 0;

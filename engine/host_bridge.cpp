@@ -15,7 +15,9 @@ void HostBridge::registerStaticMethod(const std::string& className, const std::s
     methods[std::make_tuple(className, methodName, signature)] = std::move(method);
 }
 
-void HostBridge::unregisterAll() { methods.clear(); }
+void HostBridge::unregisterAll() {
+    methods.clear();
+}
 
 bool HostBridge::getStaticMethodInfo(StaticMethodInfo& info, const std::string& className,
                                      const std::string& methodName, const std::string& signature) const {

@@ -2,7 +2,7 @@
 #pragma once
 
 class Logger {
-public:
+  public:
     /// printf-style debug line. Writes nothing in a release build; a debug build writes it to stderr
     /// only when the environment variable ZORVANT_DEBUG_LOG is set.
     static void logd(const char* format, ...) __attribute__((format(printf, 1, 2)));

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 class SHA1 {
-public:
+  public:
     SHA1();
 
     /// Feeds `length` more bytes; may be called any number of times.
@@ -14,7 +14,7 @@ public:
     /// frees with free(). Feeding may continue afterwards as if the digest had not been taken.
     unsigned char* getDigest();
 
-private:
+  private:
     uint32_t state[5];
     uint64_t totalBytes = 0;
     unsigned char pending[64];

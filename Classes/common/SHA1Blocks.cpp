@@ -14,59 +14,60 @@ namespace sha1_blocks {
 
 namespace {
 
-inline uint32_t rotateLeft(uint32_t v, int n) { return (v << n) | (v >> (32 - n)); }
+inline uint32_t rotateLeft(uint32_t v, int n) {
+    return (v << n) | (v >> (32 - n));
+}
 
 inline uint32_t loadBigEndian(const unsigned char* p) {
     return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | uint32_t(p[3]);
 }
 
-// One round; the caller rotates the roles of the five words instead of moving them.
-inline void step(uint32_t a, uint32_t& b, uint32_t& e, uint32_t f, uint32_t k, uint32_t w) {
-    e += rotateLeft(a, 5) + f + k + w;
-    b = rotateLeft(b, 30);
+// Round T of 80. The five working words change roles every round instead of moving, and the
+// message schedule lives in a ring of 16 words; with T known at compile time all of it stays in
+// registers.
+template <int T>
+inline void portableRound(uint32_t (&v)[5], uint32_t (&w)[16]) {
+    constexpr int a = (100 - T) % 5, b = (101 - T) % 5, c = (102 - T) % 5, d = (103 - T) % 5,
+                  e = (104 - T) % 5;
+    uint32_t word;
+    if constexpr (T < 16) {
+        word = w[T];
+    } else {
+        word = rotateLeft(w[(T + 13) & 15] ^ w[(T + 8) & 15] ^ w[(T + 2) & 15] ^ w[T & 15], 1);
+        w[T & 15] = word;
+    }
+    uint32_t f, k;
+    if constexpr (T < 20) {
+        f = (v[b] & (v[c] ^ v[d])) ^ v[d];
+        k = 0x5A827999u;
+    } else if constexpr (T < 40) {
+        f = v[b] ^ v[c] ^ v[d];
+        k = 0x6ED9EBA1u;
+    } else if constexpr (T < 60) {
+        f = (v[b] & v[c]) | (v[d] & (v[b] | v[c]));
+        k = 0x8F1BBCDCu;
+    } else {
+        f = v[b] ^ v[c] ^ v[d];
+        k = 0xCA62C1D6u;
+    }
+    v[e] += rotateLeft(v[a], 5) + f + k + word;
+    v[b] = rotateLeft(v[b], 30);
+}
+
+template <int... T>
+inline void portableRounds(uint32_t (&v)[5], uint32_t (&w)[16], std::integer_sequence<int, T...>) {
+    (portableRound<T>(v, w), ...);
 }
 
 }  // namespace
 
 void compressPortable(uint32_t state[5], const unsigned char* data, size_t blocks) {
-    uint32_t w[80];
     for (; blocks > 0; --blocks, data += 64) {
+        uint32_t w[16];
         for (int t = 0; t < 16; ++t) w[t] = loadBigEndian(data + 4 * t);
-        for (int t = 16; t < 80; ++t) w[t] = rotateLeft(w[t - 3] ^ w[t - 8] ^ w[t - 14] ^ w[t - 16], 1);
-        uint32_t a = state[0], b = state[1], c = state[2], d = state[3], e = state[4];
-        for (int t = 0; t < 20; t += 5) {
-            step(a, b, e, (b & (c ^ d)) ^ d, 0x5A827999u, w[t]);
-            step(e, a, d, (a & (b ^ c)) ^ c, 0x5A827999u, w[t + 1]);
-            step(d, e, c, (e & (a ^ b)) ^ b, 0x5A827999u, w[t + 2]);
-            step(c, d, b, (d & (e ^ a)) ^ a, 0x5A827999u, w[t + 3]);
-            step(b, c, a, (c & (d ^ e)) ^ e, 0x5A827999u, w[t + 4]);
-        }
-        for (int t = 20; t < 40; t += 5) {
-            step(a, b, e, b ^ c ^ d, 0x6ED9EBA1u, w[t]);
-            step(e, a, d, a ^ b ^ c, 0x6ED9EBA1u, w[t + 1]);
-            step(d, e, c, e ^ a ^ b, 0x6ED9EBA1u, w[t + 2]);
-            step(c, d, b, d ^ e ^ a, 0x6ED9EBA1u, w[t + 3]);
-            step(b, c, a, c ^ d ^ e, 0x6ED9EBA1u, w[t + 4]);
-        }
-        for (int t = 40; t < 60; t += 5) {
-            step(a, b, e, (b & c) | (d & (b | c)), 0x8F1BBCDCu, w[t]);
-            step(e, a, d, (a & b) | (c & (a | b)), 0x8F1BBCDCu, w[t + 1]);
-            step(d, e, c, (e & a) | (b & (e | a)), 0x8F1BBCDCu, w[t + 2]);
-            step(c, d, b, (d & e) | (a & (d | e)), 0x8F1BBCDCu, w[t + 3]);
-            step(b, c, a, (c & d) | (e & (c | d)), 0x8F1BBCDCu, w[t + 4]);
-        }
-        for (int t = 60; t < 80; t += 5) {
-            step(a, b, e, b ^ c ^ d, 0xCA62C1D6u, w[t]);
-            step(e, a, d, a ^ b ^ c, 0xCA62C1D6u, w[t + 1]);
-            step(d, e, c, e ^ a ^ b, 0xCA62C1D6u, w[t + 2]);
-            step(c, d, b, d ^ e ^ a, 0xCA62C1D6u, w[t + 3]);
-            step(b, c, a, c ^ d ^ e, 0xCA62C1D6u, w[t + 4]);
-        }
-        state[0] += a;
-        state[1] += b;
-        state[2] += c;
-        state[3] += d;
-        state[4] += e;
+        uint32_t v[5] = {state[0], state[1], state[2], state[3], state[4]};
+        portableRounds(v, w, std::make_integer_sequence<int, 80>());
+        for (int i = 0; i < 5; ++i) state[i] += v[i];
     }
 }
 
@@ -104,7 +105,8 @@ ZORVANT_SHA_TARGET void compressHardware(uint32_t state[5], const unsigned char*
         const __m128i eSaved = e0;
         __m128i w[4];
         for (int i = 0; i < 4; ++i) {
-            w[i] = _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(data + 16 * i)), byteSwap);
+            w[i] =
+                _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(data + 16 * i)), byteSwap);
         }
         __m128i previous = abcd;
         abcd = _mm_sha1rnds4_epu32(abcd, _mm_add_epi32(e0, w[0]), 0);
@@ -134,7 +136,9 @@ CompressFunction hardwareCompress() {
 
 #else
 
-CompressFunction hardwareCompress() { return nullptr; }
+CompressFunction hardwareCompress() {
+    return nullptr;
+}
 
 #endif
 

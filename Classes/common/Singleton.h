@@ -5,7 +5,7 @@
 /// the process ends (it is never destroyed, so nothing can reach a dead singleton during shutdown).
 template <class T>
 class Singleton {
-public:
+  public:
     /// The one T of the process; never null, never to be deleted by the caller.
     static T* instance() {
         static T* const object = new T();

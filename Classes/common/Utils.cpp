@@ -22,7 +22,9 @@ zen::TimeOfDay now() {
 
 }  // namespace
 
-float Utils::getABS(float x) { return x > 0 ? x : -x; }
+float Utils::getABS(float x) {
+    return x > 0 ? x : -x;
+}
 
 int Utils::getRand(int a, int b) {
     // The span is computed in 64 bits so that a full int range cannot overflow.
@@ -31,7 +33,9 @@ int Utils::getRand(int a, int b) {
     return static_cast<int>(a + lrand48() % span);
 }
 
-long Utils::secondNow() { return static_cast<long>(now().seconds); }
+long Utils::secondNow() {
+    return static_cast<long>(now().seconds);
+}
 
 long Utils::millionSecondNow() {
     zen::TimeOfDay time = now();

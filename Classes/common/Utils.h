@@ -2,7 +2,7 @@
 #pragma once
 
 class Utils {
-public:
+  public:
     /// x when x > 0, otherwise -x.
     static float getABS(float x);
     /// A random integer in [a, b], both ends included (a <= b), from the process's lrand48 sequence.

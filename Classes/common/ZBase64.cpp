@@ -68,9 +68,9 @@ std::string ZBase64::Encode(const unsigned char* data, int length) {
 }
 
 std::string ZBase64::Decode(const char* text, int length, int& count) {
-    std::string bytes;
-    if (!text || length <= 0) return bytes;
-    bytes.reserve(size_t(length) / 4 * 3 + 3);
+    if (!text || length <= 0) return std::string();
+    std::string bytes(size_t(length) / 4 * 3 + 3, '\0');
+    char* out = &bytes[0];
     const auto value = [text](int at) { return uint32_t(kValues[static_cast<uint8_t>(text[at])]); };
     int i = 0;
     while (i < length) {
@@ -83,17 +83,18 @@ std::string ZBase64::Decode(const char* text, int length, int& count) {
         int available = length - i < 4 ? length - i : 4;
         if (available >= 2) {
             uint32_t v0 = value(i), v1 = value(i + 1);
-            bytes.push_back(static_cast<char>((v0 << 2) | (v1 >> 4)));
+            *out++ = static_cast<char>((v0 << 2) | (v1 >> 4));
             if (available >= 3 && text[i + 2] != '=') {
                 uint32_t v2 = value(i + 2);
-                bytes.push_back(static_cast<char>(((v1 & 0x0f) << 4) | (v2 >> 2)));
+                *out++ = static_cast<char>(((v1 & 0x0f) << 4) | (v2 >> 2));
                 if (available >= 4 && text[i + 3] != '=') {
-                    bytes.push_back(static_cast<char>(((v2 & 0x03) << 6) | value(i + 3)));
+                    *out++ = static_cast<char>(((v2 & 0x03) << 6) | value(i + 3));
                 }
             }
         }
         i += 4;
     }
+    bytes.resize(size_t(out - bytes.data()));
     count += static_cast<int>(bytes.size());
     return bytes;
 }

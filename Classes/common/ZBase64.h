@@ -4,7 +4,7 @@
 #include <string>
 
 class ZBase64 {
-public:
+  public:
     /// The Base64 text of `length` bytes; a CR LF follows every 19th complete group of 3 bytes.
     std::string Encode(const unsigned char* data, int length);
     /// The bytes of the first `length` characters of `text`. CR and LF between groups are skipped,
