@@ -1,0 +1,491 @@
+// The progress store: defaults, rules of progress, owned items, and the signed save record.
+#include "view/data/GameInfo.h"
+
+#include <json/json.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <sstream>
+
+#include "AdviewHelperX.h"
+#include "SaveSalt.h"
+#include "common/Logger.h"
+#include "common/SHA1.h"
+#include "common/Utils.h"
+#include "common/ZBase64.h"
+#include "engine/key_value_store.h"
+#include "engine/platform.h"
+#include "view/data/CheckPointInfo.h"
+#include "view/data/Lang.h"
+#include "view/data/LevelData1.h"
+#include "view/data/LevelData2.h"
+#include "view/data/LevelData3.h"
+#include "view/data/LevelData4.h"
+#include "view/data/LevelData5.h"
+#include "view/data/LevelData6.h"
+#include "view/data/LevelData7.h"
+#include "view/data/MagicInfo.h"
+#include "view/data/ShopItemConfig.h"
+
+namespace {
+
+const char* const kKeyExists = "isExists";
+const char* const kKeyData = "data";
+const char* const kKeyDigestLength = "l";
+const int kDigestLength = 40;
+const int kRecordVersion = 1;
+const int kPromptInterval = 10079;  // a prompt is due once more than this has passed
+const int kMaxLevel = 5;
+const int kGames = 7;
+
+int checkPointKey(int level, int game) {
+    return level * 20 + game;
+}
+
+// Members of a record are read defensively: anything missing or of another type reads as 0 or false.
+const Json::Value& member(const Json::Value& object, const char* name) {
+    static const Json::Value none;
+    return object.isObject() ? object[name] : none;
+}
+int readInt(const Json::Value& object, const char* name) {
+    const Json::Value& value = member(object, name);
+    return value.isConvertibleTo(Json::intValue) ? value.asInt() : 0;
+}
+bool readBool(const Json::Value& object, const char* name) {
+    const Json::Value& value = member(object, name);
+    return value.isConvertibleTo(Json::booleanValue) ? value.asBool() : false;
+}
+
+}  // namespace
+
+GameInfo::GameInfo()
+    : level1Cache(new zen::IntDictionary<LevelData1>()),
+      level2Cache(new zen::IntDictionary<LevelData2>()),
+      level3Cache(new zen::IntDictionary<LevelData3>()),
+      level4Cache(new zen::IntDictionary<LevelData4>()),
+      level5Cache(new zen::IntDictionary<LevelData5>()),
+      level6Cache(new zen::IntDictionary<LevelData6>()),
+      level7Cache(new zen::IntDictionary<LevelData7>()),
+      checkPoints(new zen::IntDictionary<CheckPointInfo>()),
+      magics(new zen::IntDictionary<MagicInfo>()),
+      shopItems(new zen::IntDictionary<ShopItemConfig>()) {}
+
+GameInfo::~GameInfo() {
+    zen::releaseAndClear(level1Cache);
+    zen::releaseAndClear(level2Cache);
+    zen::releaseAndClear(level3Cache);
+    zen::releaseAndClear(level4Cache);
+    zen::releaseAndClear(level5Cache);
+    zen::releaseAndClear(level6Cache);
+    zen::releaseAndClear(level7Cache);
+    zen::releaseAndClear(checkPoints);
+    zen::releaseAndClear(magics);
+    zen::releaseAndClear(shopItems);
+}
+
+void GameInfo::reset() {
+    state = Values();
+    level1Cache->removeAll();
+    level2Cache->removeAll();
+    level3Cache->removeAll();
+    level4Cache->removeAll();
+    level5Cache->removeAll();
+    level6Cache->removeAll();
+    level7Cache->removeAll();
+    checkPoints->removeAll();
+    magics->removeAll();
+    shopItems->removeAll();
+}
+
+void GameInfo::initValues() {
+    zen::Platform* platform = zen::platform();
+    state.zh = platform && platform->isLanguageChinese();
+    for (int i = 0; i < Lang::r_l_shop_item_desp_count; ++i) shopItems->set(i, ShopItemConfig::create(i));
+    for (int level = 1; level <= kMaxLevel; ++level) {
+        for (int game = 1; game <= kGames; ++game) {
+            bool opened = game == 1 || game == 6 || game == 7;
+            int key = checkPointKey(level, game);
+            checkPoints->set(key, CheckPointInfo::create(key, opened, level == 1, 0));
+        }
+    }
+    MagicInfo* chick = MagicInfo::create(MAGIC_CHICK);
+    chick->count = -1;
+    addMagicInfo(chick);
+    restoreDefaults();
+    if (isFileExists()) {
+        readData();
+    } else {
+        saveData();
+    }
+}
+
+void GameInfo::restoreDefaults() {
+    setGameLevel(1);
+    setCoin(0);
+    setShowAds(true);
+    setShowPassHint(false);
+    setPassAll(false);
+    setNeedRevalue(true);
+    setShowedFirst(false);
+    setShowedSecond(false);
+    setShowFreeWall(false);
+    setChristmasPointLevel(0);
+    setColorTwoLevel(0);
+    setShowOpenChristmasHint(false);
+    setShowAddChristmasHint(1);
+}
+
+bool GameInfo::isFileExists() {
+    return zen::KeyValueStore::shared().getBool(kKeyExists, false);
+}
+
+std::string GameInfo::encode64(const std::string& bytes) {
+    std::unique_ptr<ZBase64> codec(new ZBase64());
+    return codec->Encode(reinterpret_cast<const unsigned char*>(bytes.data()),
+                         static_cast<int>(bytes.size()));
+}
+
+std::string GameInfo::decode64(const std::string& text) {
+    std::unique_ptr<ZBase64> codec(new ZBase64());
+    int count = 0;
+    return codec->Decode(text.data(), static_cast<int>(text.size()), count);
+}
+
+std::string GameInfo::makeDigest(const std::string& body) {
+    // The record is signed so that edits made outside the game are detected.
+    static const char kSalt[] = ZORVANT_SAVE_SALT;
+    SHA1 sha;
+    sha.addBytes(body.data(), static_cast<int>(body.size()));
+    sha.addBytes(kSalt, static_cast<int>(sizeof(kSalt) - 1));
+    unsigned char* digest = sha.getDigest();
+    static const char kHex[] = "0123456789abcdef";
+    std::string hex(kDigestLength, '0');
+    for (int i = 0; digest && i < kDigestLength / 2; ++i) {
+        hex[2 * i] = kHex[digest[i] >> 4];
+        hex[2 * i + 1] = kHex[digest[i] & 0x0f];
+    }
+    std::free(digest);
+    return hex;
+}
+
+void GameInfo::saveData() {
+    Json::Value info(Json::objectValue);
+    info["level"] = state.gameLevel;
+    info["gold"] = state.coin;
+    info["isShowAds"] = state.showAds;
+    info["isShowPassHint"] = state.showPassHint;
+    info["isPassAll"] = state.passAll;
+    info["isNeedRevalue"] = state.needRevalue;
+    info["isShowedFirst"] = state.showedFirst;
+    info["isShowedSecond"] = state.showedSecond;
+    info["ver"] = kRecordVersion;
+    info["christmasLevel"] = state.christmasLevel;
+    info["colorTwoLevel"] = state.colorTwoLevel;
+    info["isShowChistmas"] = state.showOpenChristmas;
+    info["isShowAddChistmas"] = state.showAddChristmas;
+    info["lastReviewTime"] = state.lastReviewTime;
+    info["lastMoreTime"] = state.lastMoreTime;
+
+    Json::Value cpis(Json::arrayValue);
+    for (int key : checkPoints->keys()) {
+        CheckPointInfo* entry = checkPoints->get(key);
+        Json::Value item(Json::objectValue);
+        item["id"] = entry->id;
+        item["isOpened"] = entry->isOpened;
+        item["isShouldHint"] = entry->isShouldHint;
+        item["score"] = entry->score;
+        cpis.append(item);
+    }
+    Json::Value mis(Json::arrayValue);
+    for (int key : magics->keys()) {
+        MagicInfo* owned = magics->get(key);
+        Json::Value item(Json::objectValue);
+        item["id"] = owned->getId();
+        item["count"] = owned->count;
+        mis.append(item);
+    }
+    Json::Value root(Json::objectValue);
+    root["gameInfo"] = info;
+    root["cpis"] = cpis;
+    root["mis"] = mis;
+
+    std::string body = encode64(root.toStyledString());
+    zen::KeyValueStore& store = zen::KeyValueStore::shared();
+    store.setBool(kKeyExists, true);
+    store.setString(kKeyData, body + makeDigest(body));
+    store.setInt(kKeyDigestLength, kDigestLength);
+    store.flush();
+}
+
+void GameInfo::readData() {
+    zen::KeyValueStore& store = zen::KeyValueStore::shared();
+    std::string data = store.getString(kKeyData, "");
+    int digestLength = store.getInt(kKeyDigestLength, 0);
+    // A record that fails its digest is ignored: the defaults stay and nothing is written now.
+    if (digestLength < 0 || static_cast<size_t>(digestLength) > data.size()) return;
+    size_t bodyLength = data.size() - static_cast<size_t>(digestLength);
+    std::string body = data.substr(0, bodyLength);
+    if (makeDigest(body) != data.substr(bodyLength)) return;
+    applyRecord(decode64(body));
+}
+
+void GameInfo::applyRecord(const std::string& text) {
+    Json::CharReaderBuilder builder;
+    builder["allowComments"] = true;
+    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+    Json::Value root;
+    std::string errors;
+    reader->parse(text.data(), text.data() + text.size(), &root, &errors);
+    Logger::logd("read data = %s\n", root.toStyledString().c_str());
+
+    const Json::Value& info = member(root, "gameInfo");
+    int level = readInt(info, "level");
+    int gold = readInt(info, "gold");
+    bool ads = readBool(info, "isShowAds");
+    bool passHint = readBool(info, "isShowPassHint");
+    bool all = readBool(info, "isPassAll");
+    bool revalue = readBool(info, "isNeedRevalue");
+    bool first = readBool(info, "isShowedFirst");
+    bool second = readBool(info, "isShowedSecond");
+    int christmas = readInt(info, "christmasLevel");
+    int colorTwo = readInt(info, "colorTwoLevel");
+    bool openChristmas = readBool(info, "isShowChistmas");
+    int addChristmas = readInt(info, "isShowAddChistmas");
+
+    // The prompt stamps survive whatever the record's version.
+    state.lastReviewTime = readInt(info, "lastReviewTime");
+    state.lastMoreTime = readInt(info, "lastMoreTime");
+    Logger::logd("last review time =%d", state.lastReviewTime);
+    if (readInt(info, "ver") != kRecordVersion) {
+        saveData();
+        return;
+    }
+
+    setGameLevel(level);
+    setCoin(gold);
+    setShowAds(ads);
+    setShowPassHint(passHint);
+    setPassAll(all);
+    setNeedRevalue(revalue);
+    setShowedFirst(first);
+    setShowedSecond(second);
+    setChristmasPointLevel(christmas);
+    setColorTwoLevel(colorTwo);
+    setShowOpenChristmasHint(openChristmas);
+    // Records from before the extra stage hold state 0 ("due"); past level 3 the stage opens now.
+    if (addChristmas == 0 && level > 3) {
+        setChristmasPointLevel(1);
+        setShowOpenChristmasHint(false);
+        addChristmas = 3;
+    }
+    setShowAddChristmasHint(addChristmas);
+
+    const Json::Value& cpis = member(root, "cpis");
+    if (cpis.isArray()) {
+        for (const Json::Value& item : cpis) {
+            int id = readInt(item, "id");
+            checkPoints->set(
+                id, CheckPointInfo::create(id, readBool(item, "isOpened"), readBool(item, "isShouldHint"),
+                                           readInt(item, "score")));
+        }
+    }
+    const Json::Value& mis = member(root, "mis");
+    if (mis.isArray()) {
+        for (const Json::Value& item : mis) {
+            MagicInfo* owned = MagicInfo::create(readInt(item, "id"));
+            owned->count = readInt(item, "count");
+            addMagicInfo(owned);
+        }
+    }
+    // The chick is unlimited whatever the record adds to its count.
+    if (MagicInfo* chick = magics->get(MAGIC_CHICK)) {
+        if (chick->count >= 0) chick->count = -1;
+    }
+}
+
+void GameInfo::setGameLevel(int level) {
+    state.gameLevel = level > kMaxLevel ? kMaxLevel : level;
+}
+
+void GameInfo::setCoin(int value) {
+    state.coin = value < 0 ? 0 : value;
+}
+
+void GameInfo::setChristmasPointLevel(int level) {
+    state.christmasLevel = level > kMaxLevel ? kMaxLevel : level;
+}
+
+void GameInfo::setColorTwoLevel(int level) {
+    state.colorTwoLevel = level > kMaxLevel ? kMaxLevel : level;
+}
+
+void GameInfo::setCheckPoint(int game) {
+    if (game < 1 || game > kGames) {
+        char text[512];
+        std::snprintf(text, sizeof(text), "%s function:%s line:%d", __FILE__, "setCheckPoint", 508);
+        zen::showMessageBox("Assert error", text);
+    }
+    state.checkPoint = game;
+}
+
+int GameInfo::hostClock() {
+    return AdviewHelperX::sharedHelper()->getSysTime();
+}
+
+int GameInfo::refreshLastReviewTime() {
+    int now = hostClock();
+    if (now > state.lastReviewTime) state.lastReviewTime = now;
+    return now;
+}
+
+int GameInfo::refreshLastMoreTime() {
+    int now = hostClock();
+    if (now > state.lastMoreTime) state.lastMoreTime = now;
+    return now;
+}
+
+bool GameInfo::isShouldReviewTime() {
+    long long now = hostClock();
+    Logger::logd("now = %ld,%d", Utils::secondNow(), kPromptInterval + 1);
+    return now - state.lastReviewTime > kPromptInterval;
+}
+
+bool GameInfo::isShouldMoreTime() {
+    long long now = hostClock();
+    return now - state.lastMoreTime > kPromptInterval;
+}
+
+template <class T>
+T* GameInfo::cachedLevel(zen::IntDictionary<T>* cache, int level) {
+    if (T* record = cache->get(level)) return record;
+    T* record = T::create(level);
+    cache->set(level, record);
+    return record;
+}
+
+LevelData1* GameInfo::getLevel1() {
+    return cachedLevel(level1Cache, state.gameLevel);
+}
+LevelData2* GameInfo::getLevel2() {
+    return cachedLevel(level2Cache, state.gameLevel);
+}
+LevelData3* GameInfo::getLevel3() {
+    return cachedLevel(level3Cache, state.gameLevel);
+}
+LevelData4* GameInfo::getLevel4() {
+    return cachedLevel(level4Cache, state.gameLevel);
+}
+LevelData5* GameInfo::getLevel5() {
+    return cachedLevel(level5Cache, state.gameLevel);
+}
+LevelData6* GameInfo::getLevel6() {
+    return cachedLevel(level6Cache, state.christmasLevel);
+}
+LevelData7* GameInfo::getLevel7() {
+    return cachedLevel(level7Cache, state.colorTwoLevel);
+}
+
+CheckPointInfo* GameInfo::getCheckPointInfo(int level, int game) {
+    return checkPoints->get(checkPointKey(level, game));
+}
+
+int GameInfo::getCheckPointLevel(int game) const {
+    if (game >= 1 && game <= 5) return state.gameLevel;
+    if (game == 6) return state.christmasLevel;
+    if (game == 7) return state.colorTwoLevel;
+    return 0;
+}
+
+CheckPointInfo* GameInfo::getCurrentCheckPointInfo(int game) {
+    return getCheckPointInfo(getCheckPointLevel(game), game);
+}
+
+void GameInfo::passCheckPoint(int game, int score) {
+    const int level = getCheckPointLevel(game);
+    if (CheckPointInfo* won = getCheckPointInfo(level, game)) {
+        if (score > won->score) won->score = score;
+    }
+    const auto open = [this](int atLevel, int which) {
+        if (CheckPointInfo* next = getCheckPointInfo(atLevel, which)) next->isOpened = true;
+    };
+    if (game >= 1 && game <= 4) {
+        open(level, game + 1);
+    } else if (game == 5) {
+        if (level >= kMaxLevel) {
+            setPassAll(true);
+        } else {
+            setGameLevel(level + 1);
+            open(level + 1, 1);
+            if (level == 3) {
+                setChristmasPointLevel(1);
+                setShowOpenChristmasHint(true);
+            } else if (level == 4) {
+                setColorTwoLevel(1);
+                setShowAddChristmasHint(3);
+                setShowOpenChristmasHint(true);
+            }
+        }
+        setShowPassHint(true);
+    } else if (game == 6 && level < kMaxLevel) {
+        setChristmasPointLevel(level + 1);
+        open(level + 1, 6);
+    } else if (game == 7 && level < kMaxLevel) {
+        setColorTwoLevel(level + 1);
+        open(level + 1, 7);
+    }
+}
+
+MagicInfo* GameInfo::getMagicInfo() {
+    for (int id : {MAGIC_BOTTLE, MAGIC_BRICK, MAGIC_SLIPPER}) {
+        if (MagicInfo* owned = magics->get(id)) return owned;
+    }
+    return magics->get(MAGIC_CHICK);
+}
+
+MagicInfo* GameInfo::getMagicInfo(int id) {
+    return magics->get(id);
+}
+
+void GameInfo::addMagicInfo(MagicInfo* item) {
+    if (!item) return;
+    if (MagicInfo* owned = magics->get(item->getId())) {
+        if (owned != item) owned->count += item->count;
+        return;
+    }
+    magics->set(item->getId(), item);
+}
+
+void GameInfo::removeMgicInfo(MagicInfo* item) {
+    if (!item || item->getId() == MAGIC_CHICK) return;
+    magics->remove(item->getId());
+}
+
+bool GameInfo::spendMagic(MagicInfo* item) {
+    if (!item || item->count < 0) return false;
+    if (item->count > 1) {
+        --item->count;
+        return false;
+    }
+    item->count = 0;
+    // The caller may still be using the item this frame.
+    item->retain();
+    item->autorelease();
+    removeMgicInfo(item);
+    return true;
+}
+
+bool GameInfo::buyShopItem(int index) {
+    ShopItemConfig* entry = getShopItemConfig(index);
+    if (!entry || state.coin < entry->price) return false;
+    MagicInfo* item = MagicInfo::create(entry->id);
+    item->attack = entry->amount;
+    item->count = entry->uses;
+    addMagicInfo(item);
+    addCoin(-entry->price);
+    return true;
+}
+
+ShopItemConfig* GameInfo::getShopItemConfig(int index) {
+    return shopItems->get(index);
+}
