@@ -102,6 +102,8 @@ public:
 
 private:
     void switchToNextScene();
+    /// Ends the running transition: the outgoing scene exits, the incoming one becomes the running scene.
+    void finishTransition();
 
     Scene* runningScene = nullptr;  // retained
     Scene* nextScene = nullptr;     // retained

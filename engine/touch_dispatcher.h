@@ -2,6 +2,7 @@
 #pragma once
 
 #include <map>
+#include <set>
 #include <vector>
 
 #include "engine/touch.h"
@@ -13,8 +14,9 @@ enum class TouchPhase { BEGAN, MOVED, ENDED, CANCELLED };
 /// For each event, targeted handlers are asked in priority order (equal priority: the one added first);
 /// a claimed touch goes only to its claimer afterwards, and a swallowed one never reaches multi-touch
 /// handlers, which get the remaining touches as a set, also by priority. Handlers added or removed
-/// during a dispatch take effect after it. No touch is delivered while dispatch is disabled (during
-/// transitions). The dispatcher does not own handlers.
+/// during a dispatch take effect after it, except that a removed handler gets no further calls (it may
+/// be gone). No touch is delivered while dispatch is disabled (during transitions). The dispatcher does
+/// not own handlers.
 class TouchDispatcher {
 public:
     void addTargetedHandler(TargetedTouchHandler* handler, int priority, bool swallowsTouches);
@@ -44,11 +46,13 @@ private:
         bool swallows;
         unsigned long long order;
         std::vector<Touch*> claimed;
+        bool removed = false;  // removed during a dispatch: no more calls, erased after it
     };
     struct MultiEntry {
         MultiTouchHandler* handler;
         int priority;
         unsigned long long order;
+        bool removed = false;
     };
     struct PendingChange {
         bool add;
@@ -57,13 +61,19 @@ private:
         MultiEntry multiEntry;
     };
     void applyPending();
+    void deliver(TouchPhase phase, const std::vector<std::pair<int, Vec2>>& points);
+    void deliverBegan(const std::vector<std::pair<int, Vec2>>& points);
+    void deliverUpdate(TouchPhase phase, const std::vector<std::pair<int, Vec2>>& points);
+    void deliverToMulti(TouchPhase phase, const std::vector<Touch*>& touches);
+    bool isLive(const Touch* touch) const;
 
     std::vector<TargetedEntry> targeted;
     std::vector<MultiEntry> multi;
     std::vector<PendingChange> pending;
     std::map<int, Touch*> live;  // retained
+    std::set<int> swallowed;     // live touch ids that a swallowing handler claimed
     unsigned long long nextOrder = 0;
-    bool dispatching = false;
+    int dispatching = 0;  // nesting depth of dispatches
     bool dispatchEnabled = true;
 };
 

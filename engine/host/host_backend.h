@@ -24,7 +24,7 @@ public:
     virtual void enterBackground() = 0;
     /// ... and comes back.
     virtual void enterForeground() = 0;
-    /// The user closed the window: the run ends after this frame.
+    /// The user closed the window: the run ends without stepping this frame.
     virtual void quit() = 0;
 };
 

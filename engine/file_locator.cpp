@@ -1,0 +1,89 @@
+// Resource look-up under the root, the search directory first, and the once-per-name missing-asset report.
+#include "engine/file_locator.h"
+
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+namespace zen {
+
+namespace {
+
+std::string joinPath(const std::string& directory, const std::string& name) {
+    if (directory.empty()) return name;
+    if (directory.back() == '/') return directory + name;
+    return directory + "/" + name;
+}
+
+bool isRegularFile(const std::string& path) {
+    struct stat info;
+    return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+struct MissingAssets {
+    std::vector<std::string> names;
+    std::set<std::string> seen;
+};
+
+MissingAssets& missingAssets() {
+    static MissingAssets* const assets = new MissingAssets();
+    return *assets;
+}
+
+}  // namespace
+
+FileLocator& FileLocator::shared() {
+    static FileLocator* const locator = new FileLocator();
+    return *locator;
+}
+
+void FileLocator::setResourceRoot(const std::string& directory) { root = directory.empty() ? "." : directory; }
+
+void FileLocator::setSearchDirectory(const std::string& directory) { searchDirectory = directory; }
+
+std::string FileLocator::fullPath(const std::string& name) const {
+    if (name.empty()) return "";
+    if (name.front() == '/') return isRegularFile(name) ? name : "";
+    if (!searchDirectory.empty()) {
+        const std::string candidate = joinPath(joinPath(root, searchDirectory), name);
+        if (isRegularFile(candidate)) return candidate;
+    }
+    const std::string candidate = joinPath(root, name);
+    return isRegularFile(candidate) ? candidate : "";
+}
+
+bool FileLocator::isInSearchDirectory(const std::string& path) const {
+    if (searchDirectory.empty()) return false;
+    const std::string prefix = joinPath(joinPath(root, searchDirectory), "");
+    return path.compare(0, prefix.size(), prefix) == 0;
+}
+
+bool FileLocator::readFile(const std::string& path, std::string& contents) {
+    if (path.empty()) return false;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream buffer;
+    buffer << in.rdbuf();
+    if (in.bad()) return false;
+    contents = buffer.str();
+    return true;
+}
+
+void reportMissingAsset(const std::string& name) {
+    MissingAssets& assets = missingAssets();
+    if (!assets.seen.insert(name).second) return;
+    assets.names.push_back(name);
+    std::fprintf(stderr, "missing asset: %s\n", name.c_str());
+}
+
+const std::vector<std::string>& reportedMissingAssets() { return missingAssets().names; }
+
+void clearReportedMissingAssets() {
+    missingAssets().names.clear();
+    missingAssets().seen.clear();
+}
+
+}  // namespace zen

@@ -1,0 +1,58 @@
+// Headless platform services on the virtual clock.
+#include "engine/headless/headless_platform.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "engine/director.h"
+#include "engine/sdl/sdl_renderer.h"
+#include "engine/sdl/text_layout.h"
+
+namespace zen {
+
+HeadlessPlatform::HeadlessPlatform(bool chineseLanguage) : chinese(chineseLanguage) {}
+
+HeadlessPlatform::~HeadlessPlatform() = default;
+
+TimeOfDay HeadlessPlatform::timeOfDay() {
+    TimeOfDay now;
+    now.seconds = kClockStart + clockMicroseconds / 1000000;
+    now.microseconds = static_cast<long>(clockMicroseconds % 1000000);
+    return now;
+}
+
+void HeadlessPlatform::advanceClock(double seconds) {
+    if (seconds > 0) clockMicroseconds += std::llround(seconds * 1e6);
+}
+
+void HeadlessPlatform::showMessageBox(const std::string& title, const std::string& text) {
+    std::string line = title + ": " + text;
+    std::fprintf(stderr, "%s\n", line.c_str());
+    messages.push_back(std::move(line));
+}
+
+TextLayout HeadlessPlatform::layoutText(const std::string& fontPath, float fontSize, const std::string& text,
+                                        float wrapWidth) {
+    return sdl::layoutText(fontPath, fontSize, text, wrapWidth);
+}
+
+Renderer* HeadlessPlatform::renderer() { return offscreen.get(); }
+
+bool HeadlessPlatform::enableDrawing() {
+    if (offscreen) return true;
+    const Size frame = ScreenView::shared().getFrameSize();
+    offscreen = sdl::SdlRenderer::createOffscreen(static_cast<int>(std::lround(frame.width)),
+                                                  static_cast<int>(std::lround(frame.height)));
+    if (!offscreen) std::fprintf(stderr, "cannot draw offscreen: no software renderer\n");
+    return offscreen != nullptr;
+}
+
+bool HeadlessPlatform::saveScreenshot(const std::string& path) {
+    if (!enableDrawing()) return false;
+    Director::shared().drawScene(*offscreen);
+    if (offscreen->savePng(path)) return true;
+    std::fprintf(stderr, "cannot write screenshot %s\n", path.c_str());
+    return false;
+}
+
+}  // namespace zen

@@ -1,0 +1,133 @@
+// Command-line parsing: every option, its value checked before the run starts.
+#include "engine/host/host_options.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+
+namespace zen {
+
+namespace {
+
+bool parseWhole(const std::string& text, long long low, long long high, long long& value) {
+    if (text.empty() || text[0] == ' ' || text[0] == '+') return false;
+    errno = 0;
+    char* end = nullptr;
+    const long long parsed = std::strtoll(text.c_str(), &end, 10);
+    if (errno != 0 || *end != '\0' || parsed < low || parsed > high) return false;
+    value = parsed;
+    return true;
+}
+
+bool parseFrameSize(const std::string& text, Size& size) {
+    const auto x = text.find('x');
+    if (x == std::string::npos) return false;
+    long long width = 0, height = 0;
+    if (!parseWhole(text.substr(0, x), 1, 16384, width) || !parseWhole(text.substr(x + 1), 1, 16384, height))
+        return false;
+    size = Size(static_cast<float>(width), static_cast<float>(height));
+    return true;
+}
+
+bool isChineseLocale(const std::string& locale) { return locale.compare(0, 2, "zh") == 0; }
+
+}  // namespace
+
+std::string languageFromEnvironment() {
+    for (const char* name : {"LC_ALL", "LANG"}) {
+        const char* value = std::getenv(name);
+        if (value && *value) return value;
+    }
+    return "";
+}
+
+bool parseHostOptions(const std::vector<std::string>& args, const std::string& languageEnvironment,
+                      HostOptions& options, std::string& error) {
+    options = HostOptions();
+    options.chinese = isChineseLocale(languageEnvironment);
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& option = args[i];
+        // Flags first; the rest take one value.
+        if (option == "--headless") {
+            options.headless = true;
+        } else if (option == "--autoplay") {
+            options.autoplay = true;
+        } else if (option == "--mute") {
+            options.mute = true;
+        } else if (option == "--fullscreen") {
+            options.fullscreen = true;
+        } else if (option == "--help" || option == "-h") {
+            options.help = true;
+        } else {
+            static const char* const kValued[] = {"--frames", "--script", "--record",     "--save",
+                                                  "--lang",   "--window", "--memory",     "--seed",
+                                                  "--dump",   "--start",  "--screenshot"};
+            bool known = false;
+            for (const char* name : kValued) known = known || option == name;
+            if (!known) {
+                error = "unknown option '" + option + "'";
+                return false;
+            }
+            if (i + 1 >= args.size()) {
+                error = "option " + option + " needs a value";
+                return false;
+            }
+            const std::string& value = args[++i];
+            const std::string bad = "bad value '" + value + "' for " + option;
+            long long number = 0;
+            if (option == "--frames") {
+                if (!parseWhole(value, 0, LLONG_MAX, number)) return error = bad + " (a whole number of frames)", false;
+                options.frames = number;
+            } else if (option == "--memory") {
+                if (!parseWhole(value, 0, INT_MAX, number)) return error = bad + " (megabytes)", false;
+                options.memoryMegabytes = static_cast<int>(number);
+            } else if (option == "--seed") {
+                if (!parseWhole(value, 0, 0xffffffffLL, number)) return error = bad + " (0 to 4294967295)", false;
+                options.hasSeed = true;
+                options.seed = static_cast<unsigned long>(number);
+            } else if (option == "--window") {
+                if (!parseFrameSize(value, options.windowPixels)) return error = bad + " (WIDTHxHEIGHT)", false;
+            } else if (option == "--lang") {
+                if (value != "en" && value != "zh") return error = bad + " (en or zh)", false;
+                options.chinese = value == "zh";
+            } else {
+                if (value.empty()) return error = bad, false;
+                std::string& target = option == "--script"   ? options.scriptPath
+                                      : option == "--record" ? options.recordPath
+                                      : option == "--save"   ? options.savePath
+                                      : option == "--dump"   ? options.dumpPath
+                                      : option == "--start"  ? options.startScene
+                                                             : options.screenshotPath;
+                target = value;
+            }
+        }
+    }
+    return true;
+}
+
+std::string hostUsage() {
+    return "usage: zorvant [options]\n"
+           "  --headless          no window and no sound; virtual clock at 0.02 s per frame, unpaced\n"
+           "  --frames N          stop after N frames\n"
+           "  --script FILE       play the commands of FILE (see below)\n"
+           "  --record FILE       write this run's input to FILE as a script\n"
+           "  --save FILE         the key-value store's file (window default:\n"
+           "                      $XDG_DATA_HOME/zorvant/save.db; headless default: in memory)\n"
+           "  --lang en|zh        device language (default from LC_ALL or LANG)\n"
+           "  --window WxH        frame size in pixels (default 960x640)\n"
+           "  --fullscreen        start in full screen (F11 toggles)\n"
+           "  --memory MB         device memory the host part reports (default: this machine's)\n"
+           "  --seed N            random seed\n"
+           "  --start NAME        open the named scene after the launch\n"
+           "  --autoplay          the game's bot plays whatever game is on screen\n"
+           "  --mute              no sound\n"
+           "  --dump FILE         write the scene dump (JSON) at exit\n"
+           "  --screenshot FILE   write a PNG of the last frame at exit\n"
+           "  --help              this text\n"
+           "script: one command a line, '#' starts a comment, '@FRAME' waits for that frame:\n"
+           "  wait SECONDS | frames N | tap X Y | down ID X Y | move ID X Y | up ID X Y | cancel ID X Y\n"
+           "  swipe X1 Y1 X2 Y2 SECONDS | back | background | foreground | systime N | dump FILE\n"
+           "  screenshot FILE | quit      (coordinates in design points, origin bottom left)\n";
+}
+
+}  // namespace zen

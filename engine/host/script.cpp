@@ -1,0 +1,216 @@
+// The script parser and printer: strict numbers, one command per line, errors with their line number.
+#include "engine/host/script.h"
+
+#include <cerrno>
+#include <climits>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
+
+#include "engine/file_locator.h"
+
+namespace zen {
+
+namespace {
+
+using Kind = ScriptCommand::Kind;
+
+struct Syntax {
+    const char* name;
+    Kind kind;
+    const char* arguments;  // i: touch id, x/y: coordinate, s: seconds, n: count, t: integer, f: file
+};
+
+const Syntax kSyntax[] = {
+    {"wait", Kind::WAIT, "s"},          {"frames", Kind::FRAMES, "n"},   {"tap", Kind::TAP, "xy"},
+    {"down", Kind::DOWN, "ixy"},        {"move", Kind::MOVE, "ixy"},     {"up", Kind::UP, "ixy"},
+    {"cancel", Kind::CANCEL, "ixy"},    {"swipe", Kind::SWIPE, "xyxys"}, {"back", Kind::BACK, ""},
+    {"background", Kind::BACKGROUND, ""}, {"foreground", Kind::FOREGROUND, ""}, {"systime", Kind::SYSTIME, "t"},
+    {"dump", Kind::DUMP, "f"},          {"screenshot", Kind::SCREENSHOT, "f"}, {"quit", Kind::QUIT, ""},
+};
+
+std::string argumentNames(const char* arguments) {
+    std::string names;
+    for (const char* a = arguments; *a; ++a) {
+        switch (*a) {
+            case 'i': names += " ID"; break;
+            case 'x': names += " X"; break;
+            case 'y': names += " Y"; break;
+            case 's': names += " SECONDS"; break;
+            case 'n': case 't': names += " N"; break;
+            case 'f': names += " FILE"; break;
+        }
+    }
+    return names;
+}
+
+bool parseInteger(const std::string& text, long long low, long long high, long long& value) {
+    if (text.empty() || text[0] == '+') return false;
+    errno = 0;
+    char* end = nullptr;
+    const long long parsed = std::strtoll(text.c_str(), &end, 10);
+    if (errno != 0 || *end != '\0' || parsed < low || parsed > high) return false;
+    value = parsed;
+    return true;
+}
+
+bool parseNumber(const std::string& text, float& value) {
+    if (text.empty()) return false;
+    errno = 0;
+    char* end = nullptr;
+    const float parsed = std::strtof(text.c_str(), &end);
+    if (errno != 0 || *end != '\0' || !std::isfinite(parsed)) return false;
+    value = parsed;
+    return true;
+}
+
+std::vector<std::string> splitWords(const std::string& line) {
+    std::vector<std::string> words;
+    std::istringstream in(line);
+    std::string word;
+    while (in >> word) words.push_back(word);
+    return words;
+}
+
+bool parseLine(const std::string& rawLine, int lineNumber, ScriptCommand& command, bool& empty, std::string& error) {
+    std::string line = rawLine;
+    const auto hash = line.find('#');
+    if (hash != std::string::npos) line.erase(hash);
+    std::vector<std::string> words = splitWords(line);
+    empty = words.empty();
+    if (empty) return true;
+    command = ScriptCommand();
+    command.line = lineNumber;
+    size_t next = 0;
+    if (words[0][0] == '@') {
+        long long frame = 0;
+        if (!parseInteger(words[0].substr(1), 0, LLONG_MAX, frame)) {
+            error = "bad frame prefix '" + words[0] + "' (expected @FRAME, a whole number)";
+            return false;
+        }
+        command.atFrame = frame;
+        if (words.size() == 1) {
+            error = "a frame prefix needs a command after it";
+            return false;
+        }
+        next = 1;
+    }
+    const std::string& name = words[next];
+    const Syntax* syntax = nullptr;
+    for (const Syntax& s : kSyntax)
+        if (name == s.name) syntax = &s;
+    if (!syntax) {
+        error = "unknown command '" + name + "'";
+        return false;
+    }
+    command.kind = syntax->kind;
+    const std::vector<std::string> args(words.begin() + next + 1, words.end());
+    const std::string usage = std::string(" (usage: ") + syntax->name + argumentNames(syntax->arguments) + ")";
+    if (args.size() != std::string(syntax->arguments).size()) {
+        error = std::string("'") + syntax->name + "' takes " + std::to_string(std::string(syntax->arguments).size()) +
+                " argument(s), got " + std::to_string(args.size()) + usage;
+        return false;
+    }
+    int coordinate = 0;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        const std::string bad = "bad value '" + arg + "' for '" + syntax->name + "'" + usage;
+        long long whole = 0;
+        float number = 0;
+        switch (syntax->arguments[i]) {
+            case 'i':
+                if (!parseInteger(arg, 0, INT_MAX, whole)) return error = bad, false;
+                command.id = static_cast<int>(whole);
+                break;
+            case 'x':
+            case 'y':
+                if (!parseNumber(arg, number)) return error = bad, false;
+                if (coordinate == 0) command.point.x = number;
+                if (coordinate == 1) command.point.y = number;
+                if (coordinate == 2) command.endPoint.x = number;
+                if (coordinate == 3) command.endPoint.y = number;
+                ++coordinate;
+                break;
+            case 's':
+                if (!parseNumber(arg, number) || number < 0) return error = bad, false;
+                command.seconds = number;
+                break;
+            case 'n':
+                if (!parseInteger(arg, 0, LLONG_MAX, whole)) return error = bad, false;
+                command.count = whole;
+                break;
+            case 't':
+                if (!parseInteger(arg, INT_MIN, INT_MAX, whole)) return error = bad, false;
+                command.count = whole;
+                break;
+            case 'f':
+                command.path = arg;
+                break;
+        }
+    }
+    return true;
+}
+
+std::string formatNumber(float value) {
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%.9g", value);
+    return buffer;
+}
+
+}  // namespace
+
+bool parseScript(const std::string& text, std::vector<ScriptCommand>& commands, std::string& error) {
+    commands.clear();
+    std::istringstream in(text);
+    std::string line;
+    int lineNumber = 0;
+    while (std::getline(in, line)) {
+        ++lineNumber;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        ScriptCommand command;
+        bool empty = false;
+        std::string what;
+        if (!parseLine(line, lineNumber, command, empty, what)) {
+            error = "line " + std::to_string(lineNumber) + ": " + what;
+            return false;
+        }
+        if (!empty) commands.push_back(command);
+    }
+    return true;
+}
+
+bool loadScript(const std::string& path, std::vector<ScriptCommand>& commands, std::string& error) {
+    std::string text;
+    if (!FileLocator::readFile(path, text)) {
+        error = "cannot read script '" + path + "'";
+        return false;
+    }
+    if (parseScript(text, commands, error)) return true;
+    error = "script " + path + ", " + error;
+    return false;
+}
+
+std::string formatScriptCommand(const ScriptCommand& command) {
+    std::string line;
+    if (command.atFrame >= 0) line = "@" + std::to_string(command.atFrame) + " ";
+    const Syntax* syntax = nullptr;
+    for (const Syntax& s : kSyntax)
+        if (s.kind == command.kind) syntax = &s;
+    line += syntax->name;
+    int coordinate = 0;
+    for (const char* a = syntax->arguments; *a; ++a) {
+        line += ' ';
+        switch (*a) {
+            case 'i': line += std::to_string(command.id); break;
+            case 'x': line += formatNumber(coordinate < 2 ? command.point.x : command.endPoint.x); ++coordinate; break;
+            case 'y': line += formatNumber(coordinate < 2 ? command.point.y : command.endPoint.y); ++coordinate; break;
+            case 's': line += formatNumber(command.seconds); break;
+            case 'n': case 't': line += std::to_string(command.count); break;
+            case 'f': line += command.path; break;
+        }
+    }
+    return line;
+}
+
+}  // namespace zen
