@@ -1,0 +1,45 @@
+// The base of every full-screen scene layer.
+#include "BaseLayer.h"
+
+#include "AdviewHelperX.h"
+#include "TextureManager.h"
+#include "engine/director.h"
+#include "view/data/Lang.h"
+#if __has_include("view/ConfirmDiag.h")
+#include "view/ConfirmDiag.h"
+#define ZORVANT_HAVE_CONFIRM_DIAG 1
+#endif
+
+bool BaseLayer::init() {
+    if (!zen::Layer::init()) return false;
+    winSize = zen::Director::shared().getWinSize();
+    setTouchEnabled(true);
+    setBackKeyEnabled(true);
+    // Only the games, the selector and the shop register themselves afterwards; every other scene
+    // leaves background handling without a layer to reach.
+    TextureManager::shared()->setBaseLayer(nullptr);
+    return true;
+}
+
+BaseLayer::~BaseLayer() {
+    // The manager does not retain the layer, so it must never name one that is gone.
+    if (TextureManager::shared()->getCurLayer() == this) TextureManager::shared()->setBaseLayer(nullptr);
+}
+
+void BaseLayer::onBackKey() {
+#ifdef ZORVANT_HAVE_CONFIRM_DIAG
+    ConfirmDiag* diag = ConfirmDiag::sharedDiag();
+    const bool wasShown = diag->isShown();
+    if (!wasShown) AdviewHelperX::sharedHelper()->showInterstitial();
+    diag->hide();
+    diag->show(Lang::r_l_exit, true, 20);
+    // A second press only closes the question: the show above is ignored while the dialog slides
+    // out, and a callback left behind on a hidden dialog would outlive this layer.
+    if (!wasShown) diag->setConfirmCallBack(this, static_cast<ConfirmDiag::CallBack>(&BaseLayer::doExit));
+#endif
+}
+
+void BaseLayer::doExit() {
+    AdviewHelperX::sharedHelper()->hideInterstitial();
+    zen::Director::shared().end();
+}
