@@ -48,11 +48,14 @@ public:
     void startWithTarget(Node* target) override;
     void step(float dt) override;
     bool isDone() const override;
-    float getElapsed() const { return elapsed; }
+    float getElapsed() const { return static_cast<float>(elapsed); }
 
 protected:
     bool initWithDuration(float seconds);
-    float elapsed = 0;
+    /// Progress for the elapsed time: 1 within a tolerance of the end, so N steps of dt end an
+    /// action of N * dt seconds exactly on the N-th step.
+    float progress() const;
+    double elapsed = 0;  // double: long actions must not drift
     bool firstTick = true;
 };
 

@@ -31,10 +31,15 @@ public:
     ~ActionManager();
 
 private:
+    struct Slot {
+        Action* action;  // retained
+        bool removed;    // dropped during an update; erased afterwards
+        bool fresh;      // added during the current update: first stepped in the next one
+    };
     struct Entry {
         Node* target;
         bool paused;
-        std::vector<Action*> actions;
+        std::vector<Slot> actions;
         unsigned long long order;
     };
     Entry* find(Node* target);

@@ -48,9 +48,10 @@ private:
         float interval;
         unsigned repeat;  // calls still allowed after the next one
         float delay;
-        float elapsed = 0;
+        double elapsed = 0;  // double: long intervals must not drift
         bool useDelay;
         bool removed = false;
+        bool fresh = false;  // scheduled during the current update: waits for the next one
     };
     struct Entry {
         Object* target;

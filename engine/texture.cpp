@@ -1,0 +1,94 @@
+// Textures and their cache: the size comes from the PNG header, pixels are the renderer's business.
+#include "engine/texture.h"
+
+#include <fstream>
+
+#include "engine/file_locator.h"
+#include "engine/platform.h"
+#include "engine/renderer.h"
+
+namespace zen {
+
+namespace {
+// Reads width and height from the IHDR chunk; false when the file is not a PNG.
+bool readPngSize(const std::string& path, int& width, int& height) {
+    std::ifstream in(path, std::ios::binary);
+    unsigned char header[24] = {};
+    if (!in.read(reinterpret_cast<char*>(header), sizeof header)) return false;
+    static const unsigned char signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    for (int i = 0; i < 8; ++i)
+        if (header[i] != signature[i]) return false;
+    if (header[12] != 'I' || header[13] != 'H' || header[14] != 'D' || header[15] != 'R') return false;
+    auto be32 = [&](int at) {
+        return (static_cast<unsigned long>(header[at]) << 24) |
+               (static_cast<unsigned long>(header[at + 1]) << 16) |
+               (static_cast<unsigned long>(header[at + 2]) << 8) | header[at + 3];
+    };
+    unsigned long w = be32(16), h = be32(20);
+    if (w == 0 || h == 0 || w > 0x7fffffff || h > 0x7fffffff) return false;
+    width = static_cast<int>(w);
+    height = static_cast<int>(h);
+    return true;
+}
+}  // namespace
+
+Texture* Texture::create(const std::string& fullPath, int width, int height, float scale) {
+    return createAutoreleased<Texture>(fullPath, width, height, scale);
+}
+
+bool Texture::init(const std::string& fullPath, int width, int height, float scale) {
+    if (width <= 0 || height <= 0 || scale <= 0) return false;
+    path = fullPath;
+    pixelWidth = width;
+    pixelHeight = height;
+    pointScale = scale;
+    return true;
+}
+
+Texture::~Texture() {
+    if (!backendHandle) return;
+    if (Renderer* renderer = platform() ? platform()->renderer() : nullptr) renderer->releaseTexture(this);
+}
+
+TextureCache& TextureCache::shared() {
+    static TextureCache* const cache = new TextureCache();
+    return *cache;
+}
+
+Texture* TextureCache::load(const std::string& name) {
+    if (Texture* known = find(name)) return known;
+    std::string path = FileLocator::shared().fullPath(name);
+    int width = 0, height = 0;
+    if (path.empty() || !readPngSize(path, width, height)) {
+        reportMissingAsset(name);
+        return nullptr;
+    }
+    // Pictures of the "hd" directory carry two pixels per point.
+    float scale = FileLocator::shared().isInSearchDirectory(path) ? 2.0f : 1.0f;
+    Texture* texture = Texture::create(path, width, height, scale);
+    if (!texture) return nullptr;
+    texture->retain();
+    textures[name] = texture;
+    return texture;
+}
+
+Texture* TextureCache::find(const std::string& name) const {
+    auto it = textures.find(name);
+    return it == textures.end() ? nullptr : it->second;
+}
+
+void TextureCache::remove(const std::string& name) {
+    auto it = textures.find(name);
+    if (it == textures.end()) return;
+    Texture* texture = it->second;
+    textures.erase(it);
+    texture->release();
+}
+
+void TextureCache::removeAll() {
+    std::map<std::string, Texture*> old;
+    old.swap(textures);
+    for (auto& entry : old) entry.second->release();
+}
+
+}  // namespace zen
