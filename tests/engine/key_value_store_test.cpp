@@ -1,0 +1,175 @@
+// The SQLite key-value store: typed values, buffered sets, one-transaction flush, failures in memory.
+#include "engine/key_value_store.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+class KeyValueStoreTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/zorvant-kv-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        directory = pattern;
+        path = directory + "/save.db";
+    }
+    void TearDown() override {
+        store.close();
+        for (const char* suffix : {"", "-wal", "-shm"}) unlink((path + suffix).c_str());
+        chmod(directory.c_str(), 0700);
+        rmdir(directory.c_str());
+    }
+
+    /// Rows of the file as another connection sees them.
+    int rowsInFile() {
+        sqlite3* db = nullptr;
+        int rows = -1;
+        if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+            sqlite3_stmt* count = nullptr;
+            if (sqlite3_prepare_v2(db, "SELECT COUNT(*) FROM kv", -1, &count, nullptr) == SQLITE_OK &&
+                sqlite3_step(count) == SQLITE_ROW) {
+                rows = sqlite3_column_int(count, 0);
+            }
+            sqlite3_finalize(count);
+        }
+        sqlite3_close(db);
+        return rows;
+    }
+
+    std::string query(const std::string& sql) {
+        sqlite3* db = nullptr;
+        std::string result;
+        sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+        sqlite3_stmt* statement = nullptr;
+        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr) == SQLITE_OK &&
+            sqlite3_step(statement) == SQLITE_ROW) {
+            const unsigned char* text = sqlite3_column_text(statement, 0);
+            if (text) result = reinterpret_cast<const char*>(text);
+        }
+        sqlite3_finalize(statement);
+        sqlite3_close(db);
+        return result;
+    }
+
+    void writeFile(const std::string& bytes) {
+        FILE* file = std::fopen(path.c_str(), "wb");
+        ASSERT_NE(file, nullptr);
+        std::fwrite(bytes.data(), 1, bytes.size(), file);
+        std::fclose(file);
+    }
+
+    zen::KeyValueStore store;
+    std::string directory;
+    std::string path;
+};
+
+TEST_F(KeyValueStoreTest, TypedValuesSurviveAReopen) {
+    store.open(path);
+    EXPECT_TRUE(store.isPersistent());
+    EXPECT_EQ(store.getInt("missing", 7), 7);
+    EXPECT_EQ(store.getString("missing", "none"), "none");
+    EXPECT_TRUE(store.getBool("missing", true));
+    store.setBool("flag", true);
+    store.setInt("number", -42);
+    store.setString("text", std::string("a\0b\r\n", 5));
+    store.setInt("number", 2147483647);
+    store.flush();
+    store.open(path);
+    EXPECT_TRUE(store.getBool("flag"));
+    EXPECT_EQ(store.getInt("number"), 2147483647);
+    EXPECT_EQ(store.getString("text"), std::string("a\0b\r\n", 5));
+    // A value read as another type gives the default.
+    EXPECT_EQ(store.getInt("text", 5), 5);
+    EXPECT_EQ(store.getString("number", "x"), "x");
+    EXPECT_EQ(query("SELECT typeof(value) FROM kv WHERE key = 'flag'"), "integer");
+    EXPECT_EQ(query("SELECT typeof(value) FROM kv WHERE key = 'text'"), "text");
+    EXPECT_EQ(query("PRAGMA journal_mode"), "wal");
+}
+
+TEST_F(KeyValueStoreTest, SetsAreBufferedUntilFlush) {
+    store.open(path);
+    store.setString("data", "record");
+    store.setInt("l", 40);
+    EXPECT_EQ(store.getString("data"), "record");
+    EXPECT_EQ(rowsInFile(), 0);
+    store.flush();
+    EXPECT_EQ(rowsInFile(), 2);
+    store.setString("data", "newer");
+    store.close();
+    // Closing flushes; afterwards the store runs in memory.
+    EXPECT_FALSE(store.isPersistent());
+    EXPECT_EQ(store.getString("data", "gone"), "gone");
+    store.open(path);
+    EXPECT_EQ(store.getString("data"), "newer");
+}
+
+TEST_F(KeyValueStoreTest, ReopeningFlushesThePreviousFile) {
+    store.open(path);
+    store.setInt("a", 1);
+    store.open(directory + "/other.db");
+    store.setInt("a", 2);
+    store.flush();
+    store.open(path);
+    EXPECT_EQ(store.getInt("a"), 1);
+    unlink((directory + "/other.db").c_str());
+    unlink((directory + "/other.db-wal").c_str());
+    unlink((directory + "/other.db-shm").c_str());
+}
+
+TEST_F(KeyValueStoreTest, EmptyPathRunsInMemoryWithoutAReport) {
+    testing::internal::CaptureStderr();
+    store.open("");
+    store.setInt("a", 3);
+    store.flush();
+    EXPECT_EQ(store.getInt("a"), 3);
+    EXPECT_FALSE(store.isPersistent());
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+}
+
+TEST_F(KeyValueStoreTest, UnusableFileIsReportedOnceAndTheStoreGoesOnInMemory) {
+    std::string notADatabase(4096, 'x');
+    const std::string paths[] = {directory + "/missing/dir/save.db", directory, path};
+    writeFile(notADatabase);
+    for (const std::string& bad : paths) {
+        SCOPED_TRACE(bad);
+        testing::internal::CaptureStderr();
+        store.open(bad);
+        EXPECT_FALSE(store.isPersistent());
+        store.setString("data", "kept");
+        store.flush();
+        store.setInt("l", 40);
+        store.flush();
+        EXPECT_EQ(store.getString("data"), "kept");
+        EXPECT_EQ(store.getInt("l"), 40);
+        std::string report = testing::internal::GetCapturedStderr();
+        EXPECT_NE(report.find("key-value store"), std::string::npos);
+        EXPECT_EQ(report.find('\n'), report.size() - 1) << report;
+    }
+}
+
+TEST_F(KeyValueStoreTest, ReadOnlyFileIsReportedAndNotWritten) {
+    if (geteuid() == 0) GTEST_SKIP() << "file permissions do not bind root";
+    store.open(path);
+    store.setInt("a", 1);
+    store.close();
+    chmod(path.c_str(), 0444);
+    testing::internal::CaptureStderr();
+    store.open(path);
+    store.setInt("a", 2);
+    store.flush();
+    std::string report = testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(store.isPersistent());
+    EXPECT_EQ(store.getInt("a"), 2);
+    EXPECT_NE(report.find("key-value store"), std::string::npos);
+    chmod(path.c_str(), 0644);
+    store.open(path);
+    EXPECT_EQ(store.getInt("a"), 1);
+}
+
+}  // namespace
