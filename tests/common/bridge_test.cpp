@@ -54,26 +54,26 @@ TEST_F(BridgeTest, StandInStartsHiddenAndLoadingAndRecordsWhatItIsAsked) {
     EXPECT_EQ(host.toJson(), start);
 
     struct Step {
-        void (AdviewHelperX::*call)();
+        void (*call)(AdviewHelperX*);
         const char* banner;
         bool interstitial;
         bool loading;
         int storeOpens;
     };
     const Step steps[] = {
-        {&AdviewHelperX::hideAd, "hidden", false, true, 0},
-        {&AdviewHelperX::setAdTopRight, "hidden", false, true, 0},
-        {&AdviewHelperX::showAd, "top-right", false, true, 0},
-        {&AdviewHelperX::setAdTopCenter, "top-center", false, true, 0},
-        {&AdviewHelperX::showInterstitial, "top-center", true, true, 0},
-        {&AdviewHelperX::hideWaiting, "top-center", true, false, 0},
-        {&AdviewHelperX::hideInterstitial, "top-center", false, false, 0},
-        {&AdviewHelperX::openStore, "top-center", false, false, 1},
-        {&AdviewHelperX::openStore, "top-center", false, false, 2},
-        {&AdviewHelperX::hideAd, "hidden", false, false, 2},
+        {[](AdviewHelperX* h) { h->hideAd(); }, "hidden", false, true, 0},
+        {[](AdviewHelperX* h) { h->setAdTopRight(); }, "hidden", false, true, 0},
+        {[](AdviewHelperX* h) { h->showAd(); }, "top-right", false, true, 0},
+        {[](AdviewHelperX* h) { h->setAdTopCenter(); }, "top-center", false, true, 0},
+        {[](AdviewHelperX* h) { h->showInterstitial(); }, "top-center", true, true, 0},
+        {[](AdviewHelperX* h) { h->hideWaiting(); }, "top-center", true, false, 0},
+        {[](AdviewHelperX* h) { h->hideInterstitial(); }, "top-center", false, false, 0},
+        {[](AdviewHelperX* h) { h->openStore(); }, "top-center", false, false, 1},
+        {[](AdviewHelperX* h) { h->openStore(); }, "top-center", false, false, 2},
+        {[](AdviewHelperX* h) { h->hideAd(); }, "hidden", false, false, 2},
     };
     for (const Step& step : steps) {
-        (helper->*step.call)();
+        step.call(helper);
         Json::Value state = host.toJson();
         EXPECT_EQ(state["banner"].asString(), step.banner);
         EXPECT_EQ(state["interstitial"].asBool(), step.interstitial);

@@ -46,7 +46,7 @@ class Lang {
     /// Review screen.
     static const char* r_l_menu_review_desp;
     /// Number of shop descriptions, and so of catalogue entries.
-    static const int r_l_shop_item_desp_count = 6;
+    static constexpr int r_l_shop_item_desp_count = 6;
 
     /// Chinese texts when `chinese` is true, English ones otherwise.
     static void initLang(bool chinese);
