@@ -3,8 +3,11 @@
 
 #include <sys/time.h>
 
+#include <cstdio>
 #include <cstdlib>
 
+#include "engine/animation.h"
+#include "engine/node.h"
 #include "engine/platform.h"
 
 namespace {
@@ -40,4 +43,39 @@ long Utils::secondNow() {
 long Utils::millionSecondNow() {
     zen::TimeOfDay time = now();
     return static_cast<long>((time.seconds % 10000) * 1000 + time.microseconds / 1000);
+}
+
+zen::FrameAnimation* Utils::getAnimate(const char* prefix, int count, float fps, int start) {
+    char name[128];
+    std::snprintf(name, sizeof name, "%s_%02d-%02d", prefix, start, count);
+    zen::AnimationCache& cache = zen::AnimationCache::shared();
+    zen::Animation* animation = cache.getAnimation(name);
+    if (!animation) {
+        // The speed is not part of the name: whoever asks first decides it.
+        animation = zen::Animation::create(1.0f / fps);
+        for (int i = start; i < start + count; ++i) {
+            char frame[128];
+            std::snprintf(frame, sizeof frame, "%s_%02d.png", prefix, i);
+            animation->addFrameWithName(frame);
+        }
+        cache.addAnimation(animation, name);
+    }
+    return zen::FrameAnimation::create(animation);
+}
+
+zen::FrameAnimation* Utils::getAnimate(const char* prefix, int count, int start) {
+    return getAnimate(prefix, count, 12.0f, start);
+}
+
+void Utils::pauseAndResumeAll(zen::Node* node, bool pause) {
+    if (!node) return;
+    if (pause)
+        node->pauseSchedulerAndActions();
+    else
+        node->resumeSchedulerAndActions();
+    // A leaf is just paused or resumed itself, which is what the call does for a node without children.
+    for (zen::Node* child : node->getChildren()) {
+        if (!child) break;
+        pauseAndResumeAll(child, pause);
+    }
 }
