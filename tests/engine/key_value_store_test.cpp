@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 namespace {
@@ -153,20 +154,29 @@ TEST_F(KeyValueStoreTest, UnusableFileIsReportedOnceAndTheStoreGoesOnInMemory) {
     }
 }
 
+// Checks in a child process that, when started as root, gives up root first: file permissions
+// bind everyone else.
+void expectReadOnlyFileRunsInMemory(const std::string& path) {
+    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) std::_Exit(3);
+    zen::KeyValueStore readOnly;
+    readOnly.open(path);
+    if (readOnly.isPersistent()) std::_Exit(4);
+    readOnly.setInt("a", 2);
+    readOnly.flush();
+    if (readOnly.getInt("a") != 2) std::_Exit(5);
+    readOnly.close();
+    std::_Exit(0);
+}
+
 TEST_F(KeyValueStoreTest, ReadOnlyFileIsReportedAndNotWritten) {
-    if (geteuid() == 0) GTEST_SKIP() << "file permissions do not bind root";
     store.open(path);
     store.setInt("a", 1);
     store.close();
+    chmod(directory.c_str(), 0755);
     chmod(path.c_str(), 0444);
-    testing::internal::CaptureStderr();
-    store.open(path);
-    store.setInt("a", 2);
-    store.flush();
-    std::string report = testing::internal::GetCapturedStderr();
-    EXPECT_FALSE(store.isPersistent());
-    EXPECT_EQ(store.getInt("a"), 2);
-    EXPECT_NE(report.find("key-value store"), std::string::npos);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(expectReadOnlyFileRunsInMemory(path), testing::ExitedWithCode(0),
+                "key-value store: .*read-only");
     chmod(path.c_str(), 0644);
     store.open(path);
     EXPECT_EQ(store.getInt("a"), 1);
