@@ -76,8 +76,10 @@ void TransitionScene::onExit() {
 
 void TransitionScene::cleanup() {
     Scene::cleanup();
+    // After a normal end the director has cleaned the outgoing scene and runs the incoming one.
+    if (Director::shared().getRunningScene() == incoming) return;
     if (outgoing) outgoing->cleanup();
-    if (Director::shared().getRunningScene() != incoming) incoming->cleanup();
+    incoming->cleanup();
 }
 
 void TransitionScene::advance(float dt) {
