@@ -39,6 +39,15 @@ const int kPromptInterval = 10079;  // a prompt is due once more than this has p
 const int kMaxLevel = 5;
 const int kGames = 7;
 
+// Prompt stamps only move forwards; a prompt is due once more than kPromptInterval has passed.
+int raiseStamp(int& stamp, int now) {
+    if (now > stamp) stamp = now;
+    return now;
+}
+bool isPromptDue(int now, int stamp) {
+    return static_cast<long long>(now) - stamp > kPromptInterval;
+}
+
 int checkPointKey(int level, int game) {
     return level * 20 + game;
 }
@@ -334,26 +343,21 @@ int GameInfo::hostClock() {
 }
 
 int GameInfo::refreshLastReviewTime() {
-    int now = hostClock();
-    if (now > state.lastReviewTime) state.lastReviewTime = now;
-    return now;
+    return raiseStamp(state.lastReviewTime, hostClock());
 }
 
 int GameInfo::refreshLastMoreTime() {
-    int now = hostClock();
-    if (now > state.lastMoreTime) state.lastMoreTime = now;
-    return now;
+    return raiseStamp(state.lastMoreTime, hostClock());
 }
 
 bool GameInfo::isShouldReviewTime() {
-    long long now = hostClock();
+    int now = hostClock();
     Logger::logd("now = %ld,%d", Utils::secondNow(), kPromptInterval + 1);
-    return now - state.lastReviewTime > kPromptInterval;
+    return isPromptDue(now, state.lastReviewTime);
 }
 
 bool GameInfo::isShouldMoreTime() {
-    long long now = hostClock();
-    return now - state.lastMoreTime > kPromptInterval;
+    return isPromptDue(hostClock(), state.lastMoreTime);
 }
 
 template <class T>
