@@ -4,11 +4,8 @@
 #include "AdviewHelperX.h"
 #include "TextureManager.h"
 #include "engine/director.h"
-#include "view/data/Lang.h"
-#if __has_include("view/ConfirmDiag.h")
 #include "view/ConfirmDiag.h"
-#define ZORVANT_HAVE_CONFIRM_DIAG 1
-#endif
+#include "view/data/Lang.h"
 
 bool BaseLayer::init() {
     if (!zen::Layer::init()) return false;
@@ -27,7 +24,6 @@ BaseLayer::~BaseLayer() {
 }
 
 void BaseLayer::onBackKey() {
-#ifdef ZORVANT_HAVE_CONFIRM_DIAG
     ConfirmDiag* diag = ConfirmDiag::sharedDiag();
     const bool wasShown = diag->isShown();
     if (!wasShown) AdviewHelperX::sharedHelper()->showInterstitial();
@@ -36,7 +32,6 @@ void BaseLayer::onBackKey() {
     // A second press only closes the question: the show above is ignored while the dialog slides
     // out, and a callback left behind on a hidden dialog would outlive this layer.
     if (!wasShown) diag->setConfirmCallBack(this, static_cast<ConfirmDiag::CallBack>(&BaseLayer::doExit));
-#endif
 }
 
 void BaseLayer::doExit() {

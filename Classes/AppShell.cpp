@@ -1,0 +1,126 @@
+// The application class: start-up and the background/foreground lifecycle.
+#include "AppShell.h"
+
+#include <json/value.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "AdviewHelperX.h"
+#include "BaseLayer.h"
+#include "HostPartStandIn.h"
+#include "SceneDirectory.h"
+#include "TextureManager.h"
+#include "common/Singleton.h"
+#include "common/SoundUtils.h"
+#include "engine/audio_player.h"
+#include "engine/director.h"
+#include "engine/file_locator.h"
+#include "engine/host/host_hooks.h"
+#include "engine/platform.h"
+#include "view/HintDiag.h"
+#include "view/LauchView.h"
+#include "view/Waiting.h"
+#include "view/data/Lang.h"
+#if __has_include("view/game/BaseGame.h")
+#include "view/game/BaseGame.h"
+#define ZORVANT_HAVE_BASE_GAME 1
+#endif
+
+namespace {
+
+constexpr float kDesignWidth = 480;
+constexpr float kDesignHeight = 320;
+// Devices reporting more memory than this (the host part's unit) get the "hd" pictures.
+constexpr int kHdMemoryThreshold = 310;
+
+std::unique_ptr<HostPartStandIn>& standIn() {
+    static std::unique_ptr<HostPartStandIn> part;
+    return part;
+}
+
+// These hosts have no Java part: the stand-in answers the bridge, reports the --memory value, follows
+// the `systime` script command and shows what the game asked of it in every dump.
+void installHostPart() {
+    std::unique_ptr<HostPartStandIn>& part = standIn();
+    part.reset(new HostPartStandIn());
+    part->install();
+    const int memory = zen::HostHooks::shared().getOptions().memoryMegabytes;
+    if (memory > 0) part->setMemory(memory);
+    zen::HostHooks::shared().setCommandHandler("systime", [](const std::vector<std::string>& arguments) {
+        if (!arguments.empty() && standIn())
+            standIn()->setSystemTimeOverride(std::atoi(arguments[0].c_str()));
+    });
+    zen::Director::shared().setDumpDecorator([](Json::Value& dump) {
+        if (standIn()) dump["host"] = standIn()->toJson();
+    });
+}
+
+}  // namespace
+
+HostPartStandIn* AppShell::hostPart() {
+    return standIn().get();
+}
+
+AppShell::~AppShell() {
+    zen::audioPlayer().end();
+}
+
+bool AppShell::onLaunch() {
+    installHostPart();
+    zen::Director& director = zen::Director::shared();
+    zen::ScreenView& view = zen::ScreenView::shared();
+    view.setDesignResolution(zen::Size(kDesignWidth, kDesignHeight));
+    director.setAnimationInterval(1.0f / 50);
+
+    bool hd = false;
+    if (view.getFrameSize().height > kDesignHeight)
+        hd = AdviewHelperX::sharedHelper()->getMemTotal() > kHdMemoryThreshold;
+    zen::FileLocator::shared().setSearchDirectory(hd ? "hd" : "");
+    director.setContentScaleFactor(hd ? 640.0f / 320.0f : 1.0f);
+
+    Lang::initLang(zen::platform()->isLanguageChinese());
+
+    // The host's --seed replaces this seed after the launch, so such runs repeat exactly.
+    srand48(static_cast<long>(zen::platform()->timeOfDay().seconds));
+
+    director.runWithScene(LauchView::createScene());
+    AdviewHelperX::sharedHelper()->hideAd();
+    zen::HostHooks::shared().setStartHandler(&AppShell::startAt);
+    return true;
+}
+
+void AppShell::onEnterBackground() {
+#ifdef ZORVANT_HAVE_BASE_GAME
+    // A game pauses as its pause button does, except under its teaching hint, which waits for a touch.
+    if (auto* game = dynamic_cast<BaseGame*>(TextureManager::shared()->getCurLayer()))
+        if (!HintDiag::sharedDiag()->isShow()) game->onBtnPause(nullptr);
+#endif
+    zen::Director::shared().stopAnimation();
+    zen::audioPlayer().pauseBackgroundMusic();
+}
+
+void AppShell::onEnterForeground() {
+    if (TextureManager::shared()->getCurLayer()) Waiting::sharedDiag()->hide();
+    zen::Director::shared().startAnimation();
+    // Goes through the sound singleton so that a game's pause dialog keeps the music paused.
+    Singleton<SoundUtils>::instance()->resumeMusic();
+    AdviewHelperX::sharedHelper()->hideWaiting();
+}
+
+bool AppShell::startAt(const std::string& name) {
+    if (!SceneDirectory::has(name)) {
+        std::string known;
+        for (const std::string& each : SceneDirectory::names()) known += " " + each;
+        std::fprintf(stderr, "unknown scene \"%s\"; known scenes:%s\n", name.c_str(), known.c_str());
+        return false;
+    }
+    LauchView::loadAll();
+    zen::Scene* scene = SceneDirectory::create(name);
+    if (!scene) return false;
+    zen::Director::shared().replaceScene(scene);
+    return true;
+}

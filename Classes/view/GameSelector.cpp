@@ -1,0 +1,434 @@
+// The game selector.
+#include "view/GameSelector.h"
+
+#include <algorithm>
+
+#include "AdviewHelperX.h"
+#include "TextureManager.h"
+#include "common/Button.h"
+#include "common/Singleton.h"
+#include "common/SoundUtils.h"
+#include "common/Task.h"
+#include "engine/zen.h"
+#include "view/CheckPoint.h"
+#include "view/ConfirmDiag.h"
+#include "view/MenuView.h"
+#include "view/SelectorPage.h"
+#include "view/ShopView.h"
+#include "view/data/GameInfo.h"
+#include "view/data/Lang.h"
+// Each game is started only once its scene exists.
+#if __has_include("view/game/GameView.h")
+#include "view/game/GameView.h"
+#define ZORVANT_HAVE_GAME1 1
+#endif
+#if __has_include("view/game/GameView2.h")
+#include "view/game/GameView2.h"
+#define ZORVANT_HAVE_GAME2 1
+#endif
+#if __has_include("view/game/GameView3.h")
+#include "view/game/GameView3.h"
+#define ZORVANT_HAVE_GAME3 1
+#endif
+#if __has_include("view/game/GameView4.h")
+#include "view/game/GameView4.h"
+#define ZORVANT_HAVE_GAME4 1
+#endif
+#if __has_include("view/game/GameView5.h")
+#include "view/game/GameView5.h"
+#define ZORVANT_HAVE_GAME5 1
+#endif
+#if __has_include("view/game/GameView6.h")
+#include "view/game/GameView6.h"
+#define ZORVANT_HAVE_GAME6 1
+#endif
+#if __has_include("view/game/GameView7.h")
+#include "view/game/GameView7.h"
+#define ZORVANT_HAVE_GAME7 1
+#endif
+
+namespace {
+
+constexpr int kTilesPerPage = 6;
+constexpr int kTileTotal = 12;
+// Ids up to this one are games; the rest are placeholder tiles.
+constexpr int kLastGame = 7;
+// A touch that moves less than this horizontally is a tap.
+constexpr float kTapDistance = 10;
+constexpr float kLeaveSeconds = 0.3f;
+constexpr float kPageSeconds = 0.6f;
+
+using GameFactory = zen::Scene* (*)();
+
+GameFactory gameFactory(int id) {
+    switch (id) {
+#ifdef ZORVANT_HAVE_GAME1
+        case 1:
+            return &GameView::createScene;
+#endif
+#ifdef ZORVANT_HAVE_GAME2
+        case 2:
+            return &GameView2::createScene;
+#endif
+#ifdef ZORVANT_HAVE_GAME3
+        case 3:
+            return &GameView3::createScene;
+#endif
+#ifdef ZORVANT_HAVE_GAME4
+        case 4:
+            return &GameView4::createScene;
+#endif
+#ifdef ZORVANT_HAVE_GAME5
+        case 5:
+            return &GameView5::createScene;
+#endif
+#ifdef ZORVANT_HAVE_GAME6
+        case 6:
+            return &GameView6::createScene;
+#endif
+#ifdef ZORVANT_HAVE_GAME7
+        case 7:
+            return &GameView7::createScene;
+#endif
+        default:
+            return nullptr;
+    }
+}
+
+const char* const kGameSheets[] = {
+    "game/level2.plist",  "game/level4.plist", "game/level5.plist",
+    "game/level52.plist", "game/level6.plist", "game/level7.plist",
+};
+
+GameInfo* info() {
+    return Singleton<GameInfo>::instance();
+}
+
+}  // namespace
+
+zen::Scene* GameSelector::createScene() {
+    zen::Scene* scene = zen::Scene::create();
+    if (GameSelector* layer = GameSelector::create()) scene->addChild(layer);
+    return scene;
+}
+
+GameSelector* GameSelector::create() {
+    return zen::createAutoreleased<GameSelector>();
+}
+
+GameSelector::~GameSelector() {
+    zen::releaseAndClear(checkPoints);
+    zen::releaseAndClear(pages);
+}
+
+bool GameSelector::init() {
+    if (!BaseLayer::init()) return false;
+    const float w = winSize.width, h = winSize.height;
+    checkPoints = new zen::ObjectArray<CheckPoint>();
+    pages = new zen::ObjectArray<SelectorPage>();
+
+    if (zen::Sprite* bg = zen::Sprite::createWithFile("game/selector_bg.png")) {
+        bg->setPosition(w / 2, h / 2);
+        addChild(bg);
+    }
+    if (Button* back = Button::createButton("selector/back_01.png", "selector/back_02.png", this,
+                                            BUTTON_HANDLER(GameSelector::onBtnBack), nullptr)) {
+        back->setPosition(47, 44);
+        addChild(back, 1);
+    }
+    if (Button* shop = Button::createButton("selector/shop_01.png", "selector/shop_02.png", this,
+                                            BUTTON_HANDLER(GameSelector::onBtnShop), nullptr)) {
+        const zen::Size size = shop->getContentSize();
+        shop->setPosition(w - 4 - size.width / 2, h - 14 - size.height / 2);
+        shop->setRotation(15);
+        addChild(shop, 1);
+        shop->runAction(zen::RepeatForever::create(
+            zen::Sequence::create({zen::RotateBy::create(0.5f, -30), zen::RotateBy::create(0.35f, 30)})));
+    }
+    if (Button* right = Button::createButton("shop/arrow_01.png", "shop/arrow_02.png", this,
+                                             BUTTON_HANDLER(GameSelector::onBtnRight), nullptr)) {
+        right->setPosition(w - 12 - right->getContentSize().width / 4, h / 2 + 6);
+        right->setScale(0.7f);
+        addChild(right, 1, Paging::kRightArrowTag);
+    }
+    if (Button* left = Button::createButton("shop/arrow_01.png", "shop/arrow_02.png", this,
+                                            BUTTON_HANDLER(GameSelector::onBtnLeft), nullptr)) {
+        left->setFlipX(true);
+        left->setPosition(left->getContentSize().width / 4 + 12, h / 2 + 6);
+        left->setScale(0.7f);
+        addChild(left, 1, Paging::kLeftArrowTag);
+    }
+
+    currentPage = 1;
+    SelectorPage* page = nullptr;
+    for (int k = 0; k < kTileTotal; ++k) {
+        if (k % kTilesPerPage == 0) {
+            page = SelectorPage::create(k / kTilesPerPage);
+            addChild(page);
+            pages->add(page);
+        }
+        const int slot = k % kTilesPerPage;
+        const zen::Vec2 position =
+            slot < 3 ? zen::Vec2(96 + 123 * slot, 245) : zen::Vec2(149 + 123 * (slot - 3), 100);
+        CheckPoint* tile = CheckPoint::create(k + 1, position);
+        page->addChild(tile);
+        checkPoints->add(tile);
+    }
+
+    hideArrowLeftOrRight();
+    TextureManager::shared()->setBaseLayer(this);
+    return true;
+}
+
+int GameSelector::getPageTotal() const {
+    return static_cast<int>(pages->count());
+}
+
+void GameSelector::onBtnBack(void*) {
+    zen::Director::shared().replaceScene(
+        zen::CrossFadeTransition::create(kLeaveSeconds, MenuView::createScene()));
+}
+
+void GameSelector::onBtnShop(void*) {
+    zen::Director::shared().replaceScene(
+        zen::CrossFadeTransition::create(kLeaveSeconds, ShopView::createScene(2)));
+}
+
+void GameSelector::onBtnRight(void*) {
+    if (currentPage < getPageTotal()) {
+        ++currentPage;
+        Paging::moveAll(*pages, currentPage, winSize.width, kPageSeconds, true);
+    }
+    hideArrowLeftOrRight();
+}
+
+void GameSelector::onBtnLeft(void*) {
+    if (currentPage > 1) {
+        --currentPage;
+        Paging::moveAll(*pages, currentPage, winSize.width, kPageSeconds, true);
+    }
+    hideArrowLeftOrRight();
+}
+
+void GameSelector::onBtnPageBack(void*) {
+    Paging::springBack(*pages, currentPage, winSize.width);
+}
+
+void GameSelector::hideArrows() {
+    Paging::fadeOutArrows(this);
+}
+
+void GameSelector::hideArrowLeftOrRight() {
+    Paging::showArrowsFor(this, currentPage, getPageTotal());
+}
+
+bool GameSelector::onTouch(CheckPoint* tile, zen::Touch* touch) {
+    const zen::Vec2 local = tile->convertToNodeSpace(touch->getLocation());
+    const zen::Size size = tile->getContentSize();
+    return zen::Rect(-size.width / 2, -size.height / 2, size.width, size.height).containsPoint(local);
+}
+
+void GameSelector::onTouchesBegan(const std::vector<zen::Touch*>& touches) {
+    if (touches.empty()) return;
+    zen::Touch* touch = touches.front();
+    touchStart = touch->getLocation();
+    for (CheckPoint* tile : *checkPoints) {
+        if (!onTouch(tile, touch)) continue;
+        if (tile->getCheckPointId() <= kLastGame && tile->isOpened()) selectedId = tile->getCheckPointId();
+        break;
+    }
+    hideArrows();
+}
+
+void GameSelector::onTouchesMoved(const std::vector<zen::Touch*>& touches) {
+    if (touches.empty()) return;
+    zen::Touch* touch = touches.front();
+    const float dx = touch->getLocation().x - touch->getPreviousLocation().x;
+    const float firstPageX = pages->at(0)->getPositionX();
+    Paging::dragAll(*pages, Paging::dragStep(dx, currentPage, getPageTotal(), firstPageX, winSize.width));
+}
+
+void GameSelector::onTouchesEnded(const std::vector<zen::Touch*>& touches) {
+    if (!touches.empty()) touchEnded(touches.front());
+}
+
+void GameSelector::onTouchesCancelled(const std::vector<zen::Touch*>&) {
+    // A touch taken away (a transition, the app leaving) puts the pages and arrows back at rest.
+    hideArrowLeftOrRight();
+    onBtnPageBack(nullptr);
+}
+
+void GameSelector::touchEnded(zen::Touch* touch) {
+    const float d = touch->getLocation().x - touchStart.x;
+    if (d > -kTapDistance && d < kTapDistance) {
+        for (CheckPoint* tile : *checkPoints) {
+            if (!onTouch(tile, touch)) continue;
+            const int id = tile->getCheckPointId();
+            if (id <= kLastGame && id == selectedId && tile->isOpened()) {
+                toCheckPoint(id);
+                return;
+            }
+            break;
+        }
+    } else {
+        onBtnPageBack(nullptr);
+        if (d > 0)
+            onBtnLeft(nullptr);
+        else
+            onBtnRight(nullptr);
+        return;
+    }
+    hideArrowLeftOrRight();
+    onBtnPageBack(nullptr);
+}
+
+bool GameSelector::hasGameScene(int id) {
+    return gameFactory(id) != nullptr;
+}
+
+zen::Scene* GameSelector::createGameScene(int id) {
+    const GameFactory factory = gameFactory(id);
+    if (!factory) return nullptr;
+    info()->setCheckPoint(id);
+    Singleton<SoundUtils>::instance()->stopMusic();
+    loadRes(id);
+    return factory();
+}
+
+void GameSelector::toCheckPoint(int id) {
+    zen::Scene* scene = createGameScene(id);
+    if (!scene) return;
+    zen::Director::shared().replaceScene(zen::CrossFadeTransition::create(kLeaveSeconds, scene));
+}
+
+void GameSelector::loadRes(int id) {
+    zen::FrameCache& frames = zen::FrameCache::shared();
+    switch (id) {
+        case 2:
+            frames.loadSheet("game/level2.plist");
+            break;
+        case 4:
+            frames.loadSheet("game/level4.plist");
+            break;
+        case 5:
+            frames.loadSheet("game/level5.plist");
+            frames.loadSheet("game/level52.plist");
+            break;
+        case 6:
+            frames.loadSheet("game/level6.plist");
+            break;
+        case 7:
+            frames.loadSheet("game/level7.plist");
+            break;
+        default:
+            break;
+    }
+}
+
+void GameSelector::releaseAllRes() {
+    for (const char* sheet : kGameSheets) zen::FrameCache::shared().unloadSheet(sheet);
+}
+
+void GameSelector::startTask(float delay, void (GameSelector::*step)()) {
+    Task::create(this, delay, zen::Call::create(this, static_cast<zen::CallSelector>(step)))->start();
+}
+
+void GameSelector::onEntryTransitionFinished() {
+    BaseLayer::onEntryTransitionFinished();
+    GameInfo* store = info();
+    if (store->isShowPassHint())
+        startTask(0.15f, &GameSelector::showPassHint);
+    else if (store->getShowAddChristmasHint() == 3 || store->isShowAddChristmasHint())
+        showAddChristmasHint();
+    startTask(0.1f, &GameSelector::showRevalueHint);
+    releaseAllRes();
+}
+
+void GameSelector::onExitTransitionStarted() {
+    leaving = true;
+    BaseLayer::onExitTransitionStarted();
+}
+
+void GameSelector::showPassHint() {
+    if (leaving) return;
+    GameInfo* store = info();
+    ConfirmDiag* diag = ConfirmDiag::sharedDiag();
+    const int level = store->getGameLevel();
+    const auto chainOpenedNotice = [&] {
+        if (store->isShowOpenChristmasHint())
+            diag->setConfirmCallBack(this, ZEN_CALL(GameSelector::showOpenChristmasHint));
+    };
+    int index = 0;
+    if (level == 5) {
+        if (store->isPassAll()) {
+            store->setPassAll(false);
+            index = 4;
+        } else {
+            index = 3;
+            chainOpenedNotice();
+        }
+    } else if (level == 4) {
+        index = 2;
+        chainOpenedNotice();
+    } else {
+        index = std::max(level - 2, 0);
+    }
+    diag->show(Lang::r_l_pass_level_hint[index], false, 16);
+    store->setShowPassHint(false);
+    store->saveData();
+}
+
+void GameSelector::showAddChristmasHint() {
+    startTask(0.06f, &GameSelector::doAddChristmasHint);
+}
+
+void GameSelector::doAddChristmasHint() {
+    if (leaving) return;
+    GameInfo* store = info();
+    ConfirmDiag* diag = ConfirmDiag::sharedDiag();
+    diag->show(Lang::r_l_add_chistmas, false, 16);
+    if (store->getShowAddChristmasHint() == 3) {
+        // The notice of the opened stage follows when this one is closed.
+        diag->setConfirmCallBack(this, ZEN_CALL(GameSelector::showOpenChristmasHint));
+    } else {
+        store->setShowAddChristmasHint(2);
+        store->saveData();
+    }
+}
+
+void GameSelector::showOpenChristmasHint() {
+    startTask(0.06f, &GameSelector::doOpenChristmasHint);
+}
+
+void GameSelector::doOpenChristmasHint() {
+    if (leaving) return;
+    GameInfo* store = info();
+    ConfirmDiag::sharedDiag()->show(Lang::r_l_open_chistmas, false, 16);
+    store->setShowOpenChristmasHint(false);
+    if (store->getShowAddChristmasHint() == 3) store->setShowAddChristmasHint(2);
+    store->saveData();
+}
+
+void GameSelector::showRevalueHint() {
+    if (leaving) return;
+    GameInfo* store = info();
+    if (store->getCheckPoint() != 2) return;
+    const int level = store->getGameLevel();
+    bool due = false;
+    if (level == 2 && store->isNeedRevalue() && !store->isShowedFirstRevalue()) {
+        store->setShowedFirst(true);
+        due = true;
+    } else if (level == 4 && store->isNeedRevalue() && !store->isShowedSecondRevalue()) {
+        store->setShowedSecond(true);
+        due = true;
+    }
+    if (!due) return;
+    store->saveData();
+    ConfirmDiag* diag = ConfirmDiag::sharedDiag();
+    diag->show(Lang::r_l_revalue, true, 20);
+    diag->setConfirmCallBack(this, ZEN_CALL(GameSelector::onRevalueHint));
+}
+
+void GameSelector::onRevalueHint() {
+    AdviewHelperX::sharedHelper()->openStore();
+}

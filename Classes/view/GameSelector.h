@@ -1,0 +1,84 @@
+// The game selector: the seven games as tiles on two swiped pages, the entry notices, and the start
+// of the chosen game.
+#pragma once
+
+#include "BaseLayer.h"
+#include "engine/containers.h"
+#include "engine/geometry.h"
+
+namespace zen {
+class Scene;
+class Touch;
+}  // namespace zen
+class CheckPoint;
+class SelectorPage;
+
+class GameSelector : public BaseLayer {
+  public:
+    /// A new scene holding a new selector (autoreleased); callers cross-fade to it in 0.3 s.
+    static zen::Scene* createScene();
+    static GameSelector* create();
+    bool init() override;
+    ~GameSelector() override;
+
+    /// Back to the main menu.
+    void onBtnBack(void* data);
+    /// To the shop, which returns here.
+    void onBtnShop(void* data);
+    /// Next page, if there is one.
+    void onBtnRight(void* data);
+    /// Previous page, if there is one.
+    void onBtnLeft(void* data);
+    /// Pages without a running move spring back to their rest positions.
+    void onBtnPageBack(void* data);
+    /// The visible arrows fade out.
+    void hideArrows();
+    /// Shows only the arrow that leads to another page.
+    void hideArrowLeftOrRight();
+    /// Number of pages (2).
+    int getPageTotal() const;
+    /// The touch lies on the tile's picture.
+    bool onTouch(CheckPoint* tile, zen::Touch* touch);
+    /// Starts game `id` when its scene exists.
+    void toCheckPoint(int id);
+    /// Adds the extra sprite sheets game `id` needs.
+    static void loadRes(int id);
+    /// Drops the extra sheets of every game.
+    static void releaseAllRes();
+    /// The scene of game `id` after the steps of a start from here (check point recorded, music
+    /// stopped, sheets loaded), or null when that game's scene does not exist.
+    static zen::Scene* createGameScene(int id);
+    /// True when game `id` can be started.
+    static bool hasGameScene(int id);
+
+    /// Entry notices: the pass-level text, the review request and the two stage notices.
+    void showPassHint();
+    void showRevalueHint();
+    void onRevalueHint();
+    void showAddChristmasHint();
+    void doAddChristmasHint();
+    void showOpenChristmasHint();
+    void doOpenChristmasHint();
+
+    void onEntryTransitionFinished() override;
+    void onExitTransitionStarted() override;
+    void onTouchesBegan(const std::vector<zen::Touch*>& touches) override;
+    void onTouchesMoved(const std::vector<zen::Touch*>& touches) override;
+    void onTouchesEnded(const std::vector<zen::Touch*>& touches) override;
+    void onTouchesCancelled(const std::vector<zen::Touch*>& touches) override;
+
+    int getCurrentPage() const { return currentPage; }
+    int getSelectedId() const { return selectedId; }
+
+  private:
+    void startTask(float delay, void (GameSelector::*step)());
+    void touchEnded(zen::Touch* touch);
+
+    zen::ObjectArray<CheckPoint>* checkPoints = nullptr;  // retained
+    int currentPage = 1;
+    zen::ObjectArray<SelectorPage>* pages = nullptr;  // retained
+    zen::Vec2 touchStart;
+    int selectedId = -1;
+    // Set once the scene starts leaving: notices still on their way are dropped with it.
+    bool leaving = false;
+};
