@@ -1,0 +1,136 @@
+// SDL2_mixer player: songs stream from their MP3 files, effects are decoded once and kept.
+#include "engine/sdl/sdl_audio_player.h"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_mixer.h>
+
+#include <cstdio>
+
+#include "engine/file_locator.h"
+#include "engine/headless/virtual_audio_player.h"
+
+namespace zen::sdl {
+
+namespace {
+
+// Enough voices for the busiest moment of a game (hits, coins and breaks overlapping).
+constexpr int EFFECT_CHANNELS = 16;
+
+}  // namespace
+
+std::unique_ptr<SdlAudioPlayer> SdlAudioPlayer::open() {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return nullptr;
+    Mix_Init(MIX_INIT_MP3);
+    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        Mix_Quit();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return nullptr;
+    }
+    Mix_AllocateChannels(EFFECT_CHANNELS);
+    std::unique_ptr<SdlAudioPlayer> player(new SdlAudioPlayer());
+    player->deviceOpen = true;
+    return player;
+}
+
+SdlAudioPlayer::~SdlAudioPlayer() {
+    end();
+}
+
+Mix_Music* SdlAudioPlayer::song(const std::string& name) {
+    auto it = songs.find(name);
+    if (it != songs.end()) return it->second;
+    std::string path = FileLocator::shared().fullPath(name);
+    Mix_Music* music = path.empty() ? nullptr : Mix_LoadMUS(path.c_str());
+    if (!music) reportMissingAsset(name);
+    songs[name] = music;
+    return music;
+}
+
+Mix_Chunk* SdlAudioPlayer::effect(const std::string& name) {
+    auto it = effects.find(name);
+    if (it != effects.end()) return it->second;
+    std::string path = FileLocator::shared().fullPath(name);
+    Mix_Chunk* chunk = path.empty() ? nullptr : Mix_LoadWAV(path.c_str());
+    if (!chunk) reportMissingAsset(name);
+    effects[name] = chunk;
+    return chunk;
+}
+
+void SdlAudioPlayer::preloadBackgroundMusic(const std::string& name) {
+    if (deviceOpen) song(name);
+}
+
+void SdlAudioPlayer::playBackgroundMusic(const std::string& name, bool loop) {
+    if (!deviceOpen) return;
+    Mix_Music* music = song(name);
+    Mix_HaltMusic();
+    current.clear();
+    if (music && Mix_PlayMusic(music, loop ? -1 : 0) == 0) current = name;
+}
+
+void SdlAudioPlayer::stopBackgroundMusic(bool releaseData) {
+    if (!deviceOpen) return;
+    Mix_HaltMusic();
+    if (releaseData && !current.empty()) {
+        auto it = songs.find(current);
+        if (it != songs.end() && it->second) Mix_FreeMusic(it->second);
+        if (it != songs.end()) songs.erase(it);
+    }
+    current.clear();
+}
+
+void SdlAudioPlayer::pauseBackgroundMusic() {
+    if (deviceOpen) Mix_PauseMusic();
+}
+
+void SdlAudioPlayer::resumeBackgroundMusic() {
+    if (deviceOpen) Mix_ResumeMusic();
+}
+
+bool SdlAudioPlayer::isBackgroundMusicPlaying() {
+    // A paused song counts as playing; one that reached its end does not.
+    return deviceOpen && !current.empty() && (Mix_PlayingMusic() || Mix_PausedMusic());
+}
+
+void SdlAudioPlayer::preloadEffect(const std::string& name) {
+    if (deviceOpen) effect(name);
+}
+
+void SdlAudioPlayer::playEffect(const std::string& name) {
+    if (!deviceOpen) return;
+    if (Mix_Chunk* chunk = effect(name)) Mix_PlayChannel(-1, chunk, 0);
+}
+
+std::string SdlAudioPlayer::currentMusic() {
+    return isBackgroundMusicPlaying() ? current : std::string();
+}
+
+void SdlAudioPlayer::end() {
+    if (!deviceOpen) return;
+    Mix_HaltMusic();
+    Mix_HaltChannel(-1);
+    for (auto& entry : songs)
+        if (entry.second) Mix_FreeMusic(entry.second);
+    for (auto& entry : effects)
+        if (entry.second) Mix_FreeChunk(entry.second);
+    songs.clear();
+    effects.clear();
+    current.clear();
+    Mix_CloseAudio();
+    Mix_Quit();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    deviceOpen = false;
+}
+
+std::unique_ptr<AudioPlayer> createAudioPlayer(bool mute) {
+    if (!mute) {
+        if (auto player = SdlAudioPlayer::open()) return player;
+        static bool told = false;
+        if (!told)
+            std::fprintf(stderr, "sound: no audio device (%s); the game runs silent\n", SDL_GetError());
+        told = true;
+    }
+    return std::make_unique<VirtualAudioPlayer>();
+}
+
+}  // namespace zen::sdl

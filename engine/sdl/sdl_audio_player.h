@@ -1,0 +1,51 @@
+// Sound through SDL2_mixer: one streamed background song and cached short effects.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include "engine/audio_player.h"
+
+typedef struct _Mix_Music Mix_Music;
+struct Mix_Chunk;
+
+namespace zen::sdl {
+
+/// The audio player of the window host, on the system's audio device.
+class SdlAudioPlayer : public AudioPlayer {
+  public:
+    /// Opens the audio device; null (after SDL said why) when there is none.
+    static std::unique_ptr<SdlAudioPlayer> open();
+    ~SdlAudioPlayer() override;
+    SdlAudioPlayer(const SdlAudioPlayer&) = delete;
+    SdlAudioPlayer& operator=(const SdlAudioPlayer&) = delete;
+
+    void preloadBackgroundMusic(const std::string& name) override;
+    void playBackgroundMusic(const std::string& name, bool loop) override;
+    void stopBackgroundMusic(bool releaseData) override;
+    void pauseBackgroundMusic() override;
+    void resumeBackgroundMusic() override;
+    bool isBackgroundMusicPlaying() override;
+    void preloadEffect(const std::string& name) override;
+    void playEffect(const std::string& name) override;
+    void end() override;
+    std::string currentMusic() override;
+
+  private:
+    SdlAudioPlayer() = default;
+    Mix_Music* song(const std::string& name);
+    Mix_Chunk* effect(const std::string& name);
+
+    std::map<std::string, Mix_Music*> songs;    // null for files that did not load
+    std::map<std::string, Mix_Chunk*> effects;  // null for files that did not load
+    std::string current;
+    bool deviceOpen = false;
+};
+
+/// The window host's player: the mixer on the audio device, or a silent player on a virtual clock
+/// (so a song still "ends" after its length) when `mute` is set or no device opens; the latter is
+/// said once on stderr.
+std::unique_ptr<AudioPlayer> createAudioPlayer(bool mute);
+
+}  // namespace zen::sdl

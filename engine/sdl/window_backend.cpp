@@ -1,0 +1,266 @@
+// The window backend: SDL events become touches, the back key and app life-cycle changes; frames are
+// paced by sleeping until the next one is due.
+#include "engine/sdl/window_backend.h"
+
+#include <SDL2/SDL.h>
+
+#include <cmath>
+#include <cstdio>
+#include <map>
+
+#include "engine/director.h"
+#include "engine/sdl/sdl_audio_player.h"
+#include "engine/sdl/sdl_renderer.h"
+#include "engine/sdl/window_platform.h"
+
+namespace zen::sdl {
+
+namespace {
+
+// The mouse is touch 0; fingers get the lowest free id from here on.
+constexpr int MOUSE_TOUCH_ID = 0;
+
+class WindowBackend : public HostBackend {
+  public:
+    ~WindowBackend() override;
+    bool open(const HostOptions& options);
+
+    Platform& getPlatform() override { return *platform; }
+    void waitNextFrame(float interval) override;
+    void pollEvents(InputSink& sink) override;
+    void frameDone(float) override {}
+    bool saveScreenshot(const std::string& path) override;
+
+  private:
+    void handleWindowEvent(const SDL_WindowEvent& event, InputSink& sink);
+    void setBackground(bool background, InputSink& sink);
+    void updateFrameSize();
+    void redrawIfStill();
+    Vec2 windowToDesign(float x, float y) const;
+    Vec2 fingerToDesign(float x, float y) const;
+    int fingerId(SDL_FingerID finger, bool add);
+    void toggleFullscreen();
+
+    SDL_Window* window = nullptr;
+    std::unique_ptr<SdlRenderer> renderer;
+    std::unique_ptr<WindowPlatform> platform;
+    bool videoStarted = false;
+    Uint64 nextFrameDue = 0;  // performance-counter ticks
+    bool mouseDown = false;
+    Vec2 mouseAt;
+    std::map<SDL_FingerID, int> fingers;
+    std::map<int, Vec2> fingerAt;
+    bool inBackground = false;
+};
+
+WindowBackend::~WindowBackend() {
+    if (platform) platform->attach(nullptr, nullptr);
+    platform.reset();  // the audio player goes before SDL does
+    renderer.reset();
+    if (window) SDL_DestroyWindow(window);
+    if (videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+bool WindowBackend::open(const HostOptions& options) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        std::fprintf(stderr, "window: cannot open a display (%s); try --headless\n", SDL_GetError());
+        return false;
+    }
+    videoStarted = true;
+    int width = std::max(1, static_cast<int>(std::lround(options.windowPixels.width)));
+    int height = std::max(1, static_cast<int>(std::lround(options.windowPixels.height)));
+    Uint32 flags = SDL_WINDOW_RESIZABLE | (options.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    window =
+        SDL_CreateWindow("Zorvant", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+    if (!window) {
+        std::fprintf(stderr, "window: cannot create the window: %s\n", SDL_GetError());
+        return false;
+    }
+    renderer = SdlRenderer::createForWindow(window);
+    if (!renderer) return false;
+    platform = std::make_unique<WindowPlatform>(options.chinese, createAudioPlayer(options.mute));
+    platform->attach(window, renderer.get());
+    updateFrameSize();
+    return true;
+}
+
+void WindowBackend::updateFrameSize() {
+    ScreenView::shared().setFrameSize(Size(renderer->outputWidth(), renderer->outputHeight()));
+}
+
+void WindowBackend::waitNextFrame(float interval) {
+    const Uint64 frequency = SDL_GetPerformanceFrequency();
+    const Uint64 step = static_cast<Uint64>(interval * frequency);
+    Uint64 now = SDL_GetPerformanceCounter();
+    if (nextFrameDue == 0) nextFrameDue = now;
+    if (now < nextFrameDue) {
+        // Sleep through the wait; SDL_Delay's millisecond grain is well inside a 20 ms frame.
+        SDL_Delay(static_cast<Uint32>((nextFrameDue - now) * 1000 / frequency));
+        now = SDL_GetPerformanceCounter();
+    }
+    // Keep a steady rhythm, but after a long stall (a modal box, a dragged window) start afresh
+    // instead of running a burst of late frames.
+    nextFrameDue += step;
+    if (nextFrameDue + step < now) nextFrameDue = now + step;
+}
+
+Vec2 WindowBackend::windowToDesign(float x, float y) const {
+    int windowW = 1, windowH = 1;
+    SDL_GetWindowSize(window, &windowW, &windowH);
+    Size frame = ScreenView::shared().getFrameSize();
+    return ScreenView::shared().pixelsToDesign(Vec2(x * frame.width / windowW, y * frame.height / windowH));
+}
+
+Vec2 WindowBackend::fingerToDesign(float x, float y) const {
+    Size frame = ScreenView::shared().getFrameSize();
+    return ScreenView::shared().pixelsToDesign(Vec2(x * frame.width, y * frame.height));
+}
+
+int WindowBackend::fingerId(SDL_FingerID finger, bool add) {
+    auto it = fingers.find(finger);
+    if (it != fingers.end()) return it->second;
+    if (!add) return -1;
+    int id = MOUSE_TOUCH_ID + 1;
+    while (fingerAt.count(id)) ++id;
+    fingers[finger] = id;
+    fingerAt[id] = Vec2();
+    return id;
+}
+
+void WindowBackend::toggleFullscreen() {
+    bool full = SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+    SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    updateFrameSize();
+}
+
+void WindowBackend::setBackground(bool background, InputSink& sink) {
+    if (background == inBackground) return;
+    inBackground = background;
+    if (background) {
+        // Fingers and the button may lift while the window is away: their touches end here.
+        if (mouseDown) sink.touch(TouchPhase::CANCELLED, MOUSE_TOUCH_ID, mouseAt);
+        for (auto& entry : fingerAt) sink.touch(TouchPhase::CANCELLED, entry.first, entry.second);
+        mouseDown = false;
+        fingers.clear();
+        fingerAt.clear();
+        sink.enterBackground();
+    } else {
+        sink.enterForeground();
+    }
+}
+
+void WindowBackend::redrawIfStill() {
+    // While the director is stopped no frame comes, but an uncovered or resized window needs its picture.
+    if (!Director::shared().isAnimating()) Director::shared().drawScene(*renderer);
+}
+
+void WindowBackend::handleWindowEvent(const SDL_WindowEvent& event, InputSink& sink) {
+    switch (event.event) {
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            updateFrameSize();
+            redrawIfStill();
+            break;
+        case SDL_WINDOWEVENT_EXPOSED:
+            redrawIfStill();
+            break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_HIDDEN:
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            setBackground(true, sink);
+            break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            if (!(SDL_GetWindowFlags(window) & SDL_WINDOW_MINIMIZED)) setBackground(false, sink);
+            break;
+        default:
+            break;
+    }
+}
+
+void WindowBackend::pollEvents(InputSink& sink) {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        switch (event.type) {
+            case SDL_QUIT:
+                sink.quit();
+                break;
+            case SDL_WINDOWEVENT:
+                handleWindowEvent(event.window, sink);
+                break;
+            case SDL_APP_WILLENTERBACKGROUND:
+                setBackground(true, sink);
+                break;
+            case SDL_APP_DIDENTERFOREGROUND:
+                setBackground(false, sink);
+                break;
+            case SDL_KEYDOWN:
+                if (event.key.repeat) break;
+                if (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_BACKSPACE ||
+                    event.key.keysym.sym == SDLK_AC_BACK)
+                    sink.backKey();
+                else if (event.key.keysym.sym == SDLK_F11)
+                    toggleFullscreen();
+                break;
+            // Mouse events that SDL makes up from fingers are skipped: the fingers come on their own.
+            case SDL_MOUSEBUTTONDOWN:
+                if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) break;
+                if (mouseDown) break;
+                mouseDown = true;
+                mouseAt = windowToDesign(event.button.x, event.button.y);
+                sink.touch(TouchPhase::BEGAN, MOUSE_TOUCH_ID, mouseAt);
+                break;
+            case SDL_MOUSEMOTION:
+                if (event.motion.which == SDL_TOUCH_MOUSEID || !mouseDown) break;
+                mouseAt = windowToDesign(event.motion.x, event.motion.y);
+                sink.touch(TouchPhase::MOVED, MOUSE_TOUCH_ID, mouseAt);
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) break;
+                if (!mouseDown) break;
+                mouseDown = false;
+                mouseAt = windowToDesign(event.button.x, event.button.y);
+                sink.touch(TouchPhase::ENDED, MOUSE_TOUCH_ID, mouseAt);
+                break;
+            case SDL_FINGERDOWN: {
+                int id = fingerId(event.tfinger.fingerId, true);
+                fingerAt[id] = fingerToDesign(event.tfinger.x, event.tfinger.y);
+                sink.touch(TouchPhase::BEGAN, id, fingerAt[id]);
+                break;
+            }
+            case SDL_FINGERMOTION: {
+                int id = fingerId(event.tfinger.fingerId, false);
+                if (id < 0) break;
+                fingerAt[id] = fingerToDesign(event.tfinger.x, event.tfinger.y);
+                sink.touch(TouchPhase::MOVED, id, fingerAt[id]);
+                break;
+            }
+            case SDL_FINGERUP: {
+                int id = fingerId(event.tfinger.fingerId, false);
+                if (id < 0) break;
+                sink.touch(TouchPhase::ENDED, id, fingerToDesign(event.tfinger.x, event.tfinger.y));
+                fingers.erase(event.tfinger.fingerId);
+                fingerAt.erase(id);
+                break;
+            }
+            default:
+                break;
+        }
+    }
+}
+
+bool WindowBackend::saveScreenshot(const std::string& path) {
+    renderer->captureNextFrame(path);
+    Director::shared().drawScene(*renderer);
+    return renderer->lastCaptureSucceeded();
+}
+
+}  // namespace
+
+std::unique_ptr<HostBackend> createWindowBackend(const HostOptions& options) {
+    auto backend = std::make_unique<WindowBackend>();
+    if (!backend->open(options)) return nullptr;
+    return backend;
+}
+
+}  // namespace zen::sdl
