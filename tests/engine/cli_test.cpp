@@ -1,0 +1,117 @@
+// The built `zorvant` program end to end: refused options and scripts, dumps, and record then replay.
+#include <gtest/gtest.h>
+#include <json/json.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+class CliTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/zorvant-cli-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir = pattern;
+    }
+    void TearDown() override { ASSERT_EQ(std::system(("rm -rf '" + dir + "'").c_str()), 0); }
+
+    /// Runs zorvant with the arguments; returns its exit status, keeps stdout and stderr.
+    int run(const std::string& arguments) {
+        const std::string command = std::string("'") + ZORVANT_BINARY + "' " + arguments + " > '" + dir +
+                                    "/out.txt' 2> '" + dir + "/err.txt'";
+        const int status = std::system(command.c_str());
+        out = read(dir + "/out.txt");
+        err = read(dir + "/err.txt");
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    static std::string read(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+    void write(const std::string& name, const std::string& text) { std::ofstream(dir + "/" + name) << text; }
+    std::string path(const std::string& name) const { return dir + "/" + name; }
+
+    std::string dir, out, err;
+};
+
+TEST_F(CliTest, ABadOptionOrValueExitsWithStatusTwoNamingIt) {
+    struct Case {
+        const char* arguments;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"--headless --bogus", "unknown option '--bogus'"},
+        {"--headless --frames many", "bad value 'many' for --frames"},
+        {"--headless --window 12", "bad value '12' for --window"},
+        {"--headless --lang de", "bad value 'de' for --lang"},
+        {"--headless --dump", "option --dump needs a value"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        EXPECT_EQ(run(c.arguments), 2);
+        EXPECT_NE(err.find(c.message), std::string::npos) << err;
+    }
+}
+
+TEST_F(CliTest, ABadScriptLineExitsWithStatusTwoNamingTheLine) {
+    write("bad.txt", "# fine\nwait 0.1\ntap 1 two\n");
+    EXPECT_EQ(run("--headless --script " + path("bad.txt")), 2);
+    EXPECT_NE(err.find("line 3: bad value 'two' for 'tap'"), std::string::npos) << err;
+    EXPECT_EQ(run("--headless --script " + path("none.txt")), 2);
+    EXPECT_NE(err.find("cannot read script"), std::string::npos) << err;
+}
+
+TEST_F(CliTest, HelpListsTheOptions) {
+    EXPECT_EQ(run("--help"), 0);
+    for (const char* option : {"--headless", "--frames", "--script", "--record", "--save", "--lang", "--window",
+                               "--memory", "--seed", "--dump", "--start", "--autoplay", "--screenshot"})
+        EXPECT_NE(out.find(option), std::string::npos) << option;
+}
+
+TEST_F(CliTest, AHeadlessRunWritesAValidDumpAtExit) {
+    ASSERT_EQ(run("--headless --frames 10 --dump " + path("dump.json")), 0) << err;
+    Json::Value dump;
+    std::string errors;
+    std::istringstream in(read(path("dump.json")));
+    ASSERT_TRUE(Json::parseFromStream(Json::CharReaderBuilder(), in, &dump, &errors)) << errors;
+    EXPECT_EQ(dump["frame"].asInt(), 10);
+    EXPECT_NEAR(dump["time"].asDouble(), 0.2, 1e-6);
+    EXPECT_TRUE(dump["scene"].isObject());
+    EXPECT_FALSE(dump["scene"]["type"].asString().empty());
+}
+
+TEST_F(CliTest, AScriptEndsAHeadlessRunAndItsRecordReplaysTheSameRun) {
+    write("play.txt",
+          "wait 0.5\n"
+          "tap 240 160\n"
+          "@40 swipe 100 100 300 200 0.3\n"
+          "down 1 50 50\nframes 2\nup 1 60 60\n"
+          "back\n"
+          "systime 29500000\n"
+          "wait 1\n");
+    ASSERT_EQ(run("--headless --seed 7 --script " + path("play.txt") + " --record " + path("rec.txt") + " --dump " +
+                  path("first.json")),
+              0)
+        << err;
+    const std::string record = read(path("rec.txt"));
+    EXPECT_NE(record.find("@25 down 0 240 160\n@26 up 0 240 160\n"), std::string::npos) << record;
+    EXPECT_NE(record.find(" quit\n"), std::string::npos) << record;
+    ASSERT_EQ(run("--headless --seed 7 --script " + path("rec.txt") + " --dump " + path("second.json")), 0) << err;
+    const std::string first = read(path("first.json"));
+    EXPECT_FALSE(first.empty());
+    EXPECT_EQ(first, read(path("second.json")));
+    Json::Value dump;
+    std::istringstream in(first);
+    ASSERT_TRUE(Json::parseFromStream(Json::CharReaderBuilder(), in, &dump, nullptr));
+    // Tap at 25 and 26, swipe down at 40 and up at 55, two frames to 57, then the last second: 107.
+    EXPECT_EQ(dump["frame"].asInt(), 107);
+}
+
+}  // namespace
