@@ -36,7 +36,9 @@ class GameInfo {
     void readData();
     /// True once a record has been written.
     bool isFileExists();
+    /// The Base64 text of the bytes, with the record's line breaks.
     std::string encode64(const std::string& bytes);
+    /// The bytes of a Base64 text; CR and LF are skipped.
     std::string decode64(const std::string& text);
     /// The 40 lowercase hex digits that sign a Base64 body in the record.
     static std::string makeDigest(const std::string& body);
