@@ -31,6 +31,10 @@ struct FiringCase {
     float firstPassed;
 };
 
+void PrintTo(const FiringCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class TimerFiringTest : public SchedulerTest, public ::testing::WithParamInterface<FiringCase> {};
 
 }  // namespace

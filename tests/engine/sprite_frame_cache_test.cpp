@@ -1,0 +1,256 @@
+// Sprite sheets into the frame cache, textures from PNG headers, and sprites made from both.
+#include <gtest/gtest.h>
+
+#include "engine/file_locator.h"
+#include "engine/sprite.h"
+#include "engine/sprite_frame.h"
+#include "engine/texture.h"
+#include "engine_files.h"
+#include "engine_test_support.h"
+
+using namespace zen;
+
+namespace {
+
+// One plain, one rotated and one trimmed frame on a 64 x 32 picture.
+std::string sheet(const std::string& texture, const std::string& scale, const std::string& frames) {
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+           "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
+           "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
+           "<plist version=\"1.0\"><dict>\n"
+           "<key>texture</key><string>" +
+           texture + "</string>\n" + scale + "<key>frames</key><dict>\n" + frames +
+           "</dict></dict></plist>\n";
+}
+
+const char* const THREE_FRAMES =
+    "<key>menu/plain.png</key><dict><key>x</key><integer>0</integer><key>y</key><integer>0</integer>"
+    "<key>w</key><integer>20</integer><key>h</key><integer>10</integer></dict>\n"
+    "<key>menu/turned.png</key><dict><key>x</key><integer>20</integer><key>y</key><integer>0</integer>"
+    "<key>w</key><integer>8</integer><key>h</key><integer>16</integer><key>rotated</key><true/></dict>\n"
+    "<key>menu/trimmed.png</key><dict><key>x</key><integer>32</integer><key>y</key><integer>0</integer>"
+    "<key>w</key><integer>10</integer><key>h</key><integer>12</integer><key>rotated</key><false/>"
+    "<key>offsetX</key><real>-3</real><key>offsetY</key><real>2</real>"
+    "<key>sourceW</key><integer>24</integer><key>sourceH</key><integer>20</integer></dict>\n";
+
+class SpriteFrameCacheTest : public enginetest::EngineTest {
+  protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        files.writePng("sheets/ui.png", 64, 32);
+        files.write("sheets/ui.plist", sheet("ui.png", "<key>scale</key><real>1</real>\n", THREE_FRAMES));
+    }
+    enginetest::TempResources files;
+    FrameCache& cache = FrameCache::shared();
+};
+
+}  // namespace
+
+TEST_F(SpriteFrameCacheTest, LoadsPlainRotatedAndTrimmedFrames) {
+    cache.loadSheet("sheets/ui.plist");
+    EXPECT_TRUE(cache.isSheetLoaded("sheets/ui.plist"));
+    ASSERT_EQ(cache.frameCount(), 3u);
+
+    SpriteFrame* plain = cache.getFrame("menu/plain.png");
+    ASSERT_NE(plain, nullptr);
+    EXPECT_EQ(plain->getName(), "menu/plain.png");
+    EXPECT_EQ(plain->getRectSize(), Size(20, 10));
+    EXPECT_EQ(plain->getOriginalSize(), Size(20, 10));
+    EXPECT_EQ(plain->getTexture()->getPixelWidth(), 64);
+    EXPECT_EQ(plain->getTexture()->getPixelHeight(), 32);
+    EXPECT_FLOAT_EQ(plain->getTexture()->getPointScale(), 1);
+
+    SpriteFrame* turned = cache.getFrame("menu/turned.png");
+    ASSERT_NE(turned, nullptr);
+    EXPECT_TRUE(turned->isRotated());
+    // Stored turned: 8 x 16 in the picture, drawn 16 x 8.
+    EXPECT_EQ(turned->getRectSize(), Size(16, 8));
+    EXPECT_EQ(turned->getOriginalSize(), Size(16, 8));
+
+    SpriteFrame* trimmed = cache.getFrame("menu/trimmed.png");
+    ASSERT_NE(trimmed, nullptr);
+    EXPECT_EQ(trimmed->getPixelRect().origin, Vec2(32, 0));
+    EXPECT_EQ(trimmed->getRectSize(), Size(10, 12));
+    EXPECT_EQ(trimmed->getOffset(), Vec2(-3, 2));
+    EXPECT_EQ(trimmed->getOriginalSize(), Size(24, 20));
+    EXPECT_TRUE(reportedMissingAssets().empty());
+}
+
+TEST_F(SpriteFrameCacheTest, HdSheetsHaveTwoPixelsPerPoint) {
+    files.writePng("hd/sheets/ui.png", 128, 64);
+    files.write(
+        "hd/sheets/ui.plist",
+        sheet(
+            "ui.png", "<key>scale</key><real>2</real>\n",
+            "<key>menu/plain.png</key><dict><key>x</key><integer>0</integer><key>y</key><integer>0</integer>"
+            "<key>w</key><integer>40</integer><key>h</key><integer>20</integer>"
+            "<key>offsetX</key><real>4</real><key>offsetY</key><real>-2</real></dict>\n"));
+    FileLocator::shared().setSearchDirectory("hd");
+    cache.loadSheet("sheets/ui.plist");
+    SpriteFrame* plain = cache.getFrame("menu/plain.png");
+    ASSERT_NE(plain, nullptr);
+    EXPECT_FLOAT_EQ(plain->getTexture()->getPointScale(), 2);
+    EXPECT_EQ(plain->getRectSize(), Size(20, 10));
+    EXPECT_EQ(plain->getOriginalSize(), Size(20, 10));
+    EXPECT_EQ(plain->getOffset(), Vec2(2, -1));
+    Sprite* sprite = Sprite::createWithFrameName("menu/plain.png");
+    ASSERT_NE(sprite, nullptr);
+    EXPECT_EQ(sprite->getContentSize(), Size(20, 10));
+}
+
+TEST_F(SpriteFrameCacheTest, LoadingTwiceIsHarmlessAndUnloadingDropsTheFrames) {
+    cache.loadSheet("sheets/ui.plist");
+    cache.loadSheet("sheets/ui.plist");
+    EXPECT_EQ(cache.frameCount(), 3u);
+    Sprite* sprite = Sprite::createWithFrameName("menu/plain.png");
+    ASSERT_NE(sprite, nullptr);
+    cache.unloadSheet("sheets/ui.plist");
+    EXPECT_EQ(cache.frameCount(), 0u);
+    EXPECT_FALSE(cache.isSheetLoaded("sheets/ui.plist"));
+    // The sprite keeps the frame it shows.
+    EXPECT_EQ(sprite->getDisplayFrame()->getRectSize(), Size(20, 10));
+}
+
+TEST_F(SpriteFrameCacheTest, AMissingSheetIsReportedOnceAndAddsNothing) {
+    testing::internal::CaptureStderr();
+    cache.loadSheet("sheets/none.plist");
+    cache.loadSheet("sheets/none.plist");
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(err, "missing asset: sheets/none.plist\n");
+    EXPECT_EQ(cache.frameCount(), 0u);
+    EXPECT_FALSE(cache.isSheetLoaded("sheets/none.plist"));
+}
+
+struct DamagedCase {
+    const char* name;
+    std::string contents;
+};
+
+void PrintTo(const DamagedCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class DamagedSheetTest : public SpriteFrameCacheTest, public ::testing::WithParamInterface<DamagedCase> {};
+
+TEST_P(DamagedSheetTest, IsReportedAndAddsNothing) {
+    files.write("sheets/bad.plist", GetParam().contents);
+    testing::internal::CaptureStderr();
+    cache.loadSheet("sheets/bad.plist");
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("missing asset: "), std::string::npos);
+    EXPECT_EQ(cache.frameCount(), 0u);
+    EXPECT_EQ(cache.findFrame("menu/plain.png"), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sheets, DamagedSheetTest,
+    ::testing::Values(
+        DamagedCase{"not_xml", "this is not a property list"},
+        DamagedCase{"truncated", sheet("ui.png", "", THREE_FRAMES).substr(0, 200)},
+        DamagedCase{"no_frames", "<plist><dict><key>texture</key><string>ui.png</string></dict></plist>"},
+        DamagedCase{"no_texture", "<plist><dict><key>frames</key><dict/></dict></plist>"},
+        DamagedCase{"missing_texture_file", sheet("gone.png", "", THREE_FRAMES)},
+        DamagedCase{"bad_scale", sheet("ui.png", "<key>scale</key><real>0</real>", THREE_FRAMES)},
+        DamagedCase{
+            "frame_without_width",
+            sheet("ui.png", "",
+                  std::string(THREE_FRAMES) +
+                      "<key>x.png</key><dict><key>x</key><integer>0</integer><key>y</key><integer>0</integer>"
+                      "<key>h</key><integer>4</integer></dict>")},
+        DamagedCase{
+            "frame_outside_the_picture",
+            sheet(
+                "ui.png", "",
+                std::string(THREE_FRAMES) +
+                    "<key>x.png</key><dict><key>x</key><integer>60</integer><key>y</key><integer>0</integer>"
+                    "<key>w</key><integer>10</integer><key>h</key><integer>4</integer></dict>")},
+        DamagedCase{"key_without_value", "<plist><dict><key>texture</key></dict></plist>"}),
+    [](const ::testing::TestParamInfo<DamagedCase>& info) { return std::string(info.param.name); });
+
+TEST_F(SpriteFrameCacheTest, MissingFramesAreReportedOnceUnlessOptional) {
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(cache.findFrame("menu/none.png"), nullptr);
+    EXPECT_EQ(cache.getFrame("menu/none.png"), nullptr);
+    EXPECT_EQ(Sprite::createWithFrameName("menu/none.png"), nullptr);
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(err, "missing asset: menu/none.png\n");
+}
+
+TEST_F(SpriteFrameCacheTest, SpritesFromFilesAndFrames) {
+    files.writePng("bg/menu_bg.png", 48, 32);
+    files.write("bg/not_a_png.png", "GIF89a and then some more bytes");
+    Sprite* picture = Sprite::createWithFile("bg/menu_bg.png");
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->getContentSize(), Size(48, 32));
+    EXPECT_EQ(picture->getAnchorPoint(), Vec2(0.5f, 0.5f));
+    EXPECT_EQ(picture->getFileName(), "bg/menu_bg.png");
+    EXPECT_EQ(TextureCache::shared().find("bg/menu_bg.png"), picture->getTexture());
+    Json::Value out;
+    picture->describe(out);
+    EXPECT_EQ(out["type"].asString(), "Sprite");
+    EXPECT_EQ(out["file"].asString(), "bg/menu_bg.png");
+    EXPECT_FALSE(out.isMember("frame"));
+
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(Sprite::createWithFile("bg/none.png"), nullptr);
+    EXPECT_EQ(Sprite::createWithFile("bg/not_a_png.png"), nullptr);
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(err, "missing asset: bg/none.png\nmissing asset: bg/not_a_png.png\n");
+
+    cache.loadSheet("sheets/ui.plist");
+    Sprite* sprite = Sprite::createWithFrameName("menu/trimmed.png");
+    ASSERT_NE(sprite, nullptr);
+    EXPECT_EQ(sprite->getContentSize(), Size(24, 20));
+    EXPECT_EQ(sprite->getTextureRect().size, Size(10, 12));
+    sprite->setDisplayFrameName("menu/plain.png");
+    EXPECT_EQ(sprite->getContentSize(), Size(20, 10));
+    EXPECT_EQ(sprite->getFrameName(), "menu/plain.png");
+    testing::internal::CaptureStderr();
+    sprite->setDisplayFrameName("menu/none.png");
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(sprite->getFrameName(), "menu/plain.png");
+    EXPECT_TRUE(sprite->isFrameDisplayed(cache.findFrame("menu/plain.png")));
+    sprite->describe(out = Json::Value());
+    EXPECT_EQ(out["frame"].asString(), "menu/plain.png");
+}
+
+TEST_F(SpriteFrameCacheTest, SpriteDrawsTheTrimmedPictureAtItsOffsetTintedAndMirrored) {
+    cache.loadSheet("sheets/ui.plist");
+    Sprite* sprite = Sprite::createWithFrameName("menu/trimmed.png");
+    ASSERT_NE(sprite, nullptr);
+    sprite->setColor(Color3(10, 20, 30));
+    sprite->setOpacity(100);
+    enginetest::RecordingRenderer renderer;
+    sprite->draw(renderer, Affine::identity());
+    ASSERT_EQ(renderer.quads.size(), 1u);
+    const auto& q = renderer.quads[0];
+    // Content 24 x 20; the 10 x 12 picture's centre is 3 left of and 2 above the content's centre.
+    EXPECT_FLOAT_EQ(q.quad.origin.x, 4);
+    EXPECT_FLOAT_EQ(q.quad.origin.y, 6);
+    EXPECT_EQ(q.quad.size, Size(10, 12));
+    EXPECT_EQ(q.source.origin, Vec2(32, 0));
+    EXPECT_FALSE(q.flipX);
+    EXPECT_EQ(q.tint.r, 10);
+    EXPECT_EQ(q.tint.b, 30);
+    EXPECT_EQ(q.tint.a, 100);
+
+    sprite->setFlipX(true);
+    sprite->draw(renderer, Affine::identity());
+    ASSERT_EQ(renderer.quads.size(), 2u);
+    EXPECT_FLOAT_EQ(renderer.quads[1].quad.origin.x, 10);
+    EXPECT_TRUE(renderer.quads[1].flipX);
+
+    Sprite* turned = Sprite::createWithFrameName("menu/turned.png");
+    turned->draw(renderer, Affine::identity());
+    EXPECT_TRUE(renderer.quads[2].rotated);
+    EXPECT_EQ(renderer.quads[2].quad.size, Size(16, 8));
+}
+
+TEST_F(SpriteFrameCacheTest, SmoothFilteringIsKeptOnTheTexture) {
+    cache.loadSheet("sheets/ui.plist");
+    Sprite* sprite = Sprite::createWithFrameName("menu/plain.png");
+    sprite->setSmooth(false);
+    EXPECT_FALSE(sprite->getTexture()->isSmooth());
+    sprite->setSmooth(true);
+    EXPECT_TRUE(sprite->getTexture()->isSmooth());
+}
