@@ -1,0 +1,61 @@
+// Autoplay: the hint is tapped away, the game on screen is played by its bot, the dialogs end it.
+#include "autoplay/AutoPlay.h"
+
+#include "autoplay/Game1Bot.h"
+#include "engine/director.h"
+#include "engine/host/host_hooks.h"
+#include "engine/scene.h"
+#include "view/HintDiag.h"
+#include "view/game/BaseGame.h"
+
+namespace {
+
+// A dismissing tap is repeated at most this often while the hint stays up (it slides out first).
+const unsigned long long kHintTapFrames = 15;
+const int kHintFinger = 92;
+
+BaseGame* findGame(zen::Scene* scene) {
+    for (zen::Node* child : scene->getChildren())
+        if (auto* game = dynamic_cast<BaseGame*>(child)) return game;
+    return nullptr;
+}
+
+}  // namespace
+
+AutoPlay::AutoPlay() {
+    bots.push_back(std::make_unique<Game1Bot>());
+}
+
+AutoPlay::~AutoPlay() = default;
+
+void AutoPlay::install() {
+    zen::HostHooks::shared().setAutoplayHandler([] {
+        auto player = std::make_shared<AutoPlay>();
+        zen::HostHooks::shared().addFrameHandler([player] { player->step(); });
+    });
+}
+
+std::vector<BotTouch> AutoPlay::touchesFor(zen::Scene* scene) {
+    zen::Director& director = zen::Director::shared();
+    if (!scene || director.isInTransition()) return {};
+    HintDiag* hint = HintDiag::sharedDiag();
+    if (hint->isShow()) {
+        if (hint->getParent() != scene || director.getFrameCount() % kHintTapFrames != 0) return {};
+        const zen::Vec2 centre(director.getWinSize().width / 2, director.getWinSize().height / 2);
+        return {{zen::TouchPhase::BEGAN, kHintFinger, centre}, {zen::TouchPhase::ENDED, kHintFinger, centre}};
+    }
+    BaseGame* game = findGame(scene);
+    if (!game || game->isOver() || game->isPaused()) return {};
+    for (auto& bot : bots)
+        if (bot->canPlay(scene)) return bot->touchesFor(scene);
+    return {};
+}
+
+void AutoPlay::step() {
+    deliver(touchesFor(zen::Director::shared().getRunningScene()));
+}
+
+void AutoPlay::deliver(const std::vector<BotTouch>& touches) {
+    zen::TouchDispatcher& dispatcher = zen::Director::shared().getTouchDispatcher();
+    for (const BotTouch& touch : touches) dispatcher.dispatch(touch.phase, {{touch.id, touch.point}});
+}

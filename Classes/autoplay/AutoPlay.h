@@ -1,0 +1,34 @@
+// Autoplay: hands the touches of whatever game is on screen to its bot, dismisses the teaching hint
+// and stops at the tally or fail dialog. `zorvant --autoplay` installs it into the host's frame loop.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "autoplay/AutoPlayer.h"
+
+namespace zen {
+class Scene;
+}
+
+class AutoPlay {
+  public:
+    /// The bots of every game that has one.
+    AutoPlay();
+    ~AutoPlay();
+
+    /// Registers the autoplay handler with the host: when `--autoplay` is given, every frame's touches
+    /// come from step().
+    static void install();
+
+    /// The touches for this frame: a tap that dismisses the teaching hint, a bot's touches while its
+    /// game plays, nothing once the round's dialog is up or when no bot knows the scene.
+    std::vector<BotTouch> touchesFor(zen::Scene* scene);
+    /// Delivers the touches for the running scene to the touch dispatcher.
+    void step();
+    /// Sends touches to the dispatcher as the host delivers a finger's events.
+    static void deliver(const std::vector<BotTouch>& touches);
+
+  private:
+    std::vector<std::unique_ptr<AutoPlayer>> bots;
+};

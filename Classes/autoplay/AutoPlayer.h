@@ -1,0 +1,28 @@
+// The interface of the bots that play a game through real touches, and the touches they hand back.
+#pragma once
+
+#include <vector>
+
+#include "engine/geometry.h"
+#include "engine/touch_dispatcher.h"
+
+namespace zen {
+class Scene;
+}
+
+/// One touch event the host delivers before the frame's update, in design points.
+struct BotTouch {
+    zen::TouchPhase phase;
+    int id;
+    zen::Vec2 point;
+};
+
+/// A bot for one game: it looks at the running scene and answers with the touches of this frame.
+class AutoPlayer {
+  public:
+    virtual ~AutoPlayer() = default;
+    /// True when the scene shows this bot's game in play.
+    virtual bool canPlay(zen::Scene* scene) const = 0;
+    /// The touches to deliver this frame (often none).
+    virtual std::vector<BotTouch> touchesFor(zen::Scene* scene) = 0;
+};

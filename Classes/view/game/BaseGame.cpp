@@ -1,0 +1,440 @@
+// The game scene base: HUD, dialogs, skills, thrown items, pausable tasks and the song listener.
+#include "view/game/BaseGame.h"
+
+#include <cstdio>
+
+#include "AdviewHelperX.h"
+#include "TextureManager.h"
+#include "common/Button.h"
+#include "common/CountDown.h"
+#include "common/Singleton.h"
+#include "common/Task.h"
+#include "common/Utils.h"
+#include "engine/actions_composite.h"
+#include "engine/actions_ease.h"
+#include "engine/actions_instant.h"
+#include "engine/actions_interval.h"
+#include "engine/animation.h"
+#include "engine/director.h"
+#include "engine/label.h"
+#include "engine/platform.h"
+#include "engine/transition.h"
+#include "view/GameSelector.h"
+#include "view/HintDiag.h"
+#include "view/data/GameInfo.h"
+#include "view/data/Lang.h"
+#include "view/data/MagicInfo.h"
+
+namespace {
+
+const char* const kSourcePath = "Classes/view/game/BaseGame";
+const char* const kNumberFont = "fonts/hylxtj.ttf";
+const char* const kTextFont = "fonts/hkhbt.ttf";
+const zen::Color3 kRed(255, 0, 0);
+
+GameInfo* store() {
+    return Singleton<GameInfo>::instance();
+}
+SoundUtils* sound() {
+    return Singleton<SoundUtils>::instance();
+}
+
+// "%s:  %d" with a text and a number.
+std::string formatLine(const char* name, int value) {
+    char buffer[128];
+    std::snprintf(buffer, sizeof buffer, Lang::r_l_game_p_p, name, value);
+    return buffer;
+}
+
+Button* makeButton(const char* rest, const char* pressed, BaseGame* target, void (BaseGame::*handler)(void*),
+                   void* data = nullptr) {
+    return Button::createButton(rest, pressed, target, static_cast<BtnCallback>(handler), data);
+}
+
+}  // namespace
+
+BaseGame::BaseGame() {
+    tasks = new zen::ObjectArray<Task>();
+}
+
+BaseGame::~BaseGame() {
+    zen::releaseAndClear(comboAnim);
+    zen::releaseAndClear(tasks);
+    zen::releaseAndClear(curMagic);
+    zen::releaseAndClear(zorvantSkill);
+    zen::releaseAndClear(sexyLadySkill);
+}
+
+bool BaseGame::init() {
+    if (!BaseLayer::init()) return false;
+    const float W = winSize.width, H = winSize.height;
+
+    pauseBtn = makeButton("gameui/pause_01.png", "gameui/pause_02.png", this, &BaseGame::onBtnPause);
+    if (pauseBtn) {
+        zen::Size size = pauseBtn->getContentSize();
+        pauseBtn->setPosition(size.width / 2 + 10, size.height / 2 + 10);
+        addChild(pauseBtn, HUD_Z, PAUSE_BTN_TAG);
+    }
+
+    pauseDiag = createDiagLayer();
+    if (zen::Sprite* bg = zen::Sprite::createWithFrameName("gameui/pause_bg.png")) {
+        bg->setPosition(W / 2, 1.5f * H);
+        pauseDiag->addChild(bg);
+    }
+    Button* selector =
+        makeButton("gameui/selector_01.png", "gameui/selector_02.png", this, &BaseGame::onBtnSelector);
+    if (selector) {
+        selector->setPosition(W / 2, 1.5f * H);
+        pauseDiag->addChild(selector);
+        const float width = selector->getContentSize().width;
+        if (Button* resume = makeButton("gameui/continue_01.png", "gameui/continue_02.png", this,
+                                        &BaseGame::onBtnContinue)) {
+            resume->setPosition(selector->getPositionX() - width - 20, selector->getPositionY());
+            pauseDiag->addChild(resume);
+        }
+        if (Button* retry =
+                makeButton("gameui/retry_01.png", "gameui/retry_02.png", this, &BaseGame::onBtnRestart)) {
+            retry->setPosition(selector->getPositionX() + width + 20, selector->getPositionY());
+            pauseDiag->addChild(retry);
+        }
+    }
+
+    paused = false;
+    coinCount = 0;
+    initAddUpDiag();
+    initFailDiag();
+
+    zen::assignRetained(comboAnim, static_cast<zen::Action*>(Utils::getAnimate("hitef/combo", 4, 1)));
+    setCurMagic(store()->getMagicInfo());
+    initSkillBtn();
+
+    countDown = CountDown::create("gameui/watch.png", 120);
+    if (countDown) {
+        zen::Size size = countDown->getContentSize();
+        countDown->setPosition(W - size.width / 2 - 15, H - size.height / 2 - 10);
+        addChild(countDown, HUD_Z);
+    }
+
+    TextureManager::shared()->setBaseLayer(this);
+    return true;
+}
+
+void BaseGame::onExit() {
+    // A task keeps its node alive and would still run its action on it; a scene that leaves the stage
+    // takes its unfired tasks with it.
+    zen::Scheduler& scheduler = zen::Director::shared().getScheduler();
+    for (Task* task : *tasks)
+        if (!task->isFinished()) scheduler.unscheduleAllForTarget(task);
+    tasks->removeAll();
+    if (TextureManager::shared()->getCurLayer() == this) TextureManager::shared()->setBaseLayer(nullptr);
+    BaseLayer::onExit();
+}
+
+zen::Layer* BaseGame::createDiagLayer() {
+    zen::Layer* diag = zen::ColorLayer::create(zen::Color4(0, 0, 0, 165), winSize.width, winSize.height * 2);
+    diag->setVisible(false);
+    addChild(diag, DIAG_Z);
+    return diag;
+}
+
+void BaseGame::initSkillBtn() {
+    const float H = winSize.height;
+    zen::assignRetained(zorvantSkill, store()->getMagicInfo(MAGIC_ZORVANT));
+    zen::assignRetained(sexyLadySkill, store()->getMagicInfo(MAGIC_SEXYLADY));
+
+    zorvantBtn = makeButton("gameui/zorvant_01.png", "gameui/zorvant_02.png", this, &BaseGame::onBtnSkill,
+                            zorvantSkill);
+    sexyLadyBtn = makeButton("gameui/sexylady_01.png", "gameui/sexylady_02.png", this, &BaseGame::onBtnSkill,
+                             sexyLadySkill);
+    struct Slot {
+        Button* button;
+        MagicInfo* skill;
+        int labelTag;
+    };
+    const Slot slots[] = {{zorvantBtn, zorvantSkill, MAGIC_ZORVANT},
+                          {sexyLadyBtn, sexyLadySkill, MAGIC_SEXYLADY}};
+    zen::Vec2 position;
+    for (const Slot& slot : slots) {
+        if (!slot.button) continue;
+        zen::Size size = slot.button->getContentSize();
+        if (slot.button == zorvantBtn) {
+            position = zen::Vec2(size.width / 2 + 10, H / 2 + size.height / 2);
+        } else {
+            position = zen::Vec2(
+                zorvantBtn ? zorvantBtn->getPositionX() : size.width / 2 + 10,
+                (zorvantBtn ? zorvantBtn->getPositionY() : H / 2 + size.height / 2) - size.height - 15);
+        }
+        slot.button->setPosition(position);
+        addChild(slot.button, HUD_Z);
+        zen::Label* count = zen::Label::create("x5", kNumberFont, 25);
+        count->setColor(kRed);
+        count->setPosition(size.width + count->getContentSize().width / 2 + 5, size.height / 2);
+        slot.button->addChild(count, 0, slot.labelTag);
+        if (slot.skill)
+            setSkillCountLabel(slot.button, slot.skill);
+        else
+            slot.button->setVisible(false);
+    }
+}
+
+void BaseGame::setSkillCountLabel(Button* button, MagicInfo* skill) {
+    auto* label = static_cast<zen::Label*>(button->getChildByTag(skill->getId()));
+    if (!label) return;
+    char text[32];
+    std::snprintf(text, sizeof text, "x%d", skill->count);
+    label->setString(text);
+}
+
+void BaseGame::initAddUpDiag() {
+    const float W = winSize.width, H = winSize.height;
+    addUpDiag = createDiagLayer();
+    zen::Sprite* bg = zen::Sprite::createWithFrameName("gameui/addup_bg.png");
+    if (!bg) return;
+    bg->setPosition(W / 2, 1.5f * H);
+    addUpDiag->addChild(bg);
+    const zen::Vec2 centre = bg->getPosition();
+    const zen::Size bgSize = bg->getContentSize();
+
+    if (Button* back =
+            makeButton("selector/back_01.png", "selector/back_02.png", this, &BaseGame::onBtnSelector)) {
+        back->setFlipX(true);
+        back->setPosition(centre.x + bgSize.width / 2 - back->getContentSize().width,
+                          centre.y - bgSize.height / 2);
+        addUpDiag->addChild(back);
+    }
+    const char* title = store()->isZH() ? "gameui/win.png" : "gameui/win_en.png";
+    if (zen::Sprite* win = zen::Sprite::createWithFrameName(title)) {
+        win->setPosition(centre.x, centre.y + bgSize.height / 2);
+        addUpDiag->addChild(win);
+    }
+    zen::Label* heading = zen::Label::create(Lang::r_l_gamelist, kTextFont, 30);
+    heading->setColor(kRed);
+    heading->setPosition(centre.x, centre.y + bgSize.height / 2 - heading->getContentSize().height / 2 - 30);
+    addUpDiag->addChild(heading);
+
+    const char* names[] = {Lang::r_l_time, Lang::r_l_score, Lang::r_l_coin};
+    float x = centre.x - 60;
+    for (int i = 0; i < 3; ++i) {
+        zen::Label* line = zen::Label::create(formatLine(names[i], 0), kTextFont, 20);
+        line->setColor(kRed);
+        line->setAnchorPoint(zen::Vec2(0, 1));
+        const float half = line->getContentSize().height / 2;
+        const float y = i == 0 ? centre.y + half + 15 : i == 1 ? centre.y : centre.y - half - 15;
+        line->setPosition(x, y);
+        addUpDiag->addChild(line, 0, i + 1);
+    }
+}
+
+void BaseGame::initFailDiag() {
+    const float W = winSize.width, H = winSize.height;
+    failDiag = createDiagLayer();
+    zen::Sprite* bg = zen::Sprite::createWithFrameName("gameui/addup_bg.png");
+    if (!bg) return;
+    bg->setPosition(W / 2, 1.5f * H);
+    failDiag->addChild(bg);
+    const zen::Vec2 centre = bg->getPosition();
+    const zen::Size bgSize = bg->getContentSize();
+
+    if (Button* selector =
+            makeButton("gameui/selector_01.png", "gameui/selector_02.png", this, &BaseGame::onBtnSelector)) {
+        selector->setPosition(centre.x - selector->getContentSize().width, centre.y - bgSize.height / 2);
+        failDiag->addChild(selector);
+    }
+    if (Button* retry =
+            makeButton("gameui/retry_01.png", "gameui/retry_02.png", this, &BaseGame::onBtnRestart)) {
+        retry->setPosition(centre.x + retry->getContentSize().width, centre.y - bgSize.height / 2);
+        failDiag->addChild(retry);
+    }
+    const char* title = store()->isZH() ? "gameui/fail.png" : "gameui/fail_en.png";
+    if (zen::Sprite* fail = zen::Sprite::createWithFrameName(title)) {
+        fail->setPosition(centre.x, centre.y + bgSize.height / 2);
+        failDiag->addChild(fail);
+    }
+    zen::Label* text = zen::Label::create(Lang::r_l_fail, kTextFont, 20,
+                                          zen::Size(bgSize.width * 3 / 4, bgSize.height * 2 / 3),
+                                          zen::HAlign::CENTER, zen::VAlign::CENTER);
+    text->setColor(kRed);
+    text->setPosition(centre);
+    failDiag->addChild(text, 0, 1);
+}
+
+bool BaseGame::isSkillZorvant(MagicInfo* skill) {
+    return skill && skill->getId() == MAGIC_ZORVANT;
+}
+
+bool BaseGame::isSkillSexyLady(MagicInfo* skill) {
+    return skill && skill->getId() == MAGIC_SEXYLADY;
+}
+
+bool BaseGame::isChick() {
+    return curMagic && curMagic->getId() == MAGIC_CHICK;
+}
+
+void BaseGame::saveData() {
+    store()->saveData();
+}
+
+void BaseGame::setCurMagic(MagicInfo* item) {
+    zen::assignRetained(curMagic, item);
+}
+
+void BaseGame::reduceSkill(MagicInfo* skill) {
+    if (store()->spendMagic(skill)) {
+        onSkillUsedUp(skill);
+        return;
+    }
+    Button* button = isSkillZorvant(skill) ? zorvantBtn : sexyLadyBtn;
+    if (button) setSkillCountLabel(button, skill);
+}
+
+void BaseGame::onSkillUsedUp(MagicInfo* skill) {
+    skill->count = 0;
+    Button* button = isSkillZorvant(skill) ? zorvantBtn : sexyLadyBtn;
+    if (button) {
+        button->setVisible(false);
+        button->setBtnData(nullptr);
+    }
+    store()->removeMgicInfo(skill);
+    // The press that spent the last use holds the skill until its effect has been applied.
+    if (skill == zorvantSkill) zen::releaseAndClear(zorvantSkill);
+    if (skill == sexyLadySkill) zen::releaseAndClear(sexyLadySkill);
+}
+
+void BaseGame::onBtnSkill(void* sender) {
+    auto* skill = static_cast<MagicInfo*>(sender);
+    if (!skill) return;
+    // The skill must outlive its removal from the store until its effect has been applied.
+    skill->retain();
+    reduceSkill(skill);
+    onBtnUseSkill(skill);
+    saveData();
+    skill->release();
+}
+
+void BaseGame::reduceMagic() {
+    MagicInfo* item = store()->getMagicInfo();
+    if (!item || item->getId() == MAGIC_CHICK) return;
+    item->retain();
+    if (store()->spendMagic(item)) {
+        setCurMagic(store()->getMagicInfo());
+        onMagicUsedUp();
+    }
+    item->release();
+    saveData();
+}
+
+void BaseGame::onMagicUsedUp() {}
+
+void BaseGame::setHudEnabled(bool enabled) {
+    if (pauseBtn) pauseBtn->setEnable(enabled);
+    for (Button* button : {zorvantBtn, sexyLadyBtn})
+        if (button) button->setEnable(enabled && !skillsLocked);
+}
+
+void BaseGame::lockSkills() {
+    skillsLocked = true;
+    setHudEnabled(!paused && !over);
+}
+
+void BaseGame::onBtnPause(void*) {
+    if (paused || over) return;
+    paused = true;
+    sound()->setPause(true);
+    setHudEnabled(false);
+
+    Utils::pauseAndResumeAll(this, true);
+    for (Task* task : *tasks)
+        if (!task->isFinished()) task->pause();
+
+    sound()->removeListener();
+    sound()->pauseMusic();
+
+    // The dialog belongs to the paused tree but must slide in.
+    Utils::pauseAndResumeAll(pauseDiag, false);
+    pauseDiag->stopAllActions();
+    pauseDiag->setPosition(0, 0);
+    pauseDiag->setVisible(true);
+    pauseDiag->runAction(
+        zen::EaseIn::create(zen::MoveTo::create(0.15f, zen::Vec2(0, -winSize.height)), 1.2f));
+    AdviewHelperX::sharedHelper()->showInterstitial();
+}
+
+void BaseGame::onBtnContinue(void*) {
+    AdviewHelperX::sharedHelper()->hideInterstitial();
+    if (!paused) return;
+    paused = false;
+    setHudEnabled(true);
+
+    Utils::pauseAndResumeAll(this, false);
+    for (Task* task : *tasks)
+        if (!task->isFinished()) task->resume();
+
+    sound()->setPause(false);
+    sound()->resumeMusic();
+    sound()->setListener(this);
+
+    pauseDiag->stopAllActions();
+    pauseDiag->runAction(zen::Sequence::create(
+        {zen::EaseIn::create(zen::MoveTo::create(0.15f, zen::Vec2(0, 0)), 1.5f), zen::Hide::create()}));
+}
+
+void BaseGame::onBackKey() {
+    if (HintDiag::sharedDiag()->isShow()) return;
+    onBtnPause(nullptr);
+}
+
+void BaseGame::onBtnSelector(void*) {
+    AdviewHelperX::sharedHelper()->hideInterstitial();
+    sound()->setPause(false);
+    zen::Director::shared().replaceScene(zen::CrossFadeTransition::create(0.3f, GameSelector::createScene()));
+    sound()->playMenuBack();
+}
+
+void BaseGame::onBtnRestart(void*) {
+    char text[256];
+    std::snprintf(text, sizeof text, "%s function:%s line:%d", kSourcePath, "onBtnRestart", 246);
+    zen::showMessageBox("Assert error", text);
+}
+
+void BaseGame::restartGame(zen::Scene* scene) {
+    AdviewHelperX::sharedHelper()->hideInterstitial();
+    if (!scene) return;
+    zen::Director::shared().replaceScene(zen::TileFadeTransition::create(0.8f, scene));
+}
+
+void BaseGame::slideDiagIn(zen::Layer* diag, float seconds, float rate) {
+    diag->stopAllActions();
+    diag->setPosition(0, 0);
+    diag->setVisible(true);
+    diag->runAction(zen::EaseIn::create(zen::MoveTo::create(seconds, zen::Vec2(0, -winSize.height)), rate));
+}
+
+void BaseGame::showFailDiag() {
+    over = true;
+    setHudEnabled(false);
+    slideDiagIn(failDiag, 0.3f, 1.5f);
+    saveData();
+}
+
+void BaseGame::showAddUpDiag(int time, int score, int coins) {
+    over = true;
+    setHudEnabled(false);
+    const char* names[] = {Lang::r_l_time, Lang::r_l_score, Lang::r_l_coin};
+    const int values[] = {time, score, coins};
+    for (int i = 0; i < 3; ++i)
+        if (auto* line = static_cast<zen::Label*>(addUpDiag->getChildByTag(i + 1)))
+            line->setString(formatLine(names[i], values[i]));
+    slideDiagIn(addUpDiag, 0.3f, 1.5f);
+    store()->addCoin(coins);
+    saveData();
+}
+
+Task* BaseGame::startTask(float delay, zen::FiniteTimeAction* action) {
+    Task* task = Task::create(this, delay, action);
+    if (!task) return nullptr;
+    tasks->add(task);
+    task->start();
+    // A task started while the game stands still waits for it to continue.
+    if (paused) task->pause();
+    return task;
+}
