@@ -29,6 +29,10 @@
 #include "view/game/BaseGame.h"
 #define ZORVANT_HAVE_BASE_GAME 1
 #endif
+#if __has_include("autoplay/AutoPlay.h")
+#include "autoplay/AutoPlay.h"
+#define ZORVANT_HAVE_AUTOPLAY 1
+#endif
 
 namespace {
 
@@ -90,6 +94,10 @@ bool AppShell::onLaunch() {
     director.runWithScene(LauchView::createScene());
     AdviewHelperX::sharedHelper()->hideAd();
     zen::HostHooks::shared().setStartHandler(&AppShell::startAt);
+#ifdef ZORVANT_HAVE_AUTOPLAY
+    // `--autoplay` hands the touches of the game on screen to its bot.
+    AutoPlay::install();
+#endif
     return true;
 }
 
