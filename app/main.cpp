@@ -24,7 +24,7 @@ namespace {
 
 // Stands in for the game's application until it exists: one scene with a title.
 class AppShell : public zen::Application {
-public:
+  public:
     bool onLaunch() override {
         zen::Scene* scene = zen::Scene::create();
         if (zen::Label* title = zen::Label::create("Zorvant", "fonts/hylxtj.ttf", 24)) {

@@ -9,7 +9,7 @@ namespace {
 
 // Keeps callers working when no host is installed (e.g. a unit test of one widget).
 class SilentAudioPlayer : public AudioPlayer {
-public:
+  public:
     void preloadBackgroundMusic(const std::string&) override {}
     void playBackgroundMusic(const std::string&, bool) override {}
     void stopBackgroundMusic(bool) override {}

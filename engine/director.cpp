@@ -52,9 +52,13 @@ Director& Director::shared() {
     return *director;
 }
 
-Size Director::getWinSize() const { return ScreenView::shared().getDesignResolution(); }
+Size Director::getWinSize() const {
+    return ScreenView::shared().getDesignResolution();
+}
 
-Size Director::getFrameSize() const { return ScreenView::shared().getFrameSize(); }
+Size Director::getFrameSize() const {
+    return ScreenView::shared().getFrameSize();
+}
 
 void Director::runWithScene(Scene* scene) {
     if (!scene) return;
@@ -66,7 +70,9 @@ void Director::replaceScene(Scene* scene) {
     if (scene) assignRetained(nextScene, scene);
 }
 
-bool Director::isInTransition() const { return dynamic_cast<TransitionScene*>(runningScene) != nullptr; }
+bool Director::isInTransition() const {
+    return dynamic_cast<TransitionScene*>(runningScene) != nullptr;
+}
 
 void Director::addBackKeyHandler(Layer* layer) {
     if (layer && std::find(backKeyHandlers.begin(), backKeyHandlers.end(), layer) == backKeyHandlers.end())
@@ -74,7 +80,8 @@ void Director::addBackKeyHandler(Layer* layer) {
 }
 
 void Director::removeBackKeyHandler(Layer* layer) {
-    backKeyHandlers.erase(std::remove(backKeyHandlers.begin(), backKeyHandlers.end(), layer), backKeyHandlers.end());
+    backKeyHandlers.erase(std::remove(backKeyHandlers.begin(), backKeyHandlers.end(), layer),
+                          backKeyHandlers.end());
 }
 
 void Director::dispatchBackKey() {

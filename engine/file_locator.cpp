@@ -40,9 +40,13 @@ FileLocator& FileLocator::shared() {
     return *locator;
 }
 
-void FileLocator::setResourceRoot(const std::string& directory) { root = directory.empty() ? "." : directory; }
+void FileLocator::setResourceRoot(const std::string& directory) {
+    root = directory.empty() ? "." : directory;
+}
 
-void FileLocator::setSearchDirectory(const std::string& directory) { searchDirectory = directory; }
+void FileLocator::setSearchDirectory(const std::string& directory) {
+    searchDirectory = directory;
+}
 
 std::string FileLocator::fullPath(const std::string& name) const {
     if (name.empty()) return "";
@@ -79,7 +83,9 @@ void reportMissingAsset(const std::string& name) {
     std::fprintf(stderr, "missing asset: %s\n", name.c_str());
 }
 
-const std::vector<std::string>& reportedMissingAssets() { return missingAssets().names; }
+const std::vector<std::string>& reportedMissingAssets() {
+    return missingAssets().names;
+}
 
 void clearReportedMissingAssets() {
     missingAssets().names.clear();

@@ -6,7 +6,9 @@
 
 namespace zen {
 
-Layer* Layer::create() { return createAutoreleased<Layer>(); }
+Layer* Layer::create() {
+    return createAutoreleased<Layer>();
+}
 
 bool Layer::init() {
     if (!Node::init()) return false;
@@ -46,12 +48,15 @@ void Layer::onEnter() {
 }
 
 void Layer::onExit() {
-    if (touchEnabled) Director::shared().getTouchDispatcher().removeHandler(static_cast<MultiTouchHandler*>(this));
+    if (touchEnabled)
+        Director::shared().getTouchDispatcher().removeHandler(static_cast<MultiTouchHandler*>(this));
     if (backKeyEnabled) Director::shared().removeBackKeyHandler(this);
     Node::onExit();
 }
 
-ColorLayer* ColorLayer::create(Color4 color) { return createAutoreleased<ColorLayer>(color); }
+ColorLayer* ColorLayer::create(Color4 color) {
+    return createAutoreleased<ColorLayer>(color);
+}
 
 ColorLayer* ColorLayer::create(Color4 color, float width, float height) {
     return createAutoreleased<ColorLayer>(color, width, height);

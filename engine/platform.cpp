@@ -9,9 +9,13 @@ namespace {
 Platform* current = nullptr;
 }
 
-Platform* platform() { return current; }
+Platform* platform() {
+    return current;
+}
 
-void setPlatform(Platform* p) { current = p; }
+void setPlatform(Platform* p) {
+    current = p;
+}
 
 void showMessageBox(const std::string& title, const std::string& text) {
     if (current) {

@@ -3,7 +3,9 @@
 
 namespace zen {
 
-Touch* Touch::create(int touchId, Vec2 where) { return createAutoreleased<Touch>(touchId, where); }
+Touch* Touch::create(int touchId, Vec2 where) {
+    return createAutoreleased<Touch>(touchId, where);
+}
 
 bool Touch::init(int touchId, Vec2 where) {
     id = touchId;

@@ -92,19 +92,22 @@ void TouchDispatcher::removeAllHandlers() {
 
 bool TouchDispatcher::hasHandler(const TargetedTouchHandler* handler) const {
     if (listed(targeted, handler)) return true;
-    return std::any_of(pending.begin(), pending.end(),
-                       [handler](const PendingChange& c) { return c.targeted && c.targetedEntry.handler == handler; });
+    return std::any_of(pending.begin(), pending.end(), [handler](const PendingChange& c) {
+        return c.targeted && c.targetedEntry.handler == handler;
+    });
 }
 
 bool TouchDispatcher::hasHandler(const MultiTouchHandler* handler) const {
     if (listed(multi, handler)) return true;
-    return std::any_of(pending.begin(), pending.end(),
-                       [handler](const PendingChange& c) { return !c.targeted && c.multiEntry.handler == handler; });
+    return std::any_of(pending.begin(), pending.end(), [handler](const PendingChange& c) {
+        return !c.targeted && c.multiEntry.handler == handler;
+    });
 }
 
 void TouchDispatcher::applyPending() {
-    targeted.erase(std::remove_if(targeted.begin(), targeted.end(), [](const TargetedEntry& e) { return e.removed; }),
-                   targeted.end());
+    targeted.erase(
+        std::remove_if(targeted.begin(), targeted.end(), [](const TargetedEntry& e) { return e.removed; }),
+        targeted.end());
     multi.erase(std::remove_if(multi.begin(), multi.end(), [](const MultiEntry& e) { return e.removed; }),
                 multi.end());
     std::vector<PendingChange> changes;
@@ -221,10 +224,18 @@ void TouchDispatcher::deliverToMulti(TouchPhase phase, const std::vector<Touch*>
         if (multi[i].removed) continue;
         MultiTouchHandler* handler = multi[i].handler;
         switch (phase) {
-            case TouchPhase::BEGAN: handler->onTouchesBegan(touches); break;
-            case TouchPhase::MOVED: handler->onTouchesMoved(touches); break;
-            case TouchPhase::ENDED: handler->onTouchesEnded(touches); break;
-            case TouchPhase::CANCELLED: handler->onTouchesCancelled(touches); break;
+            case TouchPhase::BEGAN:
+                handler->onTouchesBegan(touches);
+                break;
+            case TouchPhase::MOVED:
+                handler->onTouchesMoved(touches);
+                break;
+            case TouchPhase::ENDED:
+                handler->onTouchesEnded(touches);
+                break;
+            case TouchPhase::CANCELLED:
+                handler->onTouchesCancelled(touches);
+                break;
         }
     }
 }

@@ -150,7 +150,8 @@ void TileFadeTransition::drawTransition(Renderer& renderer, float t) {
             const float start = (column + row) / diagonal * (1 - kTileFadeSpan);
             const uint8_t alpha = toAlpha(1 - (t - start) / kTileFadeSpan);
             if (alpha == 0) continue;
-            renderer.compositeOffscreen(Rect(column * tileWidth, row * tileHeight, tileWidth, tileHeight), alpha);
+            renderer.compositeOffscreen(Rect(column * tileWidth, row * tileHeight, tileWidth, tileHeight),
+                                        alpha);
         }
     }
 }

@@ -9,7 +9,7 @@ namespace zen {
 
 /// Runs frames as fast as the machine allows.
 class HeadlessBackend : public HostBackend {
-public:
+  public:
     explicit HeadlessBackend(bool chinese = false) : headlessPlatform(chinese) {}
     Platform& getPlatform() override { return headlessPlatform; }
     HeadlessPlatform& getHeadlessPlatform() { return headlessPlatform; }
@@ -18,7 +18,7 @@ public:
     void frameDone(float interval) override { headlessPlatform.advanceClock(interval); }
     bool saveScreenshot(const std::string& path) override { return headlessPlatform.saveScreenshot(path); }
 
-private:
+  private:
     HeadlessPlatform headlessPlatform;
 };
 

@@ -36,7 +36,9 @@ TextLayout HeadlessPlatform::layoutText(const std::string& fontPath, float fontS
     return sdl::layoutText(fontPath, fontSize, text, wrapWidth);
 }
 
-Renderer* HeadlessPlatform::renderer() { return offscreen.get(); }
+Renderer* HeadlessPlatform::renderer() {
+    return offscreen.get();
+}
 
 bool HeadlessPlatform::enableDrawing() {
     if (offscreen) return true;

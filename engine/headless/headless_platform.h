@@ -17,7 +17,7 @@ class SdlRenderer;
 
 /// Time of day starts at 2026-01-01T00:00:00Z and moves only with advanceClock (0.02 s per frame).
 class HeadlessPlatform : public Platform {
-public:
+  public:
     /// 2026-01-01T00:00:00Z in seconds since 1970.
     static constexpr long long kClockStart = 1767225600;
 
@@ -49,7 +49,7 @@ public:
     /// Draws the running scene now and writes it as PNG (enabling drawing first if needed).
     bool saveScreenshot(const std::string& path);
 
-private:
+  private:
     bool chinese;
     long long clockMicroseconds = 0;
     std::vector<std::string> messages;

@@ -22,7 +22,9 @@ double VirtualAudioPlayer::durationOf(const std::string& name) {
     return seconds;
 }
 
-void VirtualAudioPlayer::preloadBackgroundMusic(const std::string& name) { durationOf(name); }
+void VirtualAudioPlayer::preloadBackgroundMusic(const std::string& name) {
+    durationOf(name);
+}
 
 void VirtualAudioPlayer::playBackgroundMusic(const std::string& name, bool loop) {
     const double seconds = durationOf(name);
@@ -47,7 +49,9 @@ void VirtualAudioPlayer::pauseBackgroundMusic() {
     if (playing) paused = true;
 }
 
-void VirtualAudioPlayer::resumeBackgroundMusic() { paused = false; }
+void VirtualAudioPlayer::resumeBackgroundMusic() {
+    paused = false;
+}
 
 void VirtualAudioPlayer::preloadEffect(const std::string& name) {
     if (FileLocator::shared().fullPath(name).empty()) reportMissingAsset(name);

@@ -12,7 +12,7 @@ namespace zen {
 /// A song plays for the duration of its MP3 file (summed from the frame headers, cached per file),
 /// looped or not; paused time does not count. Effects are only recorded. Missing files are reported.
 class VirtualAudioPlayer : public AudioPlayer {
-public:
+  public:
     void preloadBackgroundMusic(const std::string& name) override;
     void playBackgroundMusic(const std::string& name, bool loop) override;
     void stopBackgroundMusic(bool releaseData) override;
@@ -37,7 +37,7 @@ public:
     const std::vector<std::string>& getPlayedEffects() const { return playedEffects; }
     void clearPlayedEffects() { playedEffects.clear(); }
 
-private:
+  private:
     std::map<std::string, double> durations;  // by full path
     std::vector<std::string> playedEffects;
     std::string music;

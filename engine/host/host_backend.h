@@ -14,7 +14,7 @@ class Platform;
 /// Where a backend delivers input. Touch locations are design points (origin bottom-left): a window
 /// backend converts its pixels with ScreenView::pixelsToDesign before calling touch().
 class InputSink {
-public:
+  public:
     virtual ~InputSink() = default;
     /// One finger event (the mouse is id 0).
     virtual void touch(TouchPhase phase, int id, Vec2 designPoint) = 0;
@@ -33,7 +33,7 @@ public:
 /// is made by `std::unique_ptr<zen::HostBackend> zen::sdl::createWindowBackend(const zen::HostOptions&)`
 /// declared in "engine/sdl/window_backend.h" (null when no window can be opened).
 class HostBackend {
-public:
+  public:
     virtual ~HostBackend() = default;
     /// The platform services of this host; the loop installs them with setPlatform() before launch.
     virtual Platform& getPlatform() = 0;

@@ -8,7 +8,9 @@ HostHooks& HostHooks::shared() {
     return *hooks;
 }
 
-bool HostHooks::runStartHandler(const std::string& name) const { return !startHandler || startHandler(name); }
+bool HostHooks::runStartHandler(const std::string& name) const {
+    return !startHandler || startHandler(name);
+}
 
 void HostHooks::runAutoplayHandler() const {
     if (autoplayHandler) autoplayHandler();
@@ -20,7 +22,9 @@ int HostHooks::addFrameHandler(std::function<void()> handler) {
     return id;
 }
 
-void HostHooks::removeFrameHandler(int id) { frameHandlers.erase(id); }
+void HostHooks::removeFrameHandler(int id) {
+    frameHandlers.erase(id);
+}
 
 void HostHooks::runFrameHandlers() {
     if (frameHandlers.empty()) return;

@@ -14,7 +14,7 @@ namespace zen {
 /// The registry between the host's frame loop and the game. The host fills in the options before the
 /// app is created; the game registers its handlers (usually from its launch) and reads the options.
 class HostHooks {
-public:
+  public:
     static HostHooks& shared();
 
     /// The run's options (memory, seed, mute, autoplay, start scene, ...).
@@ -48,7 +48,7 @@ public:
     /// Drops every handler and restores default options (between tests).
     void reset();
 
-private:
+  private:
     HostOptions options;
     StartHandler startHandler;
     std::function<void()> autoplayHandler;

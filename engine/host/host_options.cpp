@@ -29,7 +29,9 @@ bool parseFrameSize(const std::string& text, Size& size) {
     return true;
 }
 
-bool isChineseLocale(const std::string& locale) { return locale.compare(0, 2, "zh") == 0; }
+bool isChineseLocale(const std::string& locale) {
+    return locale.compare(0, 2, "zh") == 0;
+}
 
 }  // namespace
 
@@ -59,8 +61,8 @@ bool parseHostOptions(const std::vector<std::string>& args, const std::string& l
         } else if (option == "--help" || option == "-h") {
             options.help = true;
         } else {
-            static const char* const kValued[] = {"--frames", "--script", "--record",     "--save",
-                                                  "--lang",   "--window", "--memory",     "--seed",
+            static const char* const kValued[] = {"--frames", "--script", "--record",    "--save",
+                                                  "--lang",   "--window", "--memory",    "--seed",
                                                   "--dump",   "--start",  "--screenshot"};
             bool known = false;
             for (const char* name : kValued) known = known || option == name;
@@ -76,17 +78,20 @@ bool parseHostOptions(const std::vector<std::string>& args, const std::string& l
             const std::string bad = "bad value '" + value + "' for " + option;
             long long number = 0;
             if (option == "--frames") {
-                if (!parseWhole(value, 0, LLONG_MAX, number)) return error = bad + " (a whole number of frames)", false;
+                if (!parseWhole(value, 0, LLONG_MAX, number))
+                    return error = bad + " (a whole number of frames)", false;
                 options.frames = number;
             } else if (option == "--memory") {
                 if (!parseWhole(value, 0, INT_MAX, number)) return error = bad + " (megabytes)", false;
                 options.memoryMegabytes = static_cast<int>(number);
             } else if (option == "--seed") {
-                if (!parseWhole(value, 0, 0xffffffffLL, number)) return error = bad + " (0 to 4294967295)", false;
+                if (!parseWhole(value, 0, 0xffffffffLL, number))
+                    return error = bad + " (0 to 4294967295)", false;
                 options.hasSeed = true;
                 options.seed = static_cast<unsigned long>(number);
             } else if (option == "--window") {
-                if (!parseFrameSize(value, options.windowPixels)) return error = bad + " (WIDTHxHEIGHT)", false;
+                if (!parseFrameSize(value, options.windowPixels))
+                    return error = bad + " (WIDTHxHEIGHT)", false;
             } else if (option == "--lang") {
                 if (value != "en" && value != "zh") return error = bad + " (en or zh)", false;
                 options.chinese = value == "zh";

@@ -15,7 +15,7 @@ std::string resourceRootFromEnvironment(const std::string& builtIn) {
 
 bool makeDirectories(const std::string& path) {
     if (path.empty()) return false;
-    for (size_t slash = path.find('/', 1); ; slash = path.find('/', slash + 1)) {
+    for (size_t slash = path.find('/', 1);; slash = path.find('/', slash + 1)) {
         const std::string part = path.substr(0, slash);
         if (mkdir(part.c_str(), 0755) != 0 && errno != EEXIST) return false;
         if (slash == std::string::npos) break;

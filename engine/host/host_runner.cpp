@@ -52,15 +52,19 @@ int runHost(const std::vector<std::string>& args, const HostEnvironment& environ
         return 0;
     }
     std::vector<ScriptCommand> commands;
-    if (!options.scriptPath.empty() && !loadScript(options.scriptPath, commands, error)) return fail(2, error);
+    if (!options.scriptPath.empty() && !loadScript(options.scriptPath, commands, error))
+        return fail(2, error);
 
     ScreenView::shared().setFrameSize(options.windowPixels);
-    std::unique_ptr<HostBackend> backend = environment.createBackend(options, wantsScreenshots(options, commands));
-    if (!backend) return fail(1, options.headless ? "cannot start the headless host" : "cannot open a window");
+    std::unique_ptr<HostBackend> backend =
+        environment.createBackend(options, wantsScreenshots(options, commands));
+    if (!backend)
+        return fail(1, options.headless ? "cannot start the headless host" : "cannot open a window");
     setPlatform(&backend->getPlatform());
     FileLocator::shared().setResourceRoot(environment.resourceRoot);
     std::string savePath = options.savePath;
-    if (savePath.empty() && !options.headless && environment.defaultSaveFile) savePath = environment.defaultSaveFile();
+    if (savePath.empty() && !options.headless && environment.defaultSaveFile)
+        savePath = environment.defaultSaveFile();
     KeyValueStore::shared().open(savePath);
     HostHooks::shared().setOptions(options);
 

@@ -34,7 +34,9 @@ void HostSession::step() {
     ++frame;
 }
 
-bool HostSession::isQuitRequested() const { return quitRequested || Director::shared().isEndRequested(); }
+bool HostSession::isQuitRequested() const {
+    return quitRequested || Director::shared().isEndRequested();
+}
 
 void HostSession::touch(TouchPhase phase, int id, Vec2 designPoint) {
     if (recorder) recorder->touch(frame, phase, id, designPoint);
@@ -79,6 +81,8 @@ bool HostSession::writeDump(const std::string& path) const {
     return false;
 }
 
-bool HostSession::writeScreenshot(const std::string& path) { return backend.saveScreenshot(path); }
+bool HostSession::writeScreenshot(const std::string& path) {
+    return backend.saveScreenshot(path);
+}
 
 }  // namespace zen

@@ -15,7 +15,7 @@ class ScriptPlayer;
 /// Frame order: backend pacing, backend input, due script commands, the game's frame handlers,
 /// Director::mainLoop (only while the director animates), audio clock, backend frame end.
 class HostSession : public InputSink {
-public:
+  public:
     explicit HostSession(HostBackend& backend);
     ~HostSession() override;
     HostSession(const HostSession&) = delete;
@@ -49,7 +49,7 @@ public:
     bool writeDump(const std::string& path) const;
     bool writeScreenshot(const std::string& path);
 
-private:
+  private:
     HostBackend& backend;
     Application* app = nullptr;
     ScriptPlayer* script = nullptr;

@@ -12,7 +12,7 @@ namespace zen {
 
 /// Collects events in memory and writes them with save().
 class InputRecorder {
-public:
+  public:
     /// A comment line at the top (e.g. the options to replay with).
     void setHeader(const std::string& comment) { header = comment; }
     void touch(long long frame, TouchPhase phase, int id, Vec2 point);
@@ -23,7 +23,7 @@ public:
     /// Writes the script, ending with "@FRAME quit" at `endFrame`; false (said on stderr) on failure.
     bool save(const std::string& path, long long endFrame) const;
 
-private:
+  private:
     std::string header;
     std::vector<ScriptCommand> commands;
 };

@@ -23,23 +23,46 @@ struct Syntax {
 };
 
 const Syntax kSyntax[] = {
-    {"wait", Kind::WAIT, "s"},          {"frames", Kind::FRAMES, "n"},   {"tap", Kind::TAP, "xy"},
-    {"down", Kind::DOWN, "ixy"},        {"move", Kind::MOVE, "ixy"},     {"up", Kind::UP, "ixy"},
-    {"cancel", Kind::CANCEL, "ixy"},    {"swipe", Kind::SWIPE, "xyxys"}, {"back", Kind::BACK, ""},
-    {"background", Kind::BACKGROUND, ""}, {"foreground", Kind::FOREGROUND, ""}, {"systime", Kind::SYSTIME, "t"},
-    {"dump", Kind::DUMP, "f"},          {"screenshot", Kind::SCREENSHOT, "f"}, {"quit", Kind::QUIT, ""},
+    {"wait", Kind::WAIT, "s"},
+    {"frames", Kind::FRAMES, "n"},
+    {"tap", Kind::TAP, "xy"},
+    {"down", Kind::DOWN, "ixy"},
+    {"move", Kind::MOVE, "ixy"},
+    {"up", Kind::UP, "ixy"},
+    {"cancel", Kind::CANCEL, "ixy"},
+    {"swipe", Kind::SWIPE, "xyxys"},
+    {"back", Kind::BACK, ""},
+    {"background", Kind::BACKGROUND, ""},
+    {"foreground", Kind::FOREGROUND, ""},
+    {"systime", Kind::SYSTIME, "t"},
+    {"dump", Kind::DUMP, "f"},
+    {"screenshot", Kind::SCREENSHOT, "f"},
+    {"quit", Kind::QUIT, ""},
 };
 
 std::string argumentNames(const char* arguments) {
     std::string names;
     for (const char* a = arguments; *a; ++a) {
         switch (*a) {
-            case 'i': names += " ID"; break;
-            case 'x': names += " X"; break;
-            case 'y': names += " Y"; break;
-            case 's': names += " SECONDS"; break;
-            case 'n': case 't': names += " N"; break;
-            case 'f': names += " FILE"; break;
+            case 'i':
+                names += " ID";
+                break;
+            case 'x':
+                names += " X";
+                break;
+            case 'y':
+                names += " Y";
+                break;
+            case 's':
+                names += " SECONDS";
+                break;
+            case 'n':
+            case 't':
+                names += " N";
+                break;
+            case 'f':
+                names += " FILE";
+                break;
         }
     }
     return names;
@@ -73,7 +96,8 @@ std::vector<std::string> splitWords(const std::string& line) {
     return words;
 }
 
-bool parseLine(const std::string& rawLine, int lineNumber, ScriptCommand& command, bool& empty, std::string& error) {
+bool parseLine(const std::string& rawLine, int lineNumber, ScriptCommand& command, bool& empty,
+               std::string& error) {
     std::string line = rawLine;
     const auto hash = line.find('#');
     if (hash != std::string::npos) line.erase(hash);
@@ -106,10 +130,12 @@ bool parseLine(const std::string& rawLine, int lineNumber, ScriptCommand& comman
     }
     command.kind = syntax->kind;
     const std::vector<std::string> args(words.begin() + next + 1, words.end());
-    const std::string usage = std::string(" (usage: ") + syntax->name + argumentNames(syntax->arguments) + ")";
+    const std::string usage =
+        std::string(" (usage: ") + syntax->name + argumentNames(syntax->arguments) + ")";
     if (args.size() != std::string(syntax->arguments).size()) {
-        error = std::string("'") + syntax->name + "' takes " + std::to_string(std::string(syntax->arguments).size()) +
-                " argument(s), got " + std::to_string(args.size()) + usage;
+        error = std::string("'") + syntax->name + "' takes " +
+                std::to_string(std::string(syntax->arguments).size()) + " argument(s), got " +
+                std::to_string(args.size()) + usage;
         return false;
     }
     int coordinate = 0;
@@ -202,12 +228,27 @@ std::string formatScriptCommand(const ScriptCommand& command) {
     for (const char* a = syntax->arguments; *a; ++a) {
         line += ' ';
         switch (*a) {
-            case 'i': line += std::to_string(command.id); break;
-            case 'x': line += formatNumber(coordinate < 2 ? command.point.x : command.endPoint.x); ++coordinate; break;
-            case 'y': line += formatNumber(coordinate < 2 ? command.point.y : command.endPoint.y); ++coordinate; break;
-            case 's': line += formatNumber(command.seconds); break;
-            case 'n': case 't': line += std::to_string(command.count); break;
-            case 'f': line += command.path; break;
+            case 'i':
+                line += std::to_string(command.id);
+                break;
+            case 'x':
+                line += formatNumber(coordinate < 2 ? command.point.x : command.endPoint.x);
+                ++coordinate;
+                break;
+            case 'y':
+                line += formatNumber(coordinate < 2 ? command.point.y : command.endPoint.y);
+                ++coordinate;
+                break;
+            case 's':
+                line += formatNumber(command.seconds);
+                break;
+            case 'n':
+            case 't':
+                line += std::to_string(command.count);
+                break;
+            case 'f':
+                line += command.path;
+                break;
         }
     }
     return line;

@@ -11,14 +11,14 @@ namespace zen {
 /// One parsed script line.
 struct ScriptCommand {
     enum class Kind {
-        WAIT,        // seconds
-        FRAMES,      // count
-        TAP,         // point
-        DOWN,        // id, point
-        MOVE,        // id, point
-        UP,          // id, point
-        CANCEL,      // id, point
-        SWIPE,       // point to endPoint over seconds
+        WAIT,    // seconds
+        FRAMES,  // count
+        TAP,     // point
+        DOWN,    // id, point
+        MOVE,    // id, point
+        UP,      // id, point
+        CANCEL,  // id, point
+        SWIPE,   // point to endPoint over seconds
         BACK,
         BACKGROUND,
         FOREGROUND,

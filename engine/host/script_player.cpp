@@ -74,17 +74,39 @@ bool ScriptPlayer::run(const ScriptCommand& command, HostSession& session) {
             gesture.steps = std::max(1LL, framesForSeconds(command.seconds));
             gesture.done = 0;
             return false;
-        case Kind::DOWN: session.touch(TouchPhase::BEGAN, command.id, command.point); return true;
-        case Kind::MOVE: session.touch(TouchPhase::MOVED, command.id, command.point); return true;
-        case Kind::UP: session.touch(TouchPhase::ENDED, command.id, command.point); return true;
-        case Kind::CANCEL: session.touch(TouchPhase::CANCELLED, command.id, command.point); return true;
-        case Kind::BACK: session.backKey(); return true;
-        case Kind::BACKGROUND: session.enterBackground(); return true;
-        case Kind::FOREGROUND: session.enterForeground(); return true;
-        case Kind::SYSTIME: session.systemTime(command.count); return true;
-        case Kind::DUMP: session.writeDump(command.path); return true;
-        case Kind::SCREENSHOT: session.writeScreenshot(command.path); return true;
-        case Kind::QUIT: session.quit(); return false;
+        case Kind::DOWN:
+            session.touch(TouchPhase::BEGAN, command.id, command.point);
+            return true;
+        case Kind::MOVE:
+            session.touch(TouchPhase::MOVED, command.id, command.point);
+            return true;
+        case Kind::UP:
+            session.touch(TouchPhase::ENDED, command.id, command.point);
+            return true;
+        case Kind::CANCEL:
+            session.touch(TouchPhase::CANCELLED, command.id, command.point);
+            return true;
+        case Kind::BACK:
+            session.backKey();
+            return true;
+        case Kind::BACKGROUND:
+            session.enterBackground();
+            return true;
+        case Kind::FOREGROUND:
+            session.enterForeground();
+            return true;
+        case Kind::SYSTIME:
+            session.systemTime(command.count);
+            return true;
+        case Kind::DUMP:
+            session.writeDump(command.path);
+            return true;
+        case Kind::SCREENSHOT:
+            session.writeScreenshot(command.path);
+            return true;
+        case Kind::QUIT:
+            session.quit();
+            return false;
     }
     return true;
 }

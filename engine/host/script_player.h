@@ -14,7 +14,7 @@ class HostSession;
 /// `swipe` over S seconds is down, then one move per frame for round(S / 0.02) frames, ending with up
 /// at the end point. The commands after a gesture run in the frame its up is delivered.
 class ScriptPlayer {
-public:
+  public:
     explicit ScriptPlayer(std::vector<ScriptCommand> commands);
     /// Delivers what is due at the session's current frame.
     void update(HostSession& session);
@@ -23,7 +23,7 @@ public:
     /// Appends commands (the harness feeds one gesture at a time).
     void append(const std::vector<ScriptCommand>& more);
 
-private:
+  private:
     struct Gesture {
         bool active = false;
         ScriptCommand command;

@@ -12,7 +12,7 @@
 namespace {
 
 class CliTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         char pattern[] = "/tmp/zorvant-cli-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
@@ -70,8 +70,9 @@ TEST_F(CliTest, ABadScriptLineExitsWithStatusTwoNamingTheLine) {
 
 TEST_F(CliTest, HelpListsTheOptions) {
     EXPECT_EQ(run("--help"), 0);
-    for (const char* option : {"--headless", "--frames", "--script", "--record", "--save", "--lang", "--window",
-                               "--memory", "--seed", "--dump", "--start", "--autoplay", "--screenshot"})
+    for (const char* option :
+         {"--headless", "--frames", "--script", "--record", "--save", "--lang", "--window", "--memory",
+          "--seed", "--dump", "--start", "--autoplay", "--screenshot"})
         EXPECT_NE(out.find(option), std::string::npos) << option;
 }
 
@@ -96,14 +97,15 @@ TEST_F(CliTest, AScriptEndsAHeadlessRunAndItsRecordReplaysTheSameRun) {
           "back\n"
           "systime 29500000\n"
           "wait 1\n");
-    ASSERT_EQ(run("--headless --seed 7 --script " + path("play.txt") + " --record " + path("rec.txt") + " --dump " +
-                  path("first.json")),
+    ASSERT_EQ(run("--headless --seed 7 --script " + path("play.txt") + " --record " + path("rec.txt") +
+                  " --dump " + path("first.json")),
               0)
         << err;
     const std::string record = read(path("rec.txt"));
     EXPECT_NE(record.find("@25 down 0 240 160\n@26 up 0 240 160\n"), std::string::npos) << record;
     EXPECT_NE(record.find(" quit\n"), std::string::npos) << record;
-    ASSERT_EQ(run("--headless --seed 7 --script " + path("rec.txt") + " --dump " + path("second.json")), 0) << err;
+    ASSERT_EQ(run("--headless --seed 7 --script " + path("rec.txt") + " --dump " + path("second.json")), 0)
+        << err;
     const std::string first = read(path("first.json"));
     EXPECT_FALSE(first.empty());
     EXPECT_EQ(first, read(path("second.json")));

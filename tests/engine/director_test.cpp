@@ -1,4 +1,6 @@
 // Scene changes and transitions: lifecycle order, timing, blocked input, drawing and the dump.
+#include "engine/director.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -6,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/director.h"
 #include "engine/layer.h"
 #include "engine/transition.h"
 #include "scene_probe.h"
@@ -28,14 +29,18 @@ struct TransitionCase {
 };
 
 const TransitionCase kTransitions[] = {
-    {"CrossFadeTransition", [](float s, Scene* in) -> TransitionScene* { return CrossFadeTransition::create(s, in); }},
+    {"CrossFadeTransition",
+     [](float s, Scene* in) -> TransitionScene* { return CrossFadeTransition::create(s, in); }},
     {"FadeColorTransition",
-     [](float s, Scene* in) -> TransitionScene* { return FadeColorTransition::create(s, in, Color3(255, 255, 255)); }},
-    {"TileFadeTransition", [](float s, Scene* in) -> TransitionScene* { return TileFadeTransition::create(s, in); }},
+     [](float s, Scene* in) -> TransitionScene* {
+         return FadeColorTransition::create(s, in, Color3(255, 255, 255));
+     }},
+    {"TileFadeTransition",
+     [](float s, Scene* in) -> TransitionScene* { return TileFadeTransition::create(s, in); }},
 };
 
 class DirectorTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { Director::shared().reset(); }
     void TearDown() override { Director::shared().reset(); }
     void frames(int count) {
@@ -97,6 +102,7 @@ TEST_F(DirectorTest, EveryTransitionRunsTheLifecycleInOrder) {
         SCOPED_TRACE(kind.name);
         Director::shared().reset();
         startA();
+        a->retain();  // kept to look at after the transition freed it
         TransitionScene* transition = kind.make(0.3f, makeB());
         Director::shared().replaceScene(transition);
         frames(1);  // the switch: the transition becomes the running scene
@@ -115,6 +121,7 @@ TEST_F(DirectorTest, EveryTransitionRunsTheLifecycleInOrder) {
         EXPECT_EQ(log, (std::vector<std::string>{"A:exit", "A:cleanup", "B:entered"}));
         EXPECT_FALSE(a->isRunning());
         EXPECT_TRUE(b->isRunning());
+        a->release();
     }
 }
 
@@ -208,7 +215,7 @@ TEST_F(DirectorTest, DumpWithoutSceneHasNullScene) {
 
 // Drawing: each transition's calls at chosen points of its progress.
 class TransitionDrawingTest : public DirectorTest {
-protected:
+  protected:
     TransitionScene* start(TransitionScene* transition) {
         a = LogScene::create("A", &log);
         a->addChild(ColorLayer::create(Color4(255, 0, 0, 255)));
@@ -233,15 +240,18 @@ TEST_F(TransitionDrawingTest, CrossFadeCompositesTheOutgoingSceneFadingOut) {
     start(CrossFadeTransition::create(0.2f, blueScene()));
     frames(5);  // half way
     EXPECT_EQ(draw(), (std::vector<std::string>{"begin", "solid 0,0,255,255", "offscreen", "solid 0,0,0,255",
-                                                "solid 255,0,0,255", "onscreen", "composite 0,0 480x320 128", "end"}));
+                                                "solid 255,0,0,255", "onscreen", "composite 0,0 480x320 128",
+                                                "end"}));
 }
 
 TEST_F(TransitionDrawingTest, FadeColorCoversTheOutgoingThenUncoversTheIncoming) {
     start(FadeColorTransition::create(1.0f, blueScene(), Color3(255, 255, 255)));
     frames(10);  // t = 0.2: outgoing under 40 % white
-    EXPECT_EQ(draw(), (std::vector<std::string>{"begin", "solid 255,0,0,255", "solid 255,255,255,102", "end"}));
+    EXPECT_EQ(draw(),
+              (std::vector<std::string>{"begin", "solid 255,0,0,255", "solid 255,255,255,102", "end"}));
     frames(30);  // t = 0.8: incoming under 40 % white
-    EXPECT_EQ(draw(), (std::vector<std::string>{"begin", "solid 0,0,255,255", "solid 255,255,255,102", "end"}));
+    EXPECT_EQ(draw(),
+              (std::vector<std::string>{"begin", "solid 0,0,255,255", "solid 255,255,255,102", "end"}));
 }
 
 TEST_F(TransitionDrawingTest, TileFadeClearsFromBottomLeftToTopRight) {

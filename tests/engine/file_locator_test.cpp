@@ -1,4 +1,6 @@
 // File look-up under the resource root with the "hd" directory first, and the missing-asset report.
+#include "engine/file_locator.h"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -7,14 +9,12 @@
 #include <fstream>
 #include <string>
 
-#include "engine/file_locator.h"
-
 using namespace zen;
 
 namespace {
 
 class FileLocatorTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         char pattern[] = "/tmp/zorvant-files-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
@@ -55,9 +55,12 @@ TEST_F(FileLocatorTest, TheSearchDirectoryIsTriedBeforeTheRoot) {
         bool inSearchDirectory;
     };
     const Case cases[] = {
-        {"hd", "game/both.png", "hd", true},       {"hd", "game/plain.png", "plain only", false},
-        {"hd", "game/sharp.png", "hd only", true}, {"", "game/both.png", "standard", false},
-        {"", "game/sharp.png", "", false},         {"hd", "game/none.png", "", false},
+        {"hd", "game/both.png", "hd", true},
+        {"hd", "game/plain.png", "plain only", false},
+        {"hd", "game/sharp.png", "hd only", true},
+        {"", "game/both.png", "standard", false},
+        {"", "game/sharp.png", "", false},
+        {"hd", "game/none.png", "", false},
         {"hd", "game", "", false},  // a directory is not a file
     };
     for (const Case& c : cases) {

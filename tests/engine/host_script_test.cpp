@@ -35,9 +35,9 @@ TEST(ScriptTest, ParsesEveryCommandWithCommentsAndFramePrefixes) {
     std::string error;
     ASSERT_TRUE(parseScript(text, commands, error)) << error;
     ASSERT_EQ(commands.size(), 15u);
-    const Kind kinds[] = {Kind::WAIT, Kind::FRAMES, Kind::TAP,        Kind::DOWN,       Kind::MOVE,
-                          Kind::UP,   Kind::CANCEL, Kind::SWIPE,      Kind::BACK,       Kind::BACKGROUND,
-                          Kind::FOREGROUND, Kind::SYSTIME, Kind::DUMP, Kind::SCREENSHOT, Kind::QUIT};
+    const Kind kinds[] = {Kind::WAIT,       Kind::FRAMES,  Kind::TAP,   Kind::DOWN,       Kind::MOVE,
+                          Kind::UP,         Kind::CANCEL,  Kind::SWIPE, Kind::BACK,       Kind::BACKGROUND,
+                          Kind::FOREGROUND, Kind::SYSTIME, Kind::DUMP,  Kind::SCREENSHOT, Kind::QUIT};
     for (size_t i = 0; i < commands.size(); ++i) EXPECT_EQ(commands[i].kind, kinds[i]) << i;
     EXPECT_FLOAT_EQ(commands[0].seconds, 1.5f);
     EXPECT_EQ(commands[0].line, 3);
@@ -122,11 +122,11 @@ TEST(ScriptTest, FormattedCommandsParseBackToThemselves) {
 TEST(HostOptionsTest, ReadsEveryOption) {
     HostOptions options;
     std::string error;
-    const std::vector<std::string> args = {"--headless", "--frames", "10",  "--script", "s.txt", "--record",
-                                           "r.txt",      "--save",   "k.db", "--lang",   "zh",    "--window",
-                                           "800x480",    "--memory", "512", "--seed",   "42",    "--dump",
-                                           "d.json",     "--start",  "menu", "--autoplay", "--mute", "--fullscreen",
-                                           "--screenshot", "p.png"};
+    const std::vector<std::string> args = {
+        "--headless", "--frames", "10",           "--script",     "s.txt",    "--record", "r.txt",
+        "--save",     "k.db",     "--lang",       "zh",           "--window", "800x480",  "--memory",
+        "512",        "--seed",   "42",           "--dump",       "d.json",   "--start",  "menu",
+        "--autoplay", "--mute",   "--fullscreen", "--screenshot", "p.png"};
     ASSERT_TRUE(parseHostOptions(args, "en_US.UTF-8", options, error)) << error;
     EXPECT_TRUE(options.headless);
     EXPECT_EQ(options.frames, 10);
@@ -152,7 +152,8 @@ TEST(HostOptionsTest, DefaultsFollowAPlainStartAndTheLocale) {
         const char* locale;
         bool chinese;
     };
-    const Case cases[] = {{"zh_CN.UTF-8", true}, {"zh", true}, {"en_GB.UTF-8", false}, {"", false}, {"C", false}};
+    const Case cases[] = {
+        {"zh_CN.UTF-8", true}, {"zh", true}, {"en_GB.UTF-8", false}, {"", false}, {"C", false}};
     for (const Case& c : cases) {
         HostOptions options;
         std::string error;

@@ -1,9 +1,8 @@
 // The headless host through the test harness: virtual clock, input timing, app hooks, script commands,
 // recording and screenshots.
 #include <gtest/gtest.h>
-#include <unistd.h>
-
 #include <json/json.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <string>
@@ -24,7 +23,7 @@ using scenetest::LogLayer;
 namespace {
 
 class RecordingApp : public Application {
-public:
+  public:
     bool onLaunch() override { return true; }
     void onEnterBackground() override {
         calls.push_back("background");
@@ -38,7 +37,7 @@ public:
 };
 
 class HostSessionTest : public EngineHarness {
-protected:
+  protected:
     void SetUp() override {
         EngineHarness::SetUp();
         Scene* scene = Scene::create();
@@ -50,7 +49,8 @@ protected:
     /// Logs each touch event with the director frame it was delivered before.
     void stampTouches() {
         HostHooks::shared().addFrameHandler([this] {
-            for (size_t i = stamped; i < log.size(); ++i) log[i] += " @" + std::to_string(Director::shared().getFrameCount());
+            for (size_t i = stamped; i < log.size(); ++i)
+                log[i] += " @" + std::to_string(Director::shared().getFrameCount());
             stamped = log.size();
         });
     }
@@ -111,7 +111,7 @@ TEST_F(HostSessionTest, BackgroundCallsTheAppOnceCancelsTouchesAndStopsFrames) {
     EXPECT_EQ(log, (std::vector<std::string>{"layer:began 1", "layer:cancelled 1"}));
     runFrames(10);
     EXPECT_EQ(Director::shared().getFrameCount(), 0u);  // stopped by the app
-    EXPECT_EQ(session().getFrame(), 10);               // the host's own frames go on
+    EXPECT_EQ(session().getFrame(), 10);                // the host's own frames go on
     foreground();
     runFrames(2);
     EXPECT_EQ(app.calls, (std::vector<std::string>{"background", "foreground"}));
@@ -120,9 +120,8 @@ TEST_F(HostSessionTest, BackgroundCallsTheAppOnceCancelsTouchesAndStopsFrames) {
 
 TEST_F(HostSessionTest, ScriptCommandsReachTheGame) {
     std::vector<std::string> times;
-    HostHooks::shared().setCommandHandler("systime", [&times](const std::vector<std::string>& args) {
-        times.push_back(args.at(0));
-    });
+    HostHooks::shared().setCommandHandler(
+        "systime", [&times](const std::vector<std::string>& args) { times.push_back(args.at(0)); });
     stampTouches();
     runScript("@2 down 4 1 2\nmove 4 3 4\nframes 3\nup 4 5 6\nback\nsystime 1234\nwait 0.1\n");
     EXPECT_EQ(log, (std::vector<std::string>{"layer:began 4 @2", "layer:moved 4 @2", "layer:ended 4 @5",
@@ -149,8 +148,9 @@ TEST_F(HostSessionTest, TheRecorderWritesInputWithFramePrefixes) {
     std::ifstream in(pattern);
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     unlink(pattern);
-    EXPECT_EQ(text,
-              "@2 down 0 10 20\n@3 up 0 10 20\n@4 back\n@4 systime 77\n@5 background\n@5 foreground\n@5 quit\n");
+    EXPECT_EQ(
+        text,
+        "@2 down 0 10 20\n@3 up 0 10 20\n@4 back\n@4 systime 77\n@5 background\n@5 foreground\n@5 quit\n");
     session().setRecorder(nullptr);
 }
 

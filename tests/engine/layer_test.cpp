@@ -1,8 +1,9 @@
 // Layers: touch and back-key registration while running, back-key order, colour layers.
+#include "engine/layer.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/director.h"
-#include "engine/layer.h"
 #include "engine/scene.h"
 #include "scene_probe.h"
 
@@ -13,7 +14,7 @@ using scenetest::LogLayer;
 namespace {
 
 class LayerTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Director::shared().reset();
         scene = Scene::create();

@@ -1,11 +1,11 @@
 // Touch dispatch: priorities, claiming, swallowing, multi-touch sets, changes during a dispatch.
+#include "engine/touch_dispatcher.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
 #include <vector>
-
-#include "engine/touch_dispatcher.h"
 
 using namespace zen;
 
@@ -14,7 +14,7 @@ namespace {
 using Log = std::vector<std::string>;
 
 class Targeted : public TargetedTouchHandler {
-public:
+  public:
     Targeted(std::string handlerName, Log& sharedLog, bool claim = true)
         : name(std::move(handlerName)), log(sharedLog), claims(claim) {}
     bool onTouchBegan(Touch* touch) override {
@@ -25,7 +25,9 @@ public:
     void onTouchMoved(Touch* touch) override { note("moved", touch); }
     void onTouchEnded(Touch* touch) override { note("ended", touch); }
     void onTouchCancelled(Touch* touch) override { note("cancelled", touch); }
-    void note(const char* what, Touch* touch) { log.push_back(name + ":" + what + " " + std::to_string(touch->getId())); }
+    void note(const char* what, Touch* touch) {
+        log.push_back(name + ":" + what + " " + std::to_string(touch->getId()));
+    }
 
     std::string name;
     Log& log;
@@ -34,7 +36,7 @@ public:
 };
 
 class Multi : public MultiTouchHandler {
-public:
+  public:
     Multi(std::string handlerName, Log& sharedLog) : name(std::move(handlerName)), log(sharedLog) {}
     void onTouchesBegan(const std::vector<Touch*>& touches) override {
         note("began", touches);
@@ -54,7 +56,7 @@ public:
 };
 
 class TouchDispatcherTest : public ::testing::Test {
-protected:
+  protected:
     void send(TouchPhase phase, std::vector<int> ids, Vec2 at = Vec2(1, 2)) {
         std::vector<std::pair<int, Vec2>> points;
         for (int id : ids) points.emplace_back(id, at);
@@ -65,7 +67,8 @@ protected:
 };
 
 TEST_F(TouchDispatcherTest, TargetedHandlersAreAskedByPriorityThenRegistration) {
-    Targeted late("p5", log, false), first("p-1", log, false), one("p1", log, false), oneAgain("p1b", log, false);
+    Targeted late("p5", log, false), first("p-1", log, false), one("p1", log, false),
+        oneAgain("p1b", log, false);
     dispatcher.addTargetedHandler(&late, 5, true);
     dispatcher.addTargetedHandler(&one, 1, true);
     dispatcher.addTargetedHandler(&first, -1, true);
@@ -81,12 +84,15 @@ TEST_F(TouchDispatcherTest, ClaimingAndSwallowingDecideWhoSeesTheRest) {
         Log expected;
     };
     const Case cases[] = {
-        {"swallowed", true, true,
-         {"front:began 0", "front:moved 0", "front:ended 0"}},
-        {"claimed, shared", true, false,
+        {"swallowed", true, true, {"front:began 0", "front:moved 0", "front:ended 0"}},
+        {"claimed, shared",
+         true,
+         false,
          {"front:began 0", "back:began 0", "multi:began 0", "front:moved 0", "back:moved 0", "multi:moved 0",
           "front:ended 0", "back:ended 0", "multi:ended 0"}},
-        {"declined", false, true,
+        {"declined",
+         false,
+         true,
          {"front:began 0", "back:began 0", "multi:began 0", "back:moved 0", "multi:moved 0", "back:ended 0",
           "multi:ended 0"}},
     };

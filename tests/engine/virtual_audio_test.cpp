@@ -27,15 +27,16 @@ std::string frame(unsigned char b1, unsigned char b2, unsigned char b3, size_t l
 // MPEG-1 layer III, 128 kbit/s, 44.1 kHz, stereo: 417 bytes (418 padded), 1152 samples.
 std::string mpeg1Frames(int count) {
     std::string bytes;
-    for (int i = 0; i < count; ++i) bytes += i % 3 == 2 ? frame(0xfb, 0x92, 0x00, 418) : frame(0xfb, 0x90, 0x00, 417);
+    for (int i = 0; i < count; ++i)
+        bytes += i % 3 == 2 ? frame(0xfb, 0x92, 0x00, 418) : frame(0xfb, 0x90, 0x00, 417);
     return bytes;
 }
 
 std::string id3v2Tag(size_t bodySize) {
     std::string tag = "ID3";
     tag += std::string{char(4), char(0), char(0)};
-    tag += std::string{char((bodySize >> 21) & 0x7f), char((bodySize >> 14) & 0x7f), char((bodySize >> 7) & 0x7f),
-                       char(bodySize & 0x7f)};
+    tag += std::string{char((bodySize >> 21) & 0x7f), char((bodySize >> 14) & 0x7f),
+                       char((bodySize >> 7) & 0x7f), char(bodySize & 0x7f)};
     return tag + std::string(bodySize, '\xff');  // sync-like bytes inside the tag must be skipped
 }
 
@@ -54,11 +55,13 @@ TEST(Mp3DurationTest, SumsTheFramesOfTheFile) {
     };
     const Case cases[] = {
         {"plain", mpeg1Frames(100), 100 * mpeg1Frame},
-        {"id3v2 and id3v1 tags", id3v2Tag(300) + mpeg1Frames(40) + "TAG" + std::string(125, 'x'), 40 * mpeg1Frame},
+        {"id3v2 and id3v1 tags", id3v2Tag(300) + mpeg1Frames(40) + "TAG" + std::string(125, 'x'),
+         40 * mpeg1Frame},
         {"info frame holds no audio", xingFrame() + mpeg1Frames(10), 10 * mpeg1Frame},
         {"junk between frames", mpeg1Frames(5) + "junk!!" + mpeg1Frames(5), 10 * mpeg1Frame},
         {"cut-off last frame", mpeg1Frames(6).substr(0, 6 * 417), 5 * mpeg1Frame},
-        {"mpeg-2 22.05 kHz", [] {
+        {"mpeg-2 22.05 kHz",
+         [] {
              std::string b;
              for (int i = 0; i < 30; ++i) b += frame(0xf3, 0x80, 0x00, 208);  // 64 kbit/s, 576 samples
              return b;
@@ -86,8 +89,9 @@ TEST(Mp3DurationTest, MeasuresAFileMadeByLame) {
             raw.write(reinterpret_cast<const char*>(&sample), 2);
         }
     }
-    const std::string command = "lame --quiet -r -s 44.1 --bitwidth 16 --signed --little-endian -m m -b 64 '" + dir +
-                                "/tone.raw' '" + dir + "/tone.mp3'";
+    const std::string command =
+        "lame --quiet -r -s 44.1 --bitwidth 16 --signed --little-endian -m m -b 64 '" + dir + "/tone.raw' '" +
+        dir + "/tone.mp3'";
     ASSERT_EQ(std::system(command.c_str()), 0);
     std::string bytes;
     ASSERT_TRUE(FileLocator::readFile(dir + "/tone.mp3", bytes));
@@ -99,7 +103,7 @@ TEST(Mp3DurationTest, MeasuresAFileMadeByLame) {
 }
 
 class VirtualAudioTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         char pattern[] = "/tmp/zorvant-audio-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);

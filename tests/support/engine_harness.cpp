@@ -57,18 +57,23 @@ void EngineHarness::TearDown() {
     backend.reset();
 }
 
-void EngineHarness::attachApplication(zen::Application* app) { hostSession->attachApplication(app); }
+void EngineHarness::attachApplication(zen::Application* app) {
+    hostSession->attachApplication(app);
+}
 
 void EngineHarness::runFrames(int count) {
     for (int i = 0; i < count; ++i) hostSession->step();
 }
 
-void EngineHarness::runSeconds(float seconds) { runFrames(static_cast<int>(zen::framesForSeconds(seconds))); }
+void EngineHarness::runSeconds(float seconds) {
+    runFrames(static_cast<int>(zen::framesForSeconds(seconds)));
+}
 
 void EngineHarness::play(const std::vector<zen::ScriptCommand>& commands) {
     player->append(commands);
     // A guard against a script that never ends (e.g. "@N" far ahead): a minute of virtual time.
-    for (int guard = 0; guard < 3000 && !player->isFinished(hostSession->getFrame()); ++guard) hostSession->step();
+    for (int guard = 0; guard < 3000 && !player->isFinished(hostSession->getFrame()); ++guard)
+        hostSession->step();
     EXPECT_TRUE(player->isFinished(hostSession->getFrame())) << "script did not finish";
 }
 
@@ -88,15 +93,27 @@ void EngineHarness::swipe(float x1, float y1, float x2, float y2, float seconds)
     play({command});
 }
 
-void EngineHarness::down(int id, float x, float y) { hostSession->touch(zen::TouchPhase::BEGAN, id, zen::Vec2(x, y)); }
-void EngineHarness::move(int id, float x, float y) { hostSession->touch(zen::TouchPhase::MOVED, id, zen::Vec2(x, y)); }
-void EngineHarness::up(int id, float x, float y) { hostSession->touch(zen::TouchPhase::ENDED, id, zen::Vec2(x, y)); }
+void EngineHarness::down(int id, float x, float y) {
+    hostSession->touch(zen::TouchPhase::BEGAN, id, zen::Vec2(x, y));
+}
+void EngineHarness::move(int id, float x, float y) {
+    hostSession->touch(zen::TouchPhase::MOVED, id, zen::Vec2(x, y));
+}
+void EngineHarness::up(int id, float x, float y) {
+    hostSession->touch(zen::TouchPhase::ENDED, id, zen::Vec2(x, y));
+}
 void EngineHarness::cancel(int id, float x, float y) {
     hostSession->touch(zen::TouchPhase::CANCELLED, id, zen::Vec2(x, y));
 }
-void EngineHarness::back() { hostSession->backKey(); }
-void EngineHarness::background() { hostSession->enterBackground(); }
-void EngineHarness::foreground() { hostSession->enterForeground(); }
+void EngineHarness::back() {
+    hostSession->backKey();
+}
+void EngineHarness::background() {
+    hostSession->enterBackground();
+}
+void EngineHarness::foreground() {
+    hostSession->enterForeground();
+}
 
 void EngineHarness::runScript(const std::string& text) {
     std::vector<zen::ScriptCommand> commands;
@@ -105,11 +122,17 @@ void EngineHarness::runScript(const std::string& text) {
     play(commands);
 }
 
-Json::Value EngineHarness::dump() const { return zen::Director::shared().dump(); }
+Json::Value EngineHarness::dump() const {
+    return zen::Director::shared().dump();
+}
 
-const std::vector<std::string>& EngineHarness::missingAssets() const { return zen::reportedMissingAssets(); }
+const std::vector<std::string>& EngineHarness::missingAssets() const {
+    return zen::reportedMissingAssets();
+}
 
-zen::Scene* EngineHarness::runningScene() const { return zen::Director::shared().getRunningScene(); }
+zen::Scene* EngineHarness::runningScene() const {
+    return zen::Director::shared().getRunningScene();
+}
 
 zen::Node* EngineHarness::nodeByTagPath(std::initializer_list<int> tags) const {
     zen::Node* node = runningScene();

@@ -23,7 +23,7 @@ class Application;
 }  // namespace zen
 
 class EngineHarness : public ::testing::Test {
-protected:
+  protected:
     // Settings SetUp reads: change them in the derived fixture's constructor.
     bool chinese = false;
     zen::Size frameSize{960, 640};
@@ -80,7 +80,7 @@ protected:
     /// Dump nodes whose "type" is `type`, depth-first.
     static std::vector<Json::Value> findInDump(const Json::Value& node, const std::string& type);
 
-private:
+  private:
     static void collect(zen::Node* node, const std::function<void(zen::Node*)>& visit);
     void play(const std::vector<zen::ScriptCommand>& commands);
 
