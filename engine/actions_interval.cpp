@@ -7,15 +7,8 @@
 
 namespace zen {
 
-namespace {
-template <class T, class... Args>
-T* make(Args&&... args) {
-    return createAutoreleased<T>(std::forward<Args>(args)...);
-}
-}  // namespace
-
 MoveTo* MoveTo::create(float seconds, Vec2 position) {
-    return make<MoveTo>(seconds, position);
+    return createAutoreleased<MoveTo>(seconds, position);
 }
 
 bool MoveTo::init(float seconds, Vec2 position) {
@@ -38,7 +31,7 @@ Action* MoveTo::copy() const {
 }
 
 MoveBy* MoveBy::create(float seconds, Vec2 offset) {
-    return make<MoveBy>(seconds, offset);
+    return createAutoreleased<MoveBy>(seconds, offset);
 }
 
 bool MoveBy::init(float seconds, Vec2 offset) {
@@ -60,11 +53,11 @@ Action* MoveBy::copy() const {
 }
 
 ScaleTo* ScaleTo::create(float seconds, float scale) {
-    return make<ScaleTo>(seconds, scale, scale);
+    return createAutoreleased<ScaleTo>(seconds, scale, scale);
 }
 
 ScaleTo* ScaleTo::create(float seconds, float scaleX, float scaleY) {
-    return make<ScaleTo>(seconds, scaleX, scaleY);
+    return createAutoreleased<ScaleTo>(seconds, scaleX, scaleY);
 }
 
 bool ScaleTo::init(float seconds, float scaleX, float scaleY) {
@@ -90,7 +83,7 @@ Action* ScaleTo::copy() const {
 }
 
 RotateBy* RotateBy::create(float seconds, float degrees) {
-    return make<RotateBy>(seconds, degrees);
+    return createAutoreleased<RotateBy>(seconds, degrees);
 }
 
 bool RotateBy::init(float seconds, float degrees) {
@@ -112,7 +105,7 @@ Action* RotateBy::copy() const {
 }
 
 FadeTo* FadeTo::create(float seconds, uint8_t opacity) {
-    return make<FadeTo>(seconds, opacity);
+    return createAutoreleased<FadeTo>(seconds, opacity);
 }
 
 bool FadeTo::init(float seconds, uint8_t opacity) {
@@ -136,7 +129,7 @@ Action* FadeTo::copy() const {
 }
 
 FadeIn* FadeIn::create(float seconds) {
-    return make<FadeIn>(seconds);
+    return createAutoreleased<FadeIn>(seconds);
 }
 
 Action* FadeIn::copy() const {
@@ -144,7 +137,7 @@ Action* FadeIn::copy() const {
 }
 
 FadeOut* FadeOut::create(float seconds) {
-    return make<FadeOut>(seconds);
+    return createAutoreleased<FadeOut>(seconds);
 }
 
 Action* FadeOut::copy() const {
@@ -152,7 +145,7 @@ Action* FadeOut::copy() const {
 }
 
 Blink* Blink::create(float seconds, unsigned times) {
-    return make<Blink>(seconds, times);
+    return createAutoreleased<Blink>(seconds, times);
 }
 
 bool Blink::init(float seconds, unsigned count) {
@@ -187,7 +180,7 @@ Action* Blink::copy() const {
 }
 
 Delay* Delay::create(float seconds) {
-    return make<Delay>(seconds);
+    return createAutoreleased<Delay>(seconds);
 }
 
 Action* Delay::copy() const {
@@ -195,7 +188,7 @@ Action* Delay::copy() const {
 }
 
 CubicBezierTo* CubicBezierTo::create(float seconds, Vec2 c1, Vec2 c2, Vec2 end) {
-    return make<CubicBezierTo>(seconds, c1, c2, end);
+    return createAutoreleased<CubicBezierTo>(seconds, c1, c2, end);
 }
 
 bool CubicBezierTo::init(float seconds, Vec2 c1, Vec2 c2, Vec2 end) {

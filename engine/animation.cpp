@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "engine/retained_map.h"
 #include "engine/sprite.h"
 #include "engine/sprite_frame.h"
 
@@ -38,34 +39,19 @@ AnimationCache& AnimationCache::shared() {
 }
 
 void AnimationCache::addAnimation(Animation* animation, const std::string& name) {
-    if (!animation) return;
-    animation->retain();
-    auto it = animations.find(name);
-    if (it != animations.end()) {
-        it->second->release();
-        it->second = animation;
-    } else {
-        animations.emplace(name, animation);
-    }
+    putRetained(animations, name, animation);
 }
 
 Animation* AnimationCache::getAnimation(const std::string& name) const {
-    auto it = animations.find(name);
-    return it == animations.end() ? nullptr : it->second;
+    return findRetained(animations, name);
 }
 
 void AnimationCache::removeAnimation(const std::string& name) {
-    auto it = animations.find(name);
-    if (it == animations.end()) return;
-    Animation* animation = it->second;
-    animations.erase(it);
-    animation->release();
+    eraseRetained(animations, name);
 }
 
 void AnimationCache::removeAll() {
-    std::map<std::string, Animation*> old;
-    old.swap(animations);
-    for (auto& entry : old) entry.second->release();
+    clearRetained(animations);
 }
 
 FrameAnimation* FrameAnimation::create(Animation* animation) {

@@ -3,6 +3,7 @@
 
 #include "engine/file_locator.h"
 #include "engine/plist.h"
+#include "engine/retained_map.h"
 #include "engine/texture.h"
 
 namespace zen {
@@ -121,26 +122,13 @@ void FrameCache::unloadSheet(const std::string& plistName) {
     if (it == framesOfSheet.end()) return;
     std::vector<std::string> names = std::move(it->second);
     framesOfSheet.erase(it);
-    for (const std::string& name : names) {
-        auto frame = frames.find(name);
-        if (frame == frames.end()) continue;
-        SpriteFrame* old = frame->second;
-        frames.erase(frame);
-        old->release();
-    }
+    for (const std::string& name : names) eraseRetained(frames, name);
 }
 
 void FrameCache::addFrame(SpriteFrame* frame, const std::string& name) {
     if (!frame) return;
-    frame->retain();
     frame->setName(name);
-    auto it = frames.find(name);
-    if (it != frames.end()) {
-        it->second->release();
-        it->second = frame;
-    } else {
-        frames.emplace(name, frame);
-    }
+    putRetained(frames, name, frame);
 }
 
 SpriteFrame* FrameCache::getFrame(const std::string& name) {
@@ -150,8 +138,7 @@ SpriteFrame* FrameCache::getFrame(const std::string& name) {
 }
 
 SpriteFrame* FrameCache::findFrame(const std::string& name) const {
-    auto it = frames.find(name);
-    return it == frames.end() ? nullptr : it->second;
+    return findRetained(frames, name);
 }
 
 bool FrameCache::isSheetLoaded(const std::string& plistName) const {
@@ -159,10 +146,8 @@ bool FrameCache::isSheetLoaded(const std::string& plistName) const {
 }
 
 void FrameCache::removeAll() {
-    std::map<std::string, SpriteFrame*> old;
-    old.swap(frames);
     framesOfSheet.clear();
-    for (auto& entry : old) entry.second->release();
+    clearRetained(frames);
 }
 
 }  // namespace zen

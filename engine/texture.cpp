@@ -6,6 +6,7 @@
 #include "engine/file_locator.h"
 #include "engine/platform.h"
 #include "engine/renderer.h"
+#include "engine/retained_map.h"
 
 namespace zen {
 
@@ -66,29 +67,20 @@ Texture* TextureCache::load(const std::string& name) {
     // Pictures of the "hd" directory carry two pixels per point.
     float scale = FileLocator::shared().isInSearchDirectory(path) ? 2.0f : 1.0f;
     Texture* texture = Texture::create(path, width, height, scale);
-    if (!texture) return nullptr;
-    texture->retain();
-    textures[name] = texture;
+    putRetained(textures, name, texture);
     return texture;
 }
 
 Texture* TextureCache::find(const std::string& name) const {
-    auto it = textures.find(name);
-    return it == textures.end() ? nullptr : it->second;
+    return findRetained(textures, name);
 }
 
 void TextureCache::remove(const std::string& name) {
-    auto it = textures.find(name);
-    if (it == textures.end()) return;
-    Texture* texture = it->second;
-    textures.erase(it);
-    texture->release();
+    eraseRetained(textures, name);
 }
 
 void TextureCache::removeAll() {
-    std::map<std::string, Texture*> old;
-    old.swap(textures);
-    for (auto& entry : old) entry.second->release();
+    clearRetained(textures);
 }
 
 }  // namespace zen

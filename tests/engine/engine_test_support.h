@@ -26,13 +26,18 @@ inline unsigned long long currentFrame() {
 /// A node that records its lifecycle calls and the frames its timer fired in.
 class Probe : public zen::Node {
   public:
-    static Probe* create(const std::string& name, std::vector<std::string>* log = nullptr) {
-        auto* probe = new Probe();
+    /// An autoreleased probe of type T (Probe or a subclass of it).
+    template <class T = Probe>
+    static T* make(const std::string& name, std::vector<std::string>* log = nullptr) {
+        auto* probe = new T();
         probe->init();
         probe->name = name;
         probe->log = log;
         probe->autorelease();
         return probe;
+    }
+    static Probe* create(const std::string& name, std::vector<std::string>* log = nullptr) {
+        return make<Probe>(name, log);
     }
     void onEnter() override {
         note("enter");

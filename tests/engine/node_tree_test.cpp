@@ -33,28 +33,12 @@ class Shield : public Node {};
 // Draws nothing but logs when it is drawn.
 class DrawLog : public Probe {
   public:
-    static DrawLog* create(const std::string& name, std::vector<std::string>* log) {
-        auto* node = new DrawLog();
-        node->init();
-        node->name = name;
-        node->log = log;
-        node->autorelease();
-        return node;
-    }
     void draw(Renderer&, const Affine&) override { note("draw"); }
 };
 
 // Removes its sibling tagged 2 when it exits.
 class SiblingRemover : public Probe {
   public:
-    static SiblingRemover* create(const std::string& name, std::vector<std::string>* log) {
-        auto* node = new SiblingRemover();
-        node->init();
-        node->name = name;
-        node->log = log;
-        node->autorelease();
-        return node;
-    }
     void onExit() override {
         Probe::onExit();
         if (Node* sibling = getParent() ? getParent()->getChildByTag(2) : nullptr)
@@ -65,14 +49,6 @@ class SiblingRemover : public Probe {
 // Leaves its parent as soon as it enters.
 class SelfRemover : public Probe {
   public:
-    static SelfRemover* create(const std::string& name, std::vector<std::string>* log) {
-        auto* node = new SelfRemover();
-        node->init();
-        node->name = name;
-        node->log = log;
-        node->autorelease();
-        return node;
-    }
     void onEnter() override {
         Probe::onEnter();
         removeFromParent(true);
@@ -161,7 +137,7 @@ TEST_F(NodeTreeTest, NodesOutsideTheRunningSceneDoNotEnter) {
 
 TEST_F(NodeTreeTest, OnExitMayRemoveASiblingWhichThenExitsOnce) {
     Node* parent = Node::create();
-    auto* remover = SiblingRemover::create("remover", &events);
+    auto* remover = Probe::make<SiblingRemover>("remover", &events);
     Probe* second = Probe::create("second", &events);
     parent->addChild(remover);
     parent->addChild(second, 0, 2);
@@ -178,7 +154,7 @@ TEST_F(NodeTreeTest, OnExitMayRemoveASiblingWhichThenExitsOnce) {
 
 TEST_F(NodeTreeTest, OnEnterMayRemoveTheNodeItselfAndSiblingsStillEnter) {
     Node* parent = Node::create();
-    parent->addChild(SelfRemover::create("leaver", &events));
+    parent->addChild(Probe::make<SelfRemover>("leaver", &events));
     parent->addChild(Probe::create("stayer", &events));
     scene->addChild(parent);
     EXPECT_EQ(namesOf(parent), (std::vector<std::string>{"stayer"}));
@@ -269,12 +245,12 @@ TEST_F(NodeTreeTest, AZeroScaleNodeContainsNoWorldPoint) {
 }
 
 TEST_F(NodeTreeTest, VisitDrawsNegativeZFirstThenSelfThenTheRest) {
-    DrawLog* root = DrawLog::create("root", &events);
-    root->addChild(DrawLog::create("front", &events), 1);
-    root->addChild(DrawLog::create("back", &events), -1);
-    root->addChild(DrawLog::create("same", &events), 0);
-    DrawLog* hidden = DrawLog::create("hidden", &events);
-    hidden->addChild(DrawLog::create("hiddenChild", &events));
+    DrawLog* root = Probe::make<DrawLog>("root", &events);
+    root->addChild(Probe::make<DrawLog>("front", &events), 1);
+    root->addChild(Probe::make<DrawLog>("back", &events), -1);
+    root->addChild(Probe::make<DrawLog>("same", &events), 0);
+    DrawLog* hidden = Probe::make<DrawLog>("hidden", &events);
+    hidden->addChild(Probe::make<DrawLog>("hiddenChild", &events));
     hidden->setVisible(false);
     root->addChild(hidden, 2);
     RecordingRenderer renderer;
