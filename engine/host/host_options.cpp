@@ -1,29 +1,21 @@
 // Command-line parsing: every option, its value checked before the run starts.
 #include "engine/host/host_options.h"
 
-#include <cerrno>
 #include <climits>
 #include <cstdlib>
+
+#include "engine/host/number_text.h"
 
 namespace zen {
 
 namespace {
 
-bool parseWhole(const std::string& text, long long low, long long high, long long& value) {
-    if (text.empty() || text[0] == ' ' || text[0] == '+') return false;
-    errno = 0;
-    char* end = nullptr;
-    const long long parsed = std::strtoll(text.c_str(), &end, 10);
-    if (errno != 0 || *end != '\0' || parsed < low || parsed > high) return false;
-    value = parsed;
-    return true;
-}
-
 bool parseFrameSize(const std::string& text, Size& size) {
     const auto x = text.find('x');
     if (x == std::string::npos) return false;
     long long width = 0, height = 0;
-    if (!parseWhole(text.substr(0, x), 1, 16384, width) || !parseWhole(text.substr(x + 1), 1, 16384, height))
+    if (!parseWholeNumber(text.substr(0, x), 1, 16384, width) ||
+        !parseWholeNumber(text.substr(x + 1), 1, 16384, height))
         return false;
     size = Size(static_cast<float>(width), static_cast<float>(height));
     return true;
@@ -78,14 +70,14 @@ bool parseHostOptions(const std::vector<std::string>& args, const std::string& l
             const std::string bad = "bad value '" + value + "' for " + option;
             long long number = 0;
             if (option == "--frames") {
-                if (!parseWhole(value, 0, LLONG_MAX, number))
+                if (!parseWholeNumber(value, 0, LLONG_MAX, number))
                     return error = bad + " (a whole number of frames)", false;
                 options.frames = number;
             } else if (option == "--memory") {
-                if (!parseWhole(value, 0, INT_MAX, number)) return error = bad + " (megabytes)", false;
+                if (!parseWholeNumber(value, 0, INT_MAX, number)) return error = bad + " (megabytes)", false;
                 options.memoryMegabytes = static_cast<int>(number);
             } else if (option == "--seed") {
-                if (!parseWhole(value, 0, 0xffffffffLL, number))
+                if (!parseWholeNumber(value, 0, 0xffffffffLL, number))
                     return error = bad + " (0 to 4294967295)", false;
                 options.hasSeed = true;
                 options.seed = static_cast<unsigned long>(number);

@@ -1,14 +1,12 @@
 // The script parser and printer: strict numbers, one command per line, errors with their line number.
 #include "engine/host/script.h"
 
-#include <cerrno>
 #include <climits>
-#include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <sstream>
 
 #include "engine/file_locator.h"
+#include "engine/host/number_text.h"
 
 namespace zen {
 
@@ -68,26 +66,6 @@ std::string argumentNames(const char* arguments) {
     return names;
 }
 
-bool parseInteger(const std::string& text, long long low, long long high, long long& value) {
-    if (text.empty() || text[0] == '+') return false;
-    errno = 0;
-    char* end = nullptr;
-    const long long parsed = std::strtoll(text.c_str(), &end, 10);
-    if (errno != 0 || *end != '\0' || parsed < low || parsed > high) return false;
-    value = parsed;
-    return true;
-}
-
-bool parseNumber(const std::string& text, float& value) {
-    if (text.empty()) return false;
-    errno = 0;
-    char* end = nullptr;
-    const float parsed = std::strtof(text.c_str(), &end);
-    if (errno != 0 || *end != '\0' || !std::isfinite(parsed)) return false;
-    value = parsed;
-    return true;
-}
-
 std::vector<std::string> splitWords(const std::string& line) {
     std::vector<std::string> words;
     std::istringstream in(line);
@@ -109,7 +87,7 @@ bool parseLine(const std::string& rawLine, int lineNumber, ScriptCommand& comman
     size_t next = 0;
     if (words[0][0] == '@') {
         long long frame = 0;
-        if (!parseInteger(words[0].substr(1), 0, LLONG_MAX, frame)) {
+        if (!parseWholeNumber(words[0].substr(1), 0, LLONG_MAX, frame)) {
             error = "bad frame prefix '" + words[0] + "' (expected @FRAME, a whole number)";
             return false;
         }
@@ -146,12 +124,12 @@ bool parseLine(const std::string& rawLine, int lineNumber, ScriptCommand& comman
         float number = 0;
         switch (syntax->arguments[i]) {
             case 'i':
-                if (!parseInteger(arg, 0, INT_MAX, whole)) return error = bad, false;
+                if (!parseWholeNumber(arg, 0, INT_MAX, whole)) return error = bad, false;
                 command.id = static_cast<int>(whole);
                 break;
             case 'x':
             case 'y':
-                if (!parseNumber(arg, number)) return error = bad, false;
+                if (!parseFiniteNumber(arg, number)) return error = bad, false;
                 if (coordinate == 0) command.point.x = number;
                 if (coordinate == 1) command.point.y = number;
                 if (coordinate == 2) command.endPoint.x = number;
@@ -159,15 +137,15 @@ bool parseLine(const std::string& rawLine, int lineNumber, ScriptCommand& comman
                 ++coordinate;
                 break;
             case 's':
-                if (!parseNumber(arg, number) || number < 0) return error = bad, false;
+                if (!parseFiniteNumber(arg, number) || number < 0) return error = bad, false;
                 command.seconds = number;
                 break;
             case 'n':
-                if (!parseInteger(arg, 0, LLONG_MAX, whole)) return error = bad, false;
+                if (!parseWholeNumber(arg, 0, LLONG_MAX, whole)) return error = bad, false;
                 command.count = whole;
                 break;
             case 't':
-                if (!parseInteger(arg, INT_MIN, INT_MAX, whole)) return error = bad, false;
+                if (!parseWholeNumber(arg, INT_MIN, INT_MAX, whole)) return error = bad, false;
                 command.count = whole;
                 break;
             case 'f':

@@ -2,24 +2,18 @@
 #include <gtest/gtest.h>
 #include <json/json.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
 
+#include "engine_files.h"
+
 namespace {
 
 class CliTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/zorvant-cli-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir = pattern;
-    }
-    void TearDown() override { ASSERT_EQ(std::system(("rm -rf '" + dir + "'").c_str()), 0); }
-
     /// Runs zorvant with the arguments; returns its exit status, keeps stdout and stderr.
     int run(const std::string& arguments) {
         const std::string command = std::string("'") + ZORVANT_BINARY + "' " + arguments + " > '" + dir +
@@ -38,7 +32,9 @@ class CliTest : public ::testing::Test {
     void write(const std::string& name, const std::string& text) { std::ofstream(dir + "/" + name) << text; }
     std::string path(const std::string& name) const { return dir + "/" + name; }
 
-    std::string dir, out, err;
+    enginetest::TempResources files;
+    const std::string dir = files.root;
+    std::string out, err;
 };
 
 TEST_F(CliTest, ABadOptionOrValueExitsWithStatusTwoNamingIt) {

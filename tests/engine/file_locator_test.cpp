@@ -2,12 +2,10 @@
 #include "engine/file_locator.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
-#include <cstdlib>
-#include <fstream>
 #include <string>
+
+#include "engine_files.h"
 
 using namespace zen;
 
@@ -16,35 +14,23 @@ namespace {
 class FileLocatorTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        char pattern[] = "/tmp/zorvant-files-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        root = pattern;
-        mkdir((root + "/hd").c_str(), 0755);
-        mkdir((root + "/hd/game").c_str(), 0755);
-        mkdir((root + "/game").c_str(), 0755);
-        write("game/both.png", "standard");
-        write("hd/game/both.png", "hd");
-        write("game/plain.png", "plain only");
-        write("hd/game/sharp.png", "hd only");
-        saved = FileLocator::shared().getResourceRoot();
-        FileLocator::shared().setResourceRoot(root);
+        files.write("game/both.png", "standard");
+        files.write("hd/game/both.png", "hd");
+        files.write("game/plain.png", "plain only");
+        files.write("hd/game/sharp.png", "hd only");
         FileLocator::shared().setSearchDirectory("");
         clearReportedMissingAssets();
     }
     void TearDown() override {
-        FileLocator::shared().setResourceRoot(saved);
         FileLocator::shared().setSearchDirectory("");
         clearReportedMissingAssets();
-        std::string command = "rm -rf '" + root + "'";
-        ASSERT_EQ(std::system(command.c_str()), 0);
     }
-    void write(const std::string& name, const std::string& text) { std::ofstream(root + "/" + name) << text; }
     std::string contentsOf(const std::string& name) {
         std::string text;
         FileLocator::readFile(FileLocator::shared().fullPath(name), text);
         return text;
     }
-    std::string root, saved;
+    enginetest::TempResources files;
 };
 
 TEST_F(FileLocatorTest, TheSearchDirectoryIsTriedBeforeTheRoot) {
@@ -75,7 +61,7 @@ TEST_F(FileLocatorTest, TheSearchDirectoryIsTriedBeforeTheRoot) {
 
 TEST_F(FileLocatorTest, ReadingAMissingFileFails) {
     std::string text = "kept";
-    EXPECT_FALSE(FileLocator::readFile(root + "/nothing", text));
+    EXPECT_FALSE(FileLocator::readFile(files.root + "/nothing", text));
     EXPECT_FALSE(FileLocator::readFile("", text));
     EXPECT_EQ(text, "kept");
 }

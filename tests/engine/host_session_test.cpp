@@ -2,7 +2,6 @@
 // recording and screenshots.
 #include <gtest/gtest.h>
 #include <json/json.h>
-#include <unistd.h>
 
 #include <fstream>
 #include <string>
@@ -14,6 +13,7 @@
 #include "engine/host/input_recorder.h"
 #include "engine/platform.h"
 #include "engine/scene.h"
+#include "engine_files.h"
 #include "scene_probe.h"
 #include "support/engine_harness.h"
 
@@ -140,14 +140,11 @@ TEST_F(HostSessionTest, TheRecorderWritesInputWithFramePrefixes) {
     runFrames(1);
     background();
     foreground();
-    char pattern[] = "/tmp/zorvant-record-XXXXXX";
-    const int fd = mkstemp(pattern);
-    ASSERT_GE(fd, 0);
-    close(fd);
-    ASSERT_TRUE(recorder.save(pattern, session().getFrame()));
-    std::ifstream in(pattern);
+    enginetest::TempResources files;
+    const std::string path = files.root + "/record.txt";
+    ASSERT_TRUE(recorder.save(path, session().getFrame()));
+    std::ifstream in(path);
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    unlink(pattern);
     EXPECT_EQ(
         text,
         "@2 down 0 10 20\n@3 up 0 10 20\n@4 back\n@4 systime 77\n@5 background\n@5 foreground\n@5 quit\n");
@@ -155,9 +152,8 @@ TEST_F(HostSessionTest, TheRecorderWritesInputWithFramePrefixes) {
 }
 
 TEST_F(HostSessionTest, DumpAndScreenshotCommandsWriteFiles) {
-    char pattern[] = "/tmp/zorvant-out-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    const std::string dir = pattern;
+    enginetest::TempResources files;
+    const std::string dir = files.root;
     runScript("frames 4\ndump " + dir + "/d.json\nscreenshot " + dir + "/s.png\n");
     std::ifstream dumpFile(dir + "/d.json");
     Json::Value parsed;
@@ -168,7 +164,6 @@ TEST_F(HostSessionTest, DumpAndScreenshotCommandsWriteFiles) {
     char magic[4] = {};
     png.read(magic, 4);
     EXPECT_EQ(std::string(magic + 1, 3), "PNG");
-    ASSERT_EQ(std::system(("rm -rf '" + dir + "'").c_str()), 0);
 }
 
 TEST_F(HostSessionTest, TheHarnessFindsNodesByTypeAndTagPath) {

@@ -1,6 +1,5 @@
 // MP3 durations from frame headers and the headless player's virtual song clock.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -9,6 +8,7 @@
 #include "engine/file_locator.h"
 #include "engine/headless/mp3_duration.h"
 #include "engine/headless/virtual_audio_player.h"
+#include "engine_files.h"
 
 using namespace zen;
 
@@ -78,9 +78,8 @@ TEST(Mp3DurationTest, SumsTheFramesOfTheFile) {
 
 TEST(Mp3DurationTest, MeasuresAFileMadeByLame) {
     if (std::system("command -v lame > /dev/null 2>&1") != 0) GTEST_SKIP() << "lame is not installed";
-    char pattern[] = "/tmp/zorvant-lame-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    const std::string dir = pattern;
+    enginetest::TempResources files;
+    const std::string dir = files.root;
     {
         // 1.5 s of a 16-bit mono 44.1 kHz square wave.
         std::ofstream raw(dir + "/tone.raw", std::ios::binary);
@@ -99,31 +98,21 @@ TEST(Mp3DurationTest, MeasuresAFileMadeByLame) {
     const double seconds = mpegAudioDuration(bytes);
     EXPECT_GE(seconds, 1.5);
     EXPECT_LT(seconds, 1.5 + 3 * 1152.0 / 44100);
-    ASSERT_EQ(std::system(("rm -rf '" + dir + "'").c_str()), 0);
 }
 
 class VirtualAudioTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        char pattern[] = "/tmp/zorvant-audio-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        root = pattern;
-        std::ofstream(root + "/song.mp3", std::ios::binary) << mpeg1Frames(50);  // 1.306 s
-        std::ofstream(root + "/hit.mp3", std::ios::binary) << mpeg1Frames(2);
-        saved = FileLocator::shared().getResourceRoot();
-        FileLocator::shared().setResourceRoot(root);
+        files.write("song.mp3", mpeg1Frames(50));  // 1.306 s
+        files.write("hit.mp3", mpeg1Frames(2));
         clearReportedMissingAssets();
     }
-    void TearDown() override {
-        FileLocator::shared().setResourceRoot(saved);
-        clearReportedMissingAssets();
-        ASSERT_EQ(std::system(("rm -rf '" + root + "'").c_str()), 0);
-    }
+    void TearDown() override { clearReportedMissingAssets(); }
     void frames(int count) {
         for (int i = 0; i < count; ++i) player.advance(0.02f);
     }
+    enginetest::TempResources files;
     VirtualAudioPlayer player;
-    std::string root, saved;
 };
 
 TEST_F(VirtualAudioTest, ASongPlaysForItsDurationThenStops) {
