@@ -164,11 +164,17 @@ TEST_P(ActionValueTest, HasTheseValuesAtTheseFrames) {
     Node* node = addNode();
     c.setup(node);
     node->runAction(c.make());
+    // A copy behaves the same on a node of its own.
+    Node* twin = addNode();
+    c.setup(twin);
+    Action* original = c.make();
+    twin->runAction(original->copy());
     int frame = 0;
     for (const auto& check : c.valueAtFrame) {
         frames(check.first - frame);
         frame = check.first;
         EXPECT_NEAR(c.read(node), check.second, 1e-3) << "at frame " << frame;
+        EXPECT_NEAR(c.read(twin), check.second, 1e-3) << "copy, at frame " << frame;
     }
 }
 

@@ -92,6 +92,24 @@ TEST_F(ProgressTimerTest, DrawsTheMatchingPartOfThePicture) {
     EXPECT_EQ(renderer.quads.size(), 1u);
 }
 
+TEST_F(ProgressTimerTest, DrawsTheMatchingPartOfARotatedSheetFrame) {
+    // Stored turned a quarter clockwise: 100 x 40 in the picture for a 40 x 100 bar, so the bar's
+    // bottom rows lie in the picture's left columns.
+    Texture* texture = Texture::create("/nowhere/sheet.png", 128, 64, 1);
+    SpriteFrame* frame = SpriteFrame::create(texture, Rect(10, 5, 100, 40), true, Vec2(), Size(40, 100));
+    ProgressTimer* bar = ProgressTimer::create(Sprite::createWithFrame(frame));
+    bar->setMidpoint(Vec2(0.5f, 0));
+    bar->setChangeRate(Vec2(0, 1));
+    bar->setPercentage(25);
+    enginetest::RecordingRenderer renderer;
+    bar->draw(renderer, Affine::identity());
+    ASSERT_EQ(renderer.quads.size(), 1u);
+    EXPECT_TRUE(renderer.quads[0].rotated);
+    EXPECT_EQ(renderer.quads[0].quad.size, Size(40, 25));
+    EXPECT_EQ(renderer.quads[0].source.origin, Vec2(10, 5));
+    EXPECT_EQ(renderer.quads[0].source.size, Size(25, 40));
+}
+
 TEST_F(ProgressTimerTest, ProgressToRunsFromTheCurrentPercentage) {
     ProgressTimer* bar = makeBar();
     scene->addChild(bar);
