@@ -174,6 +174,8 @@ Json::Value Director::dump() const {
 }
 
 void Director::reset() {
+    // Live touches are cancelled while their handlers still exist.
+    touchDispatcher.cancelAll();
     if (nextScene) releaseAndClear(nextScene);
     if (Scene* old = runningScene) {
         runningScene = nullptr;
@@ -182,7 +184,6 @@ void Director::reset() {
         old->cleanup();
         old->release();
     }
-    touchDispatcher.cancelAll();
     touchDispatcher.removeAllHandlers();
     touchDispatcher.setDispatchEnabled(true);
     backKeyHandlers.clear();
