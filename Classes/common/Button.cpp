@@ -81,15 +81,16 @@ void Button::onTouchEnded(zen::Touch* touch) {
         return;
     }
     if (normalFrame) setDisplayFrame(normalFrame);
-    if (!containsTouchLocation(touch)) return;
-    const bool fire = pressed;
-    // Cleared before the call: the handler may remove (and so free) this button.
+    // Every end clears the press (before the call: the handler may remove and so free this button),
+    // so a press released off the button cannot fire later through a dialog's forwarded touches.
+    const bool fire = pressed && containsTouchLocation(touch);
     pressed = false;
     if (target && callback && fire) (target->*callback)(data);
 }
 
 void Button::onTouchCancelled(zen::Touch* touch) {
     if (isVisible() && containsTouchLocation(touch) && normalFrame) setDisplayFrame(normalFrame);
+    pressed = false;
 }
 
 void Button::onEnter() {

@@ -79,7 +79,6 @@ void CountDown::reduceTime(int seconds) {
     // the clock below zero and never call the owner.
     if (timeLeft < 0 || (timeLeft == 0 && seconds > 0)) {
         timeLeft = 0;
-        quickPending = quickDirection = 0;
         updateLabel();
         finish();
         return;
@@ -140,6 +139,8 @@ void CountDown::startBlink() {
 void CountDown::finish() {
     unschedule(ZEN_TIMER(CountDown::updateQuickTime));
     unschedule(ZEN_TIMER(CountDown::updateTime));
+    // Nothing is left to apply: a later run must not subtract the rest of this one again.
+    quickPending = quickDirection = 0;
     if (target && callback) (target->*callback)();
 }
 
