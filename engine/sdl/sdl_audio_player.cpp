@@ -3,6 +3,8 @@
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_mixer.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <cstdio>
 
@@ -16,16 +18,36 @@ namespace {
 // Enough voices for the busiest moment of a game (hits, coins and breaks overlapping).
 constexpr int EFFECT_CHANNELS = 16;
 
+// Runs `attempt` with the process's stderr sent to /dev/null: sound libraries print their own lines when
+// a machine has no sound card, and the player says it once, in one line, itself.
+bool withoutLibraryChatter(bool (*attempt)()) {
+    std::fflush(stderr);
+    int saved = dup(STDERR_FILENO);
+    int quiet = ::open("/dev/null", O_WRONLY);
+    if (saved >= 0 && quiet >= 0) dup2(quiet, STDERR_FILENO);
+    bool opened = attempt();
+    if (saved >= 0 && quiet >= 0) {
+        std::fflush(stderr);
+        dup2(saved, STDERR_FILENO);
+    }
+    if (quiet >= 0) close(quiet);
+    if (saved >= 0) close(saved);
+    return opened;
+}
+
+bool openDevice() {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+    Mix_Init(MIX_INIT_MP3);
+    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) == 0) return true;
+    Mix_Quit();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return false;
+}
+
 }  // namespace
 
 std::unique_ptr<SdlAudioPlayer> SdlAudioPlayer::open() {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return nullptr;
-    Mix_Init(MIX_INIT_MP3);
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-        Mix_Quit();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return nullptr;
-    }
+    if (!withoutLibraryChatter(openDevice)) return nullptr;
     Mix_AllocateChannels(EFFECT_CHANNELS);
     std::unique_ptr<SdlAudioPlayer> player(new SdlAudioPlayer());
     player->deviceOpen = true;

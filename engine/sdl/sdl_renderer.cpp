@@ -26,6 +26,24 @@ std::vector<SdlRenderer*>& liveRenderers() {
     return *renderers;
 }
 
+// A picture whose every pixel is opaque is kept without an alpha channel: SDL then copies it, and
+// fades it, without blending pixel by pixel. Takes ownership of `picture`.
+SDL_Surface* withoutUnusedAlpha(SDL_Surface* picture) {
+    if (!picture || !picture->format->Amask) return picture;
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(picture, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(picture);
+    if (!rgba) return nullptr;
+    for (int y = 0; y < rgba->h; ++y) {
+        const auto* row = static_cast<const Uint8*>(rgba->pixels) + y * rgba->pitch;
+        for (int x = 0; x < rgba->w; ++x)
+            if (row[4 * x + 3] != 255) return rgba;
+    }
+    SDL_Surface* opaque = SDL_ConvertSurfaceFormat(rgba, SDL_PIXELFORMAT_RGB888, 0);
+    if (!opaque) return rgba;
+    SDL_FreeSurface(rgba);
+    return opaque;
+}
+
 uintptr_t pictureId(const Texture* texture) {
     return reinterpret_cast<uintptr_t>(texture->backendHandle);
 }
@@ -55,7 +73,8 @@ SDL_Rect roundedPixels(const Rect& designRect) {
 size_t SdlRenderer::TextKeyHash::operator()(const TextKey& key) const {
     size_t h = std::hash<std::string>()(std::get<0>(key));
     h = h * 31 + std::hash<int>()(std::get<1>(key));
-    return h * 31 + std::hash<std::string>()(std::get<2>(key));
+    h = h * 31 + std::hash<std::string>()(std::get<2>(key));
+    return h * 31 + std::get<3>(key);
 }
 
 std::unique_ptr<SdlRenderer> SdlRenderer::createForWindow(SDL_Window* window) {
@@ -154,7 +173,7 @@ SDL_Texture* SdlRenderer::textureOf(Texture* texture) {
     if (it == pictures.end()) {
         static uintptr_t lastId = 0;
         Picture picture;
-        SDL_Surface* pixels = IMG_Load(texture->getPath().c_str());
+        SDL_Surface* pixels = withoutUnusedAlpha(IMG_Load(texture->getPath().c_str()));
         picture.texture = pixels ? SDL_CreateTextureFromSurface(renderer, pixels) : nullptr;
         if (pixels) SDL_FreeSurface(pixels);
         if (picture.texture) {
@@ -210,8 +229,11 @@ void SdlRenderer::drawQuad(SDL_Texture* texture, const float uv[4][2], const Aff
         SDL_FRect target{std::min(p[0].x, p[1].x), std::min(p[1].y, p[2].y), std::fabs(p[1].x - p[0].x),
                          std::fabs(p[2].y - p[1].y)};
         if (!texture) {
+            // An opaque fill needs no blending, and SDL's software fill is many times faster without.
+            SDL_SetRenderDrawBlendMode(renderer, color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
             SDL_SetRenderDrawColor(renderer, color.r, color.g, color.b, color.a);
             SDL_RenderFillRectF(renderer, &target);
+            SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
             return;
         }
         int w = 0, h = 0;
@@ -299,8 +321,8 @@ void SdlRenderer::drawSolid(const Affine& transform, const Rect& quad, Color4 co
 }
 
 const SdlRenderer::TextPicture* SdlRenderer::textPicture(const std::string& fontPath, int pixelSize,
-                                                         const std::string& text) {
-    TextKey key(fontPath, pixelSize, text);
+                                                         const std::string& text, Color4 color) {
+    TextKey key(fontPath, pixelSize, text, (uint32_t(color.r) << 16) | (uint32_t(color.g) << 8) | color.b);
     auto it = textCache.find(key);
     if (it != textCache.end()) {
         textRecent.splice(textRecent.begin(), textRecent, it->second.recent);
@@ -308,8 +330,10 @@ const SdlRenderer::TextPicture* SdlRenderer::textPicture(const std::string& font
     }
     TTF_Font* font = openFont(fontPath, pixelSize);
     if (!font) return nullptr;
-    // Drawn white and tinted per draw, so one picture serves every colour and opacity.
-    SDL_Surface* glyphs = TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{255, 255, 255, 255});
+    // Drawn in its colour: an untinted copy takes the software renderer's fast path (opacity still
+    // comes from the draw).
+    SDL_Surface* glyphs =
+        TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{color.r, color.g, color.b, 255});
     if (!glyphs) return nullptr;
     TextPicture picture{SDL_CreateTextureFromSurface(renderer, glyphs), glyphs->w, glyphs->h};
     SDL_FreeSurface(glyphs);
@@ -345,14 +369,15 @@ void SdlRenderer::drawText(const std::string& fontPath, float fontSize, const Te
         const TextLine& line = layout.lines[i];
         float lineTop = top - i * layout.lineHeight;
         if (line.text.empty()) continue;
-        const TextPicture* picture = textPicture(fontPath, pixelSize, line.text);
+        const TextPicture* picture = textPicture(fontPath, pixelSize, line.text, color);
         if (!picture) continue;
         float width = picture->width * pointsPerPixel, height = picture->height * pointsPerPixel;
         float left = hAlign == HAlign::LEFT    ? box.minX()
                      : hAlign == HAlign::RIGHT ? box.maxX() - width
                                                : box.midX() - width / 2;
         float bottom = lineTop - (layout.lineHeight + height) / 2;
-        drawQuad(picture->texture, fullPicture, transform, Rect(left, bottom, width, height), color);
+        drawQuad(picture->texture, fullPicture, transform, Rect(left, bottom, width, height),
+                 Color4(255, 255, 255, color.a));
     }
 }
 
@@ -386,12 +411,14 @@ void SdlRenderer::beginOffscreen() {
         canvas = nullptr;
     }
     if (!canvas) {
-        canvas = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+        // Without an alpha channel: a scene is drawn onto the canvas as onto a frame, and SDL blends an
+        // opaque picture at a constant opacity much faster than one with alpha of its own.
+        canvas = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_TARGET, w, h);
         if (!canvas) return;
         SDL_SetTextureBlendMode(canvas, SDL_BLENDMODE_BLEND);
     }
     SDL_SetRenderTarget(renderer, canvas);
-    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 0);
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
     SDL_RenderClear(renderer);
     // Switching the target resets SDL's clip; the node tree's clip still holds.
     applyScissor();

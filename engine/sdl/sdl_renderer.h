@@ -64,7 +64,8 @@ class SdlRenderer : public Renderer {
         SDL_Texture* texture = nullptr;
         int width = 0, height = 0;
     };
-    using TextKey = std::tuple<std::string, int, std::string>;
+    // Font file, pixel size, text and colour (packed 0xRRGGBB).
+    using TextKey = std::tuple<std::string, int, std::string, uint32_t>;
     struct TextKeyHash {
         size_t operator()(const TextKey& key) const;
     };
@@ -80,7 +81,8 @@ class SdlRenderer : public Renderer {
     };
     SDL_Texture* textureOf(Texture* texture);
     void forgetPicture(uintptr_t id);
-    const TextPicture* textPicture(const std::string& fontPath, int pixelSize, const std::string& text);
+    const TextPicture* textPicture(const std::string& fontPath, int pixelSize, const std::string& text,
+                                   Color4 color);
     void drawQuad(SDL_Texture* texture, const float uv[4][2], const Affine& transform, const Rect& quad,
                   Color4 color);
     void applyScissor();

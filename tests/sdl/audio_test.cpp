@@ -1,0 +1,109 @@
+// The mixer player on SDL's file-writing audio driver (no sound card needed, runs faster than real
+// time), and the silent fallback.
+#include <SDL2/SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "engine/file_locator.h"
+#include "engine/headless/virtual_audio_player.h"
+#include "engine/sdl/sdl_audio_player.h"
+
+namespace {
+
+class MixerPlayer : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        // The "disk" driver writes the mix to a file without waiting between buffers.
+        setenv("SDL_AUDIODRIVER", "disk", 1);
+        setenv("SDL_DISKAUDIOFILE", "/dev/null", 1);
+        setenv("SDL_DISKAUDIODELAY", "0", 1);
+        savedRoot = zen::FileLocator::shared().getResourceRoot();
+        zen::FileLocator::shared().setResourceRoot(ZORVANT_ASSET_DIR);
+        zen::clearReportedMissingAssets();
+        player = zen::sdl::SdlAudioPlayer::open();
+        ASSERT_NE(player, nullptr) << SDL_GetError();
+    }
+    void TearDown() override {
+        player.reset();
+        unsetenv("SDL_AUDIODRIVER");
+        zen::FileLocator::shared().setResourceRoot(savedRoot);
+        zen::clearReportedMissingAssets();
+    }
+    // Waits (bounded) until the song stops by itself.
+    bool songEnds() {
+        for (int i = 0; i < 2000 && player->isBackgroundMusicPlaying(); ++i) SDL_Delay(5);
+        return !player->isBackgroundMusicPlaying();
+    }
+
+    std::unique_ptr<zen::sdl::SdlAudioPlayer> player;
+    std::string savedRoot;
+};
+
+TEST_F(MixerPlayer, ASongPlaysPausesResumesAndStops) {
+    player->playBackgroundMusic("snd/pelvorinmenu.mp3", true);
+    EXPECT_TRUE(player->isBackgroundMusicPlaying());
+    EXPECT_EQ(player->currentMusic(), "snd/pelvorinmenu.mp3");
+    player->pauseBackgroundMusic();
+    EXPECT_TRUE(player->isBackgroundMusicPlaying()) << "a paused song counts as playing";
+    player->resumeBackgroundMusic();
+    EXPECT_TRUE(player->isBackgroundMusicPlaying());
+    player->stopBackgroundMusic(true);
+    EXPECT_FALSE(player->isBackgroundMusicPlaying());
+    EXPECT_EQ(player->currentMusic(), "");
+    player->playBackgroundMusic("snd/pelvorinmenu.mp3", false);  // loads again after the release
+    EXPECT_TRUE(player->isBackgroundMusicPlaying());
+    EXPECT_TRUE(zen::reportedMissingAssets().empty());
+}
+
+TEST_F(MixerPlayer, ASongPlayedOnceEndsAndALoopedOneGoesOn) {
+    player->playBackgroundMusic("snd/gamewin.mp3", false);
+    ASSERT_TRUE(player->isBackgroundMusicPlaying());
+    EXPECT_TRUE(songEnds());
+    EXPECT_EQ(player->currentMusic(), "");
+
+    player->playBackgroundMusic("snd/gamewin.mp3", true);
+    SDL_Delay(300);  // far longer than the jingle takes to mix on this driver
+    EXPECT_TRUE(player->isBackgroundMusicPlaying());
+}
+
+TEST_F(MixerPlayer, MissingFilesAreReportedOnceAndNothingPlays) {
+    player->playBackgroundMusic("snd/none.mp3", true);
+    player->playBackgroundMusic("snd/none.mp3", true);
+    EXPECT_FALSE(player->isBackgroundMusicPlaying());
+    player->playEffect("snd/none.wav");
+    player->playEffect("snd/none.wav");
+    EXPECT_EQ(zen::reportedMissingAssets(), (std::vector<std::string>{"snd/none.mp3", "snd/none.wav"}));
+}
+
+TEST_F(MixerPlayer, EffectsPlayOverTheSongAndEndFreesEverything) {
+    player->playBackgroundMusic("snd/pelvorinmenu.mp3", true);
+    player->preloadEffect("snd/gamelose.mp3");
+    player->playEffect("snd/gamelose.mp3");
+    player->playEffect("snd/gamelose.mp3");
+    EXPECT_TRUE(zen::reportedMissingAssets().empty());
+    player->end();
+    EXPECT_FALSE(player->isBackgroundMusicPlaying());
+    player->playBackgroundMusic("snd/pelvorinmenu.mp3", true);  // after end: silent, harmless
+    EXPECT_FALSE(player->isBackgroundMusicPlaying());
+}
+
+TEST(SilentPlayer, MutedOrWithoutADeviceTheVirtualPlayerStandsIn) {
+    testing::internal::CaptureStderr();
+    auto muted = zen::sdl::createAudioPlayer(true);
+    EXPECT_NE(dynamic_cast<zen::VirtualAudioPlayer*>(muted.get()), nullptr);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "muting is silent on stderr too";
+
+    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    testing::internal::CaptureStderr();
+    auto first = zen::sdl::createAudioPlayer(false);
+    auto second = zen::sdl::createAudioPlayer(false);
+    std::string said = testing::internal::GetCapturedStderr();
+    unsetenv("SDL_AUDIODRIVER");
+    EXPECT_NE(dynamic_cast<zen::VirtualAudioPlayer*>(first.get()), nullptr);
+    EXPECT_NE(dynamic_cast<zen::VirtualAudioPlayer*>(second.get()), nullptr);
+    EXPECT_NE(said.find("the game runs silent"), std::string::npos) << said;
+    EXPECT_EQ(said.find("the game runs silent"), said.rfind("the game runs silent")) << "said once";
+}
+
+}  // namespace
