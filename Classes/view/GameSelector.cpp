@@ -195,18 +195,12 @@ void GameSelector::onBtnShop(void*) {
 }
 
 void GameSelector::onBtnRight(void*) {
-    if (currentPage < getPageTotal()) {
-        ++currentPage;
-        Paging::moveAll(*pages, currentPage, winSize.width, kPageSeconds, true);
-    }
+    Paging::turn(*pages, currentPage, 1, winSize.width, kPageSeconds, true);
     hideArrowLeftOrRight();
 }
 
 void GameSelector::onBtnLeft(void*) {
-    if (currentPage > 1) {
-        --currentPage;
-        Paging::moveAll(*pages, currentPage, winSize.width, kPageSeconds, true);
-    }
+    Paging::turn(*pages, currentPage, -1, winSize.width, kPageSeconds, true);
     hideArrowLeftOrRight();
 }
 
@@ -241,11 +235,7 @@ void GameSelector::onTouchesBegan(const std::vector<zen::Touch*>& touches) {
 }
 
 void GameSelector::onTouchesMoved(const std::vector<zen::Touch*>& touches) {
-    if (touches.empty()) return;
-    zen::Touch* touch = touches.front();
-    const float dx = touch->getLocation().x - touch->getPreviousLocation().x;
-    const float firstPageX = pages->at(0)->getPositionX();
-    Paging::dragAll(*pages, Paging::dragStep(dx, currentPage, getPageTotal(), firstPageX, winSize.width));
+    if (!touches.empty()) Paging::followFinger(*pages, touches.front(), currentPage, winSize.width);
 }
 
 void GameSelector::onTouchesEnded(const std::vector<zen::Touch*>& touches) {

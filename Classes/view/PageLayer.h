@@ -5,6 +5,7 @@
 #include "engine/containers.h"
 #include "engine/geometry.h"
 #include "engine/layer.h"
+#include "engine/touch.h"
 
 /// A plain full-window layer placed at x = index x window width.
 class PageLayer : public zen::Layer {
@@ -55,10 +56,26 @@ void moveAll(const zen::ObjectArray<T>& pages, int currentPage, float width, flo
     }
 }
 
-/// Moves every page by `dx` horizontally.
+/// The pages follow the finger's last horizontal step (vertical movement is ignored).
 template <class T>
-void dragAll(const zen::ObjectArray<T>& pages, float dx) {
-    for (T* page : pages) page->setPositionX(page->getPositionX() + dx);
+void followFinger(const zen::ObjectArray<T>& pages, zen::Touch* touch, int currentPage, float width) {
+    if (pages.empty()) return;
+    const float dx = touch->getLocation().x - touch->getPreviousLocation().x;
+    const float step =
+        dragStep(dx, currentPage, static_cast<int>(pages.count()), pages.at(0)->getPositionX(), width);
+    for (T* page : pages) page->setPositionX(page->getPositionX() + step);
+}
+
+/// Turns `delta` pages (+1 next, -1 previous) when that page exists, moving every page to its new
+/// rest position in `seconds`; true when it turned.
+template <class T>
+bool turn(const zen::ObjectArray<T>& pages, int& currentPage, int delta, float width, float seconds,
+          bool stopFirst) {
+    const int target = currentPage + delta;
+    if (target < 1 || target > static_cast<int>(pages.count())) return false;
+    currentPage = target;
+    moveAll(pages, currentPage, width, seconds, stopFirst);
+    return true;
 }
 
 }  // namespace Paging

@@ -172,19 +172,13 @@ int ShopView::getPageTotal() const {
 }
 
 void ShopView::onBtnRight(void*) {
-    if (currentPage < getPageTotal()) {
-        ++currentPage;
-        // The spring-back started a moment earlier keeps running alongside.
-        Paging::moveAll(*pages, currentPage, winSize.width, kPageSeconds, false);
-    }
+    // Without stopping them: the spring-back started a moment earlier keeps running alongside.
+    Paging::turn(*pages, currentPage, 1, winSize.width, kPageSeconds, false);
     hideArrowLeftOrRight();
 }
 
 void ShopView::onBtnLeft(void*) {
-    if (currentPage > 1) {
-        --currentPage;
-        Paging::moveAll(*pages, currentPage, winSize.width, kPageSeconds, false);
-    }
+    Paging::turn(*pages, currentPage, -1, winSize.width, kPageSeconds, false);
     hideArrowLeftOrRight();
 }
 
@@ -207,11 +201,7 @@ void ShopView::onTouchesBegan(const std::vector<zen::Touch*>& touches) {
 }
 
 void ShopView::onTouchesMoved(const std::vector<zen::Touch*>& touches) {
-    if (touches.empty()) return;
-    zen::Touch* touch = touches.front();
-    const float dx = touch->getLocation().x - touch->getPreviousLocation().x;
-    const float firstPageX = pages->at(0)->getPositionX();
-    Paging::dragAll(*pages, Paging::dragStep(dx, currentPage, getPageTotal(), firstPageX, winSize.width));
+    if (!touches.empty()) Paging::followFinger(*pages, touches.front(), currentPage, winSize.width);
 }
 
 void ShopView::onTouchesEnded(const std::vector<zen::Touch*>& touches) {
