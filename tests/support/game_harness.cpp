@@ -195,7 +195,9 @@ Json::Value GameHarness::savedRecord() const {
 }
 
 int GameHarness::savedItemCount(int id) const {
-    for (const Json::Value& item : savedRecord()["mis"])
+    // The record must outlive the loop over its member.
+    const Json::Value record = savedRecord();
+    for (const Json::Value& item : record["mis"])
         if (item["id"].asInt() == id) return item["count"].asInt();
     return 0;
 }
