@@ -8,7 +8,7 @@ class GameView;
 class Game1Bot : public AutoPlayer {
   public:
     /// Touch id of the bot's finger (kept apart from the mouse's 0).
-    static const int FINGER = 91;
+    static constexpr int FINGER = 91;
 
     /// The game 1 layer of the scene, or null.
     static GameView* findGame(zen::Scene* scene);

@@ -23,10 +23,10 @@ class Task;
 class BaseGame : public BaseLayer, public SoundListener {
   public:
     /// Tag of the pause button.
-    static const int PAUSE_BTN_TAG = 999;
+    static constexpr int PAUSE_BTN_TAG = 999;
     /// Drawing order of the HUD and of the three dialogs, above every playfield node.
-    static const int HUD_Z = 10000;
-    static const int DIAG_Z = 10001;
+    static constexpr int HUD_Z = 10000;
+    static constexpr int DIAG_Z = 10001;
 
     BaseGame();
     ~BaseGame() override;

@@ -27,11 +27,11 @@ enum CHANNEL : int32_t {
 class GameView : public BaseGame {
   public:
     /// Steps of depth: 0 is the farthest, 3 the nearest.
-    static const int STEP_COUNT = 4;
-    static const int LANE_COUNT = 3;
+    static constexpr int STEP_COUNT = 4;
+    static constexpr int LANE_COUNT = 3;
     /// Tags of the two counters: hits in a row, dodges in a row.
-    static const int HITS_LABEL_TAG = 1;
-    static const int DODGES_LABEL_TAG = 2;
+    static constexpr int HITS_LABEL_TAG = 1;
+    static constexpr int DODGES_LABEL_TAG = 2;
 
     /// A new scene holding one GameView (autoreleased).
     static zen::Scene* createScene();

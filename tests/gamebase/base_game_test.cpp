@@ -1,0 +1,345 @@
+// The game scene base end to end on a stand-in game: skill buttons and their counts, spending thrown
+// items, the pause dialog and the tasks that pause with it, the fail and tally dialogs, and leaving.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "common/Button.h"
+#include "common/CountDown.h"
+#include "common/Task.h"
+#include "engine/actions_instant.h"
+#include "engine/director.h"
+#include "engine/label.h"
+#include "engine/transition.h"
+#include "gamebase/stand_in_game.h"
+#include "support/game_harness.h"
+#include "view/GameSelector.h"
+#include "view/HintDiag.h"
+#include "view/data/GameInfo.h"
+#include "view/data/Lang.h"
+#include "view/data/MagicInfo.h"
+
+namespace {
+
+const float H = 320;
+
+class BaseGameTest : public GameHarness {
+  protected:
+    StandInGame* startStandIn(std::initializer_list<RecordEdit> edits = {}, bool overridesRestart = true) {
+        prepareRecord(edits);
+        return launchStandIn(overridesRestart);
+    }
+    /// Boots on the record prepared before and puts a stand-in game on screen.
+    StandInGame* launchStandIn(bool overridesRestart = true) {
+        boot();
+        EXPECT_TRUE(startAt("menu"));
+        zen::Director::shared().replaceScene(StandInGame::createScene(overridesRestart));
+        runFrames(1);
+        return find<StandInGame>();
+    }
+    static Button* buttonIn(zen::Node* root, const std::string& frame) {
+        for (zen::Node* child : root->getChildren())
+            if (auto* button = dynamic_cast<Button*>(child))
+                if (button->getFrameName() == frame) return button;
+        return nullptr;
+    }
+    void tapNode(zen::Node* node) {
+        ASSERT_NE(node, nullptr);
+        const zen::Vec2 point = node->convertToWorldSpaceAR(zen::Vec2());
+        tap(point.x, point.y);
+    }
+    static std::string countText(Button* button, int id) {
+        auto* label = dynamic_cast<zen::Label*>(button->getChildByTag(id));
+        return label ? label->getString() : "";
+    }
+    static std::string line(const char* name, int value) {
+        char text[128];
+        std::snprintf(text, sizeof text, Lang::r_l_game_p_p, name, value);
+        return text;
+    }
+};
+
+TEST_F(BaseGameTest, HudAndDialogsAreLaidOutAboveThePlayfield) {
+    StandInGame* game = startStandIn();
+    ASSERT_NE(game, nullptr);
+    Button* pause = game->getPauseBtn();
+    ASSERT_NE(pause, nullptr);
+    EXPECT_EQ(pause->getTag(), BaseGame::PAUSE_BTN_TAG);
+    EXPECT_EQ(pause->getZOrder(), BaseGame::HUD_Z);
+    const zen::Size size = pause->getContentSize();
+    EXPECT_EQ(pause->getPosition(), zen::Vec2(size.width / 2 + 10, size.height / 2 + 10));
+
+    CountDown* clock = game->getCountDown();
+    ASSERT_NE(clock, nullptr);
+    const zen::Size clockSize = clock->getContentSize();
+    EXPECT_EQ(clock->getPosition(), zen::Vec2(480 - clockSize.width / 2 - 15, H - clockSize.height / 2 - 10));
+
+    for (zen::Layer* diag : {game->getPauseDiag(), game->getAddUpDiag(), game->getFailDiag()}) {
+        EXPECT_FALSE(diag->isVisible());
+        EXPECT_EQ(diag->getZOrder(), BaseGame::DIAG_Z);
+        EXPECT_EQ(diag->getContentSize(), zen::Size(480, 2 * H));
+    }
+    Button* selector = buttonIn(game->getPauseDiag(), "gameui/selector_01.png");
+    Button* resume = buttonIn(game->getPauseDiag(), "gameui/continue_01.png");
+    Button* retry = buttonIn(game->getPauseDiag(), "gameui/retry_01.png");
+    ASSERT_TRUE(selector && resume && retry);
+    EXPECT_EQ(selector->getPosition(), zen::Vec2(240, 1.5f * H));
+    const float width = selector->getContentSize().width;
+    EXPECT_EQ(resume->getPosition(), zen::Vec2(240 - width - 20, 1.5f * H));
+    EXPECT_EQ(retry->getPosition(), zen::Vec2(240 + width + 20, 1.5f * H));
+    EXPECT_TRUE(buttonIn(game->getAddUpDiag(), "selector/back_01.png")->isFlipX());
+    EXPECT_EQ(game->getCurMagic()->getId(), MAGIC_CHICK);
+    EXPECT_TRUE(missingAssets().empty()) << missingAssets().front();
+}
+
+struct SkillCase {
+    int zorvant, sexyLady;
+};
+
+class SkillButtonTest : public BaseGameTest, public ::testing::WithParamInterface<SkillCase> {};
+
+TEST_P(SkillButtonTest, ShowTheOwnedCountsOrHide) {
+    const SkillCase c = GetParam();
+    prepareRecord({});
+    if (c.zorvant > 0) prepareRecord({records::owned(MAGIC_ZORVANT, c.zorvant)});
+    if (c.sexyLady > 0) prepareRecord({records::owned(MAGIC_SEXYLADY, c.sexyLady)});
+    StandInGame* game = launchStandIn();
+    ASSERT_NE(game, nullptr);
+    EXPECT_EQ(game->getZorvantBtn()->isVisible(), c.zorvant > 0);
+    EXPECT_EQ(game->getSexyLadyBtn()->isVisible(), c.sexyLady > 0);
+    if (c.zorvant > 0) {
+        EXPECT_EQ(countText(game->getZorvantBtn(), MAGIC_ZORVANT), "x" + std::to_string(c.zorvant));
+    }
+    if (c.sexyLady > 0) {
+        EXPECT_EQ(countText(game->getSexyLadyBtn(), MAGIC_SEXYLADY), "x" + std::to_string(c.sexyLady));
+    }
+    Button* zorvant = game->getZorvantBtn();
+    const zen::Size size = zorvant->getContentSize();
+    EXPECT_EQ(zorvant->getPosition(), zen::Vec2(size.width / 2 + 10, H / 2 + size.height / 2));
+    EXPECT_EQ(game->getSexyLadyBtn()->getPosition(),
+              zen::Vec2(zorvant->getPositionX(), zorvant->getPositionY() - size.height - 15));
+}
+
+INSTANTIATE_TEST_SUITE_P(Owned, SkillButtonTest,
+                         ::testing::Values(SkillCase{0, 0}, SkillCase{5, 0}, SkillCase{0, 3},
+                                           SkillCase{10, 5}));
+
+TEST_F(BaseGameTest, AUseCountsDownAndIsSaved) {
+    StandInGame* game = startStandIn({records::owned(MAGIC_SEXYLADY, 5)});
+    tapNode(game->getSexyLadyBtn());
+    ASSERT_EQ(game->usedSkills, std::vector<int>{MAGIC_SEXYLADY});
+    EXPECT_EQ(countText(game->getSexyLadyBtn(), MAGIC_SEXYLADY), "x4");
+    EXPECT_TRUE(game->getSexyLadyBtn()->isVisible());
+    EXPECT_EQ(savedItemCount(MAGIC_SEXYLADY), 4);
+}
+
+TEST_F(BaseGameTest, TheLastUseHidesTheButtonRemovesTheItemAndStillApplies) {
+    StandInGame* game = startStandIn({records::owned(MAGIC_ZORVANT, 1)});
+    ASSERT_TRUE(game->getZorvantBtn()->isVisible());
+    tapNode(game->getZorvantBtn());
+    EXPECT_EQ(game->usedSkills, std::vector<int>{MAGIC_ZORVANT});
+    EXPECT_EQ(game->countAtUse, std::vector<int>{0});
+    EXPECT_FALSE(game->getZorvantBtn()->isVisible());
+    EXPECT_EQ(store().getMagicInfo(MAGIC_ZORVANT), nullptr);
+    EXPECT_EQ(savedItemCount(MAGIC_ZORVANT), 0);
+    // The hidden button takes no more touches.
+    runFrames(2);
+    tapNode(game->getZorvantBtn());
+    EXPECT_EQ(game->usedSkills.size(), 1u);
+}
+
+struct ItemCase {
+    const char* name;
+    std::vector<std::pair<int, int>> owned;  // id, uses
+    int spends;
+    int currentAfter;
+    int usedUpCalls;
+    int countAfter;  // of the first owned item, as saved
+};
+
+class ThrownItemTest : public BaseGameTest, public ::testing::WithParamInterface<ItemCase> {};
+
+TEST_P(ThrownItemTest, IsSpentPerLandingAndReplacedWhenUsedUp) {
+    const ItemCase& c = GetParam();
+    prepareRecord({});
+    for (auto [id, uses] : c.owned) prepareRecord({records::owned(id, uses)});
+    StandInGame* game = launchStandIn();
+    ASSERT_NE(game, nullptr);
+    for (int i = 0; i < c.spends; ++i) game->reduceMagic();
+    EXPECT_EQ(game->getCurMagic()->getId(), c.currentAfter);
+    EXPECT_EQ(store().getMagicInfo()->getId(), c.currentAfter);
+    EXPECT_EQ(game->magicUsedUp, c.usedUpCalls);
+    if (!c.owned.empty()) {
+        EXPECT_EQ(savedItemCount(c.owned.front().first), c.countAfter);
+    }
+    EXPECT_LT(store().getMagicInfo(MAGIC_CHICK)->count, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Items, ThrownItemTest,
+    ::testing::Values(
+        ItemCase{"ChickNeverSpent", {}, 3, MAGIC_CHICK, 0, 0},
+        ItemCase{"SlipperCountsDown", {{MAGIC_SLIPPER, 3}}, 2, MAGIC_SLIPPER, 0, 1},
+        ItemCase{"LastSlipperLeavesTheChick", {{MAGIC_SLIPPER, 1}}, 1, MAGIC_CHICK, 1, 0},
+        ItemCase{"LastBrickLeavesTheSlipper", {{MAGIC_BRICK, 1}, {MAGIC_SLIPPER, 4}}, 1, MAGIC_SLIPPER, 1, 0},
+        ItemCase{"LastBottleLeavesTheBrick", {{MAGIC_BOTTLE, 2}, {MAGIC_BRICK, 10}}, 2, MAGIC_BRICK, 1, 0}),
+    [](const ::testing::TestParamInfo<ItemCase>& info) { return std::string(info.param.name); });
+
+TEST_F(BaseGameTest, AWinCreditsTheCoinsShowsTheTallyAndSaves) {
+    StandInGame* game = startStandIn({records::gold(100)});
+    game->collectCoins(7);
+    game->showAddUpDiag(25, 300, game->getCoinCount());
+    EXPECT_EQ(store().getCoin(), 107);
+    EXPECT_EQ(savedGameInfo()["gold"].asInt(), 107);
+    zen::Layer* tally = game->getAddUpDiag();
+    EXPECT_TRUE(tally->isVisible());
+    const char* names[] = {Lang::r_l_time, Lang::r_l_score, Lang::r_l_coin};
+    const int values[] = {25, 300, 7};
+    for (int tag = 1; tag <= 3; ++tag) {
+        auto* label = dynamic_cast<zen::Label*>(tally->getChildByTag(tag));
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->getString(), line(names[tag - 1], values[tag - 1]));
+    }
+    runSeconds(0.3f);
+    EXPECT_EQ(tally->getPosition(), zen::Vec2(0, -H));
+    EXPECT_TRUE(game->isOver());
+    EXPECT_FALSE(game->getPauseBtn()->isEnable());
+    // The round is over: neither the pause button nor the back key pauses any more.
+    back();
+    runFrames(1);
+    EXPECT_FALSE(game->isPaused());
+    EXPECT_FALSE(game->getPauseDiag()->isVisible());
+}
+
+TEST_F(BaseGameTest, ALossShowsTheFailDialogAndSaves) {
+    StandInGame* game = startStandIn();
+    const std::string before = storedData();
+    game->showFailDiag();
+    EXPECT_TRUE(game->getFailDiag()->isVisible());
+    runSeconds(0.3f);
+    EXPECT_EQ(game->getFailDiag()->getPosition(), zen::Vec2(0, -H));
+    EXPECT_FALSE(storedData().empty());
+    auto* text = dynamic_cast<zen::Label*>(game->getFailDiag()->getChildByTag(1));
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->getString(), Lang::r_l_fail);
+    EXPECT_FALSE(game->getPauseBtn()->isEnable());
+}
+
+TEST_F(BaseGameTest, PauseFreezesTheTreeTasksAndClockAndContinueResumes) {
+    StandInGame* game = startStandIn({records::owned(MAGIC_ZORVANT, 2)});
+    int fired = 0;
+    game->startTask(0.5f, zen::Call::create([&fired] { ++fired; }));
+    game->getCountDown()->start();
+    runSeconds(0.2f);
+    tapNode(game->getPauseBtn());
+    EXPECT_TRUE(game->isPaused());
+    EXPECT_TRUE(interstitialShown());
+    EXPECT_FALSE(game->getPauseBtn()->isEnable());
+    EXPECT_FALSE(game->getZorvantBtn()->isEnable());
+    runSeconds(0.15f);
+    EXPECT_EQ(game->getPauseDiag()->getPosition(), zen::Vec2(0, -H));
+    const int left = game->getCountDown()->getTimeLeft();
+    runSeconds(10);
+    EXPECT_EQ(fired, 0);
+    EXPECT_EQ(game->getCountDown()->getTimeLeft(), left);
+    // A second press changes nothing.
+    game->onBtnPause(nullptr);
+    EXPECT_TRUE(game->isPaused());
+
+    tapNode(buttonIn(game->getPauseDiag(), "gameui/continue_01.png"));
+    EXPECT_FALSE(game->isPaused());
+    EXPECT_FALSE(interstitialShown());
+    EXPECT_TRUE(game->getPauseBtn()->isEnable());
+    EXPECT_TRUE(game->getZorvantBtn()->isEnable());
+    runSeconds(0.4f);
+    EXPECT_EQ(fired, 1);
+    EXPECT_FALSE(game->getPauseDiag()->isVisible());
+    runSeconds(1.0f);
+    EXPECT_LT(game->getCountDown()->getTimeLeft(), left);
+    EXPECT_TRUE(game->getTasks()->at(0)->isFinished());
+}
+
+TEST_F(BaseGameTest, ContinueWithoutAPauseOnlyHidesTheInterstitial) {
+    StandInGame* game = startStandIn();
+    game->onBtnContinue(nullptr);
+    EXPECT_FALSE(game->isPaused());
+    EXPECT_FALSE(interstitialShown());
+    EXPECT_FALSE(game->getPauseDiag()->isVisible());
+}
+
+TEST_F(BaseGameTest, BackKeyAndBackgroundPauseExceptUnderTheHint) {
+    StandInGame* game = startStandIn();
+    HintDiag::sharedDiag()->show(Lang::r_l_teach_hint[0], nullptr, nullptr);
+    runFrames(1);
+    back();
+    background();
+    foreground();
+    runFrames(1);
+    EXPECT_FALSE(game->isPaused());
+    tap(240, 160);
+    runSeconds(0.5f);
+    ASSERT_FALSE(HintDiag::sharedDiag()->isShow());
+
+    back();
+    runFrames(1);
+    EXPECT_TRUE(game->isPaused());
+    game->onBtnContinue(nullptr);
+    runSeconds(0.2f);
+    background();
+    EXPECT_TRUE(game->isPaused());
+    foreground();
+    // Coming back keeps the music and the game paused under the dialog.
+    EXPECT_TRUE(game->isPaused());
+    EXPECT_TRUE(game->getPauseDiag()->isVisible());
+}
+
+TEST_F(BaseGameTest, SelectorButtonCrossFadesToTheSelectorWithTheMenuSong) {
+    StandInGame* game = startStandIn();
+    game->onBtnPause(nullptr);
+    runSeconds(0.15f);
+    tapNode(buttonIn(game->getPauseDiag(), "gameui/selector_01.png"));
+    EXPECT_TRUE(zen::Director::shared().isInTransition());
+    EXPECT_EQ(audio().currentMusic(), "snd/pelvorinmenu.mp3");
+    settle();
+    EXPECT_EQ(sceneLayerType(), "GameSelector");
+    EXPECT_FALSE(interstitialShown());
+}
+
+TEST_F(BaseGameTest, RetryTileFadesToANewGameAndCostsNothing) {
+    StandInGame* game = startStandIn({records::gold(50), records::owned(MAGIC_BRICK, 3)});
+    game->showFailDiag();
+    runSeconds(0.3f);
+    tapNode(buttonIn(game->getFailDiag(), "gameui/retry_01.png"));
+    auto* fade = dynamic_cast<zen::TileFadeTransition*>(zen::Director::shared().getRunningScene());
+    ASSERT_NE(fade, nullptr);
+    EXPECT_FLOAT_EQ(fade->getDuration(), 0.8f);
+    settle();
+    StandInGame* again = find<StandInGame>();
+    ASSERT_NE(again, nullptr);
+    EXPECT_FALSE(again->isOver());
+    EXPECT_EQ(store().getCoin(), 50);
+    EXPECT_EQ(store().getMagicInfo(MAGIC_BRICK)->count, 3);
+}
+
+TEST_F(BaseGameTest, ARetryTheGameDoesNotHandleIsReportedAndStays) {
+    StandInGame* game = startStandIn({}, false);
+    game->showFailDiag();
+    runSeconds(0.3f);
+    tapNode(buttonIn(game->getFailDiag(), "gameui/retry_01.png"));
+    EXPECT_FALSE(zen::Director::shared().isInTransition());
+    ASSERT_FALSE(platform().getMessages().empty());
+    EXPECT_EQ(platform().getMessages().back(),
+              "Assert error: Classes/view/game/BaseGame function:onBtnRestart line:246");
+    EXPECT_EQ(find<StandInGame>(), game);
+}
+
+TEST_F(BaseGameTest, UnfiredTasksLeaveWithTheScene) {
+    StandInGame* game = startStandIn();
+    int fired = 0;
+    game->startTask(1.0f, zen::Call::create([&fired] { ++fired; }));
+    zen::Director::shared().replaceScene(GameSelector::createScene());
+    runSeconds(2);
+    EXPECT_EQ(fired, 0);
+}
+
+}  // namespace
