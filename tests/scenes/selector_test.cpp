@@ -1,0 +1,577 @@
+// The game selector end to end: tiles, paging by touch, tap versus swipe, arrows, and the entry
+// notices with the one-shot flags they clear and save.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "AppShell.h"
+#include "TextureManager.h"
+#include "common/Button.h"
+#include "engine/host/host_hooks.h"
+#include "engine/zen.h"
+#include "scenes/scene_test.h"
+#include "view/CheckPoint.h"
+#include "view/GameSelector.h"
+#include "view/SelectorPage.h"
+#include "view/ShopView.h"
+#include "view/data/CheckPointInfo.h"
+#include "view/data/GameInfo.h"
+#include "view/data/Lang.h"
+
+namespace {
+
+constexpr float kW = 480;
+// Frames from the entry frame until a notice timed at 0.06 s, 0.1 s or 0.15 s is on screen: the
+// task fires on the first frame its time is reached and its call runs on the next frame.
+constexpr int kAddNoticeFrames = 4;
+constexpr int kReviewFrames = 6;
+constexpr int kPassHintFrames = 9;
+
+// A point on the background, away from every tile, button and arrow.
+const zen::Vec2 kEmpty(240, 170);
+// Tile 1's centre on page 1, tile 2's.
+const zen::Vec2 kTile1(96, 245);
+const zen::Vec2 kTile2(219, 245);
+
+class SelectorTest : public SceneTest {
+  protected:
+    void enter(std::initializer_list<RecordEdit> edits = {}, const RecordEdit& afterLoading = nullptr) {
+        prepareRecord(edits);
+        boot();
+        ASSERT_TRUE(startAt("selector", afterLoading));
+        ASSERT_EQ(sceneLayerType(), "GameSelector");
+    }
+    GameSelector* selector() const { return find<GameSelector>(); }
+    CheckPoint* tile(int id) const {
+        for (CheckPoint* each : findAll<CheckPoint>())
+            if (each->getCheckPointId() == id) return each;
+        return nullptr;
+    }
+    float pageX(int index) const { return findAll<SelectorPage>().at(index)->getPositionX(); }
+    zen::Node* arrow(int tag) const { return selector()->getChildByTag(tag); }
+    bool arrowShown(int tag) const { return arrow(tag)->isVisible() && arrow(tag)->getOpacity() == 255; }
+    /// A touch drawn frame by frame from `from` through the points of `path`, lifted at the last one.
+    void drag(zen::Vec2 from, std::initializer_list<zen::Vec2> path) {
+        down(0, from.x, from.y);
+        runFrames(1);
+        zen::Vec2 last = from;
+        for (zen::Vec2 point : path) {
+            move(0, point.x, point.y);
+            runFrames(1);
+            last = point;
+        }
+        up(0, last.x, last.y);
+        runFrames(1);
+    }
+};
+
+// --- tiles ----------------------------------------------------------------------------------------
+
+TEST_F(SelectorTest, ShowsTwelveTilesOnTwoPagesWithLocksStarsAndScores) {
+    enter({records::won(1, 321)});
+    ASSERT_EQ(findAll<CheckPoint>().size(), 12u);
+    ASSERT_EQ(findAll<SelectorPage>().size(), 2u);
+    EXPECT_EQ(selector()->getPageTotal(), 2);
+    EXPECT_EQ(selector()->getCurrentPage(), 1);
+    EXPECT_EQ(selector()->getSelectedId(), -1);
+    EXPECT_EQ(pageX(0), 0);
+    EXPECT_EQ(pageX(1), kW);
+    EXPECT_EQ(tile(1)->getPosition(), zen::Vec2(96, 245));
+    EXPECT_EQ(tile(3)->getPosition(), zen::Vec2(342, 245));
+    EXPECT_EQ(tile(6)->getPosition(), zen::Vec2(395, 100));
+    EXPECT_EQ(tile(7)->getPosition(), zen::Vec2(96, 245));
+    EXPECT_EQ(tile(7)->getParent(), findAll<SelectorPage>().at(1));
+    for (int id = 1; id <= 12; ++id) {
+        SCOPED_TRACE(id);
+        const bool opened = id <= 2;
+        EXPECT_EQ(tile(id)->isOpened(), opened);
+        int locks = 0, filledStars = 0, stars = 0;
+        std::string picture, score;
+        for (zen::Node* child : tile(id)->getChildren()) {
+            if (auto* label = dynamic_cast<zen::Label*>(child)) score = label->getString();
+            auto* sprite = dynamic_cast<zen::Sprite*>(child);
+            if (!sprite) continue;
+            const std::string& frame = sprite->getFrameName();
+            if (frame == "selector/lock.png") ++locks;
+            if (frame.rfind("selector/star_", 0) == 0) ++stars;
+            if (frame == "selector/star_02.png") ++filledStars;
+            if (frame.rfind("selector/lv", 0) == 0) picture = frame;
+        }
+        EXPECT_EQ(locks, opened ? 0 : 1);
+        EXPECT_EQ(stars, 5);
+        EXPECT_EQ(filledStars, id <= 5 ? 1 : 0);
+        EXPECT_EQ(picture, "selector/lv" + std::to_string(id > 8 ? 8 : id) + ".png");
+        EXPECT_EQ(score, id == 1 ? "321" : "0");
+    }
+    EXPECT_EQ(TextureManager::shared()->getCurLayer(), selector());
+}
+
+struct StageCase {
+    int stageLevel;
+    int level5Score;
+    bool opened;
+    int score;
+};
+
+class SelectorStageTileTest : public SelectorTest, public ::testing::WithParamInterface<StageCase> {};
+
+TEST_P(SelectorStageTileTest, StageTilesShowTheHighestLevelWonSoFar) {
+    const StageCase stage = GetParam();
+    enter({[stage](GameInfo& info) {
+        info.setChristmasPointLevel(stage.stageLevel);
+        // Each level's record carries its own score, so the tile shows which one it read.
+        for (int level = 1; level <= 4; ++level) info.getCheckPointInfo(level, 6)->score = level * 10;
+        info.getCheckPointInfo(5, 6)->score = stage.level5Score;
+    }});
+    EXPECT_EQ(tile(6)->isOpened(), stage.opened);
+    EXPECT_EQ(tile(6)->getScore(), stage.score);
+    EXPECT_EQ(tile(6)->getStarCount(), stage.stageLevel);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, SelectorStageTileTest,
+                         ::testing::Values(StageCase{0, 0, false, 0}, StageCase{1, 0, true, 10},
+                                           StageCase{2, 0, true, 10}, StageCase{4, 0, true, 30},
+                                           StageCase{5, 0, true, 40}, StageCase{5, 77, true, 77}));
+
+// --- paging -----------------------------------------------------------------------------------------
+
+TEST_F(SelectorTest, ASwipeLeftShowsTheSecondPageInSixTenthsOfASecond) {
+    enter();
+    drag(zen::Vec2(400, 170), {zen::Vec2(350, 170), zen::Vec2(300, 170)});
+    EXPECT_EQ(selector()->getCurrentPage(), 2);
+    // The move began in the frame of the lift: 30 frames in all.
+    runFrames(28);
+    EXPECT_NE(pageX(0), -kW);
+    runFrames(1);
+    EXPECT_FLOAT_EQ(pageX(0), -kW);
+    EXPECT_FLOAT_EQ(pageX(1), 0);
+    EXPECT_FALSE(zen::Director::shared().isInTransition());
+}
+
+TEST_F(SelectorTest, ASwipeRightOnTheFirstPageSpringsBack) {
+    enter();
+    drag(zen::Vec2(200, 170), {zen::Vec2(230, 170), zen::Vec2(260, 170)});
+    EXPECT_EQ(selector()->getCurrentPage(), 1);
+    EXPECT_GT(pageX(0), 0);
+    runSeconds(0.3f);
+    EXPECT_FLOAT_EQ(pageX(0), 0);
+    EXPECT_FLOAT_EQ(pageX(1), kW);
+}
+
+struct DistanceCase {
+    float dx;
+    int page;
+};
+
+class SelectorDistanceTest : public SelectorTest, public ::testing::WithParamInterface<DistanceCase> {};
+
+TEST_P(SelectorDistanceTest, UnderTenPointsHorizontallyIsATap) {
+    enter();
+    drag(kEmpty, {zen::Vec2(kEmpty.x + GetParam().dx, kEmpty.y)});
+    EXPECT_EQ(selector()->getCurrentPage(), GetParam().page);
+    runSeconds(0.7f);
+    EXPECT_FLOAT_EQ(pageX(0), GetParam().page == 1 ? 0 : -kW);
+}
+
+INSTANTIATE_TEST_SUITE_P(Distances, SelectorDistanceTest,
+                         ::testing::Values(DistanceCase{-9.9f, 1}, DistanceCase{-10, 2},
+                                           DistanceCase{-10.5f, 2}, DistanceCase{9.9f, 1},
+                                           DistanceCase{10, 1}, DistanceCase{-60, 2}));
+
+TEST_F(SelectorTest, DraggingPastTheFirstPageMovesAtATenthOfTheFingersSpeed) {
+    enter();
+    down(0, kEmpty.x, kEmpty.y);
+    runFrames(1);
+    for (int i = 1; i <= 5; ++i) {
+        move(0, kEmpty.x + 10 * i, kEmpty.y);
+        runFrames(1);
+    }
+    // The first step starts at the rest position and goes at full speed; the rest beyond it.
+    EXPECT_FLOAT_EQ(pageX(0), 14);
+    EXPECT_FLOAT_EQ(pageX(1), kW + 14);
+    for (int i = 1; i <= 4; ++i) {
+        move(0, kEmpty.x + 50 - 20 * i, kEmpty.y);
+        runFrames(1);
+    }
+    // Back towards the second page the finger's speed is kept.
+    EXPECT_FLOAT_EQ(pageX(0), 14 - 80);
+}
+
+TEST_F(SelectorTest, DraggingPastTheLastPageMovesAtATenthOfTheFingersSpeed) {
+    enter();
+    drag(zen::Vec2(400, 170), {zen::Vec2(300, 170)});
+    runSeconds(0.6f);
+    ASSERT_FLOAT_EQ(pageX(0), -kW);
+    down(0, kEmpty.x, kEmpty.y);
+    runFrames(1);
+    for (int i = 1; i <= 3; ++i) {
+        move(0, kEmpty.x - 10 * i, kEmpty.y);
+        runFrames(1);
+    }
+    EXPECT_FLOAT_EQ(pageX(0), -kW - 10 - 1 - 1);
+    // Right, back towards the first page, goes at full speed.
+    move(0, kEmpty.x, kEmpty.y);
+    runFrames(1);
+    EXPECT_FLOAT_EQ(pageX(0), -kW - 12 + 30);
+}
+
+TEST_F(SelectorTest, ArrowsFadeOutOnTouchAndTheOneLeadingOnComesBack) {
+    enter();
+    runSeconds(0.8f);
+    EXPECT_TRUE(arrowShown(12));
+    EXPECT_FALSE(arrow(13)->isVisible());
+    down(0, kEmpty.x, kEmpty.y);
+    runSeconds(0.28f);
+    EXPECT_TRUE(arrow(12)->isVisible());
+    EXPECT_LT(arrow(12)->getOpacity(), 255);
+    runSeconds(0.04f);
+    EXPECT_FALSE(arrow(12)->isVisible());
+    up(0, kEmpty.x, kEmpty.y);
+    runSeconds(0.48f);
+    EXPECT_FALSE(arrow(12)->isVisible());
+    runSeconds(0.04f);
+    EXPECT_TRUE(arrow(12)->isVisible());
+    runSeconds(0.3f);
+    EXPECT_TRUE(arrowShown(12));
+    EXPECT_FALSE(arrow(13)->isVisible());
+}
+
+TEST_F(SelectorTest, ArrowButtonsTurnThePagesAndOnlyOneArrowShows) {
+    enter();
+    runSeconds(0.8f);
+    const zen::Vec2 right = arrow(12)->getPosition();
+    EXPECT_EQ(arrow(12)->getScale(), 0.7f);
+    tap(right.x, right.y);
+    EXPECT_EQ(selector()->getCurrentPage(), 2);
+    runSeconds(0.9f);
+    EXPECT_FLOAT_EQ(pageX(1), 0);
+    EXPECT_FALSE(arrow(12)->isVisible());
+    EXPECT_TRUE(arrowShown(13));
+    EXPECT_TRUE(arrow(13)->isFlipX());
+    const zen::Vec2 left = arrow(13)->getPosition();
+    tap(left.x, left.y);
+    EXPECT_EQ(selector()->getCurrentPage(), 1);
+    runSeconds(0.9f);
+    EXPECT_FLOAT_EQ(pageX(0), 0);
+    EXPECT_TRUE(arrowShown(12));
+    EXPECT_FALSE(arrow(13)->isVisible());
+}
+
+TEST_F(SelectorTest, AQuickSecondSwipeLeavesOnlyOneArrow) {
+    enter();
+    drag(zen::Vec2(400, 170), {zen::Vec2(300, 170)});
+    drag(zen::Vec2(200, 170), {zen::Vec2(300, 170)});
+    drag(zen::Vec2(400, 170), {zen::Vec2(300, 170)});
+    runSeconds(1);
+    EXPECT_EQ(selector()->getCurrentPage(), 2);
+    EXPECT_FALSE(arrow(12)->isVisible());
+    EXPECT_TRUE(arrowShown(13));
+}
+
+// --- starting games ---------------------------------------------------------------------------------
+
+TEST_F(SelectorTest, ATapOnALockedTileStartsNothing) {
+    enter();
+    tap(kTile2.x, kTile2.y);
+    EXPECT_EQ(selector()->getSelectedId(), -1);
+    EXPECT_FALSE(zen::Director::shared().isInTransition());
+    runSeconds(1);
+    EXPECT_EQ(sceneLayerType(), "GameSelector");
+    EXPECT_TRUE(arrowShown(12));
+    EXPECT_FLOAT_EQ(pageX(0), 0);
+}
+
+TEST_F(SelectorTest, PlaceholderTilesStayLocked) {
+    enter({records::levelsPassed(4), records::won(1, 1), records::won(2, 1), records::won(3, 1),
+           records::won(4, 1)});
+    drag(zen::Vec2(400, 170), {zen::Vec2(300, 170)});
+    runSeconds(0.7f);
+    for (int id = 8; id <= 12; ++id) EXPECT_FALSE(tile(id)->isOpened()) << id;
+    const zen::Vec2 tile8 = tile(8)->convertToWorldSpace(zen::Vec2());
+    tap(tile8.x, tile8.y);
+    EXPECT_EQ(selector()->getSelectedId(), -1);
+    EXPECT_FALSE(zen::Director::shared().isInTransition());
+}
+
+TEST_F(SelectorTest, AnOpenGameWhoseSceneDoesNotExistIsNotStartable) {
+    int missing = 0;
+    for (int id = 2; id <= 5 && !missing; ++id)
+        if (!GameSelector::hasGameScene(id)) missing = id;
+    if (!missing) GTEST_SKIP() << "every game exists";
+    enter({records::won(1, 1), records::won(2, 1), records::won(3, 1), records::won(4, 1)});
+    const zen::Vec2 at = tile(missing)->getPosition();
+    tap(at.x, at.y);
+    EXPECT_EQ(selector()->getSelectedId(), missing);
+    EXPECT_FALSE(zen::Director::shared().isInTransition());
+    EXPECT_EQ(audio().currentMusic(), "snd/pelvorinmenu.mp3");
+}
+
+class SelectorStartTest : public SelectorTest {
+  protected:
+    void SetUp() override {
+        SelectorTest::SetUp();
+        if (!GameSelector::hasGameScene(1)) GTEST_SKIP() << "game 1 does not exist yet";
+    }
+    void expectGameOneStarting() {
+        auto* fade = dynamic_cast<zen::CrossFadeTransition*>(runningScene());
+        ASSERT_NE(fade, nullptr);
+        EXPECT_FLOAT_EQ(fade->getDuration(), 0.3f);
+        EXPECT_EQ(sceneLayerType(), "GameView");
+        EXPECT_EQ(store().getCheckPoint(), 1);
+        EXPECT_EQ(audio().currentMusic(), "");
+    }
+};
+
+TEST_F(SelectorStartTest, ATapOnAnOpenTileStartsItsGame) {
+    enter({}, [](GameInfo& info) { info.setCheckPoint(3); });
+    tap(kTile1.x, kTile1.y);
+    expectGameOneStarting();
+}
+
+TEST_F(SelectorStartTest, VerticalMovementDoesNotSpoilATap) {
+    enter();
+    drag(kTile1, {zen::Vec2(kTile1.x, 120), zen::Vec2(kTile1.x + 9, 280)});
+    expectGameOneStarting();
+}
+
+TEST_F(SelectorStartTest, TheSelectedTileIsNeverForgotten) {
+    enter();
+    // Pressed on tile 1 and swiped away: nothing starts, but tile 1 stays selected.
+    drag(kTile1, {zen::Vec2(kTile1.x + 40, kTile1.y)});
+    runSeconds(0.4f);
+    EXPECT_EQ(selector()->getSelectedId(), 1);
+    EXPECT_EQ(sceneLayerType(), "GameSelector");
+    // A touch that begins on empty space and is lifted on tile 1 then starts it.
+    drag(zen::Vec2(kTile1.x, 180), {zen::Vec2(kTile1.x + 5, kTile1.y)});
+    expectGameOneStarting();
+}
+
+// --- buttons and the back key ------------------------------------------------------------------------
+
+TEST_F(SelectorTest, BackButtonReturnsToTheMenu) {
+    enter();
+    tap(47, 44);
+    auto* fade = dynamic_cast<zen::CrossFadeTransition*>(runningScene());
+    ASSERT_NE(fade, nullptr);
+    EXPECT_FLOAT_EQ(fade->getDuration(), 0.3f);
+    EXPECT_EQ(sceneLayerType(), "MenuView");
+}
+
+TEST_F(SelectorTest, ShopButtonWobblesAndOpensTheShopThatReturnsHere) {
+    enter();
+    Button* shop = nullptr;
+    for (Button* each : findAll<Button>())
+        if (each->getFrameName() == "selector/shop_01.png") shop = each;
+    ASSERT_NE(shop, nullptr);
+    const zen::Size size = shop->getContentSize();
+    EXPECT_EQ(shop->getPosition(), zen::Vec2(kW - 4 - size.width / 2, 320 - 14 - size.height / 2));
+    EXPECT_FLOAT_EQ(shop->getRotation(), 15);
+    runSeconds(0.5f);
+    EXPECT_NEAR(shop->getRotation(), -15, 1e-3);
+
+    tap(shop->getPositionX(), shop->getPositionY());
+    ASSERT_EQ(sceneLayerType(), "ShopView");
+    EXPECT_EQ(find<ShopView>()->getOrigin(), 2);
+    settle();
+    tap(40, 44);
+    EXPECT_EQ(sceneLayerType(), "GameSelector");
+}
+
+TEST_F(SelectorTest, BackKeyAsksTheExitQuestion) {
+    enter();
+    back();
+    runSeconds(0.3f);
+    EXPECT_EQ(dialogText(), Lang::r_l_exit);
+    EXPECT_TRUE(dialogHasTwoButtons());
+    EXPECT_TRUE(interstitialShown());
+}
+
+TEST_F(SelectorTest, EntryDropsTheSheetsOfTheOtherGames) {
+    prepareRecord({});
+    boot();
+    ASSERT_TRUE(zen::HostHooks::shared().runStartHandler("menu"));
+    GameSelector::loadRes(5);
+    GameSelector::loadRes(2);
+    ASSERT_TRUE(zen::FrameCache::shared().isSheetLoaded("game/level52.plist"));
+    runFrames(1);
+    const zen::Vec2 start(267, 43);
+    settle();
+    tap(start.x, start.y);
+    settle();
+    ASSERT_EQ(sceneLayerType(), "GameSelector");
+    for (const char* sheet : {"game/level2.plist", "game/level5.plist", "game/level52.plist"})
+        EXPECT_FALSE(zen::FrameCache::shared().isSheetLoaded(sheet)) << sheet;
+    EXPECT_TRUE(zen::FrameCache::shared().isSheetLoaded("game/level1.plist"));
+}
+
+// --- entry notices --------------------------------------------------------------------------------
+
+struct PassCase {
+    RecordEdit progress;
+    int textIndex;
+    bool openedNoticeFollows;
+};
+
+class SelectorPassHintTest : public SelectorTest, public ::testing::WithParamInterface<PassCase> {};
+
+TEST_P(SelectorPassHintTest, ShowsThePassTextOfTheNewLevelOnceAndSaves) {
+    const PassCase pass = GetParam();
+    enter({pass.progress});
+    runFrames(kPassHintFrames - 1);
+    EXPECT_FALSE(diag()->isShown());
+    runFrames(1);
+    EXPECT_EQ(dialogText(), Lang::r_l_pass_level_hint[pass.textIndex]);
+    EXPECT_FALSE(dialogHasTwoButtons());
+    EXPECT_EQ(dialogFontSize(), 16);
+    EXPECT_FALSE(store().isShowPassHint());
+    EXPECT_FALSE(savedGameInfo()["isShowPassHint"].asBool());
+    EXPECT_FALSE(savedGameInfo()["isPassAll"].asBool());
+
+    runSeconds(0.3f);
+    closeOneButtonDialog();
+    runSeconds(0.2f);
+    if (pass.openedNoticeFollows) {
+        EXPECT_EQ(dialogText(), Lang::r_l_open_chistmas);
+        EXPECT_FALSE(savedGameInfo()["isShowChistmas"].asBool());
+    } else {
+        EXPECT_FALSE(diag()->isShown());
+    }
+}
+
+RecordEdit passHintAtLevelOne() {
+    return [](GameInfo& info) { info.setShowPassHint(true); };
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, SelectorPassHintTest,
+                         ::testing::Values(PassCase{passHintAtLevelOne(), 0, false},
+                                           PassCase{records::levelsPassed(1), 0, false},
+                                           PassCase{records::levelsPassed(2), 1, false},
+                                           PassCase{records::levelsPassed(3), 2, true},
+                                           PassCase{records::levelsPassed(4), 3, true},
+                                           PassCase{records::levelsPassed(5), 4, false}));
+
+TEST_F(SelectorTest, TheStageAddedNoticeIsFollowedByTheStageOpenedNotice) {
+    enter({records::stageAddedState(3), [](GameInfo& info) { info.setShowOpenChristmasHint(true); }});
+    runFrames(kAddNoticeFrames - 1);
+    EXPECT_FALSE(diag()->isShown());
+    runFrames(1);
+    EXPECT_EQ(dialogText(), Lang::r_l_add_chistmas);
+    EXPECT_FALSE(dialogHasTwoButtons());
+    EXPECT_EQ(dialogFontSize(), 16);
+    // The state moves on only once the second notice has shown.
+    EXPECT_EQ(savedGameInfo()["isShowAddChistmas"].asInt(), 3);
+    runSeconds(0.3f);
+    closeOneButtonDialog();
+    runSeconds(0.1f);
+    EXPECT_EQ(dialogText(), Lang::r_l_open_chistmas);
+    EXPECT_EQ(store().getShowAddChristmasHint(), 2);
+    EXPECT_EQ(savedGameInfo()["isShowAddChistmas"].asInt(), 2);
+    EXPECT_FALSE(savedGameInfo()["isShowChistmas"].asBool());
+    runSeconds(0.3f);
+    closeOneButtonDialog();
+    runSeconds(0.3f);
+    EXPECT_FALSE(diag()->isShown());
+}
+
+TEST_F(SelectorTest, AnOlderRecordsDueNoticeShowsOnceAndIsMarkedShown) {
+    enter({records::stageAddedState(0)});
+    runFrames(kAddNoticeFrames);
+    EXPECT_EQ(dialogText(), Lang::r_l_add_chistmas);
+    EXPECT_EQ(savedGameInfo()["isShowAddChistmas"].asInt(), 2);
+    runSeconds(0.3f);
+    closeOneButtonDialog();
+    runSeconds(0.3f);
+    EXPECT_FALSE(diag()->isShown());
+}
+
+TEST_F(SelectorTest, NoNoticeWithoutAFlag) {
+    enter({records::won(1, 5)});
+    runSeconds(1);
+    EXPECT_FALSE(diag()->isShown());
+}
+
+struct ReviewCase {
+    int level;
+    int lastCheckPoint;
+    bool shown;
+    const char* flag;
+};
+
+class SelectorReviewTest : public SelectorTest, public ::testing::WithParamInterface<ReviewCase> {};
+
+TEST_P(SelectorReviewTest, AsksForAReviewAfterGameTwoAtLevelsTwoAndFour) {
+    const ReviewCase review = GetParam();
+    enter({records::gameLevel(review.level)},
+          [review](GameInfo& info) { info.setCheckPoint(review.lastCheckPoint); });
+    runFrames(kReviewFrames - 1);
+    EXPECT_FALSE(diag()->isShown());
+    runFrames(1);
+    if (!review.shown) {
+        runSeconds(0.5f);
+        EXPECT_FALSE(diag()->isShown());
+        return;
+    }
+    EXPECT_EQ(dialogText(), Lang::r_l_revalue);
+    EXPECT_TRUE(dialogHasTwoButtons());
+    EXPECT_EQ(dialogFontSize(), 20);
+    EXPECT_TRUE(savedGameInfo()[review.flag].asBool());
+    runSeconds(0.3f);
+    const zen::Vec2 confirm = confirmButtonPoint();
+    tap(confirm.x, confirm.y);
+    EXPECT_EQ(storeOpens(), 1);
+    runSeconds(0.3f);
+    EXPECT_FALSE(diag()->isShown());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SelectorReviewTest,
+                         ::testing::Values(ReviewCase{2, 2, true, "isShowedFirst"},
+                                           ReviewCase{4, 2, true, "isShowedSecond"},
+                                           ReviewCase{3, 2, false, ""}, ReviewCase{2, 1, false, ""},
+                                           ReviewCase{1, 2, false, ""}));
+
+TEST_F(SelectorTest, AReviewAlreadyRequestedIsNotRequestedAgain) {
+    enter({records::gameLevel(2), [](GameInfo& info) { info.setShowedFirst(true); }},
+          [](GameInfo& info) { info.setCheckPoint(2); });
+    runSeconds(0.5f);
+    EXPECT_FALSE(diag()->isShown());
+}
+
+TEST_F(SelectorTest, WhenTwoNoticesAreDueTheFirstShowsAndTheSecondStillClearsItsFlag) {
+    // Level 4 reached: the pass text (0.15 s) and the review request (0.1 s) are both due.
+    enter({records::levelsPassed(3)}, [](GameInfo& info) { info.setCheckPoint(2); });
+    runFrames(kReviewFrames);
+    EXPECT_EQ(dialogText(), Lang::r_l_revalue);
+    runFrames(kPassHintFrames - kReviewFrames);
+    EXPECT_EQ(dialogText(), Lang::r_l_revalue);
+    EXPECT_FALSE(store().isShowPassHint());
+    EXPECT_FALSE(savedGameInfo()["isShowPassHint"].asBool());
+    EXPECT_TRUE(savedGameInfo()["isShowedSecond"].asBool());
+    // The pass text's callback replaced the review's: confirming opens no store page.
+    runSeconds(0.3f);
+    const zen::Vec2 confirm = confirmButtonPoint();
+    tap(confirm.x, confirm.y);
+    EXPECT_EQ(storeOpens(), 0);
+}
+
+class SelectorChineseTest : public SelectorTest {
+  public:
+    SelectorChineseTest() { chinese = true; }
+};
+
+TEST_F(SelectorChineseTest, NoticesComeInChinese) {
+    enter({records::levelsPassed(1)}, [](GameInfo& info) { info.setCheckPoint(2); });
+    runFrames(kReviewFrames);
+    EXPECT_EQ(dialogText(), "如果你喜欢我们的游戏，请给我们评价。");
+    runSeconds(0.3f);
+    const zen::Vec2 close = closeButtonPoint();
+    tap(close.x, close.y);
+    runSeconds(0.3f);
+    EXPECT_FALSE(diag()->isShown());
+    EXPECT_EQ(storeOpens(), 0);
+    back();
+    runSeconds(0.3f);
+    EXPECT_EQ(dialogText(), "您是否要退出游戏？");
+}
+
+}  // namespace
