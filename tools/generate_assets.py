@@ -1,0 +1,100 @@
+#!/usr/bin/python3
+# Makes every asset the game names into one directory: sheets and pictures (standard and hd),
+# fonts, sounds, manifest.json and contact_sheet.png. Same inputs, same bytes.
+import argparse
+import json
+import multiprocessing
+import os
+import shutil
+import sys
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+from assetgen import catalogue, contact, fonts, kit, music, sheets  # noqa: E402
+
+# rough drawing cost per entry kind, so that the slowest jobs start first
+COST = {"picture": 6.0, "sound": 4.0}
+
+
+def _set_fonts(root):
+    kit.FONTS["title"] = os.path.join(root, "fonts/hylxtj.ttf")
+    kit.FONTS["text"] = os.path.join(root, "fonts/hkhbt.ttf")
+
+
+def _run(job):
+    kind, name, root = job
+    _set_fonts(root)
+    cat = catalogue.load()
+    if kind == "sheet":
+        return kind, name, sheets.build_sheet(root, name, cat.frames_of_sheet(name))
+    entry = next(e for e in cat.entries if e.kind == kind and e.name == name)
+    if kind == "picture":
+        return kind, name, sheets.build_picture(root, entry)
+    return kind, name, music.build_sound(root, entry)
+
+
+def jobs_for(cat, root):
+    jobs = []
+    for s in cat.sheets():
+        area = sum(e.w * e.h for _, e, _ in cat.frames_of_sheet(s.name))
+        jobs.append((area / 2000.0, ("sheet", s.name, root)))
+    for e in cat.of_kind("picture"):
+        jobs.append((COST["picture"] * e.w * e.h / (480 * 320), ("picture", e.name, root)))
+    for e in cat.of_kind("sound"):
+        jobs.append((COST["sound"] * e.w / 30.0, ("sound", e.name, root)))
+    jobs.sort(key=lambda j: (-j[0], j[1][1]))
+    return [j for _, j in jobs]
+
+
+def generate(out, workers):
+    started = time.time()
+    cat = catalogue.load()
+    tmp = out.rstrip("/") + ".partial"
+    shutil.rmtree(tmp, ignore_errors=True)
+    os.makedirs(tmp)
+    manifest = {"fonts": fonts.install(tmp), "sheets": {}, "frames": {}, "pictures": {}, "sounds": {}}
+    _set_fonts(tmp)
+    todo = jobs_for(cat, tmp)
+    if workers > 1:
+        with multiprocessing.get_context("fork").Pool(workers) as pool:
+            results = pool.map(_run, todo, chunksize=1)
+    else:
+        results = [_run(j) for j in todo]
+    for kind, name, info in results:
+        if kind == "sheet":
+            frames = info.pop("frames")
+            manifest["sheets"][name] = {"texture": info["texture"], "frames": len(frames), "size": info["size"]}
+            for fname, fi in frames.items():
+                manifest["frames"][fname] = {"sheet": name, "w": fi["w"], "h": fi["h"]}
+        elif kind == "picture":
+            manifest["pictures"][name] = info
+        else:
+            manifest["sounds"][name] = info
+    manifest["sequences"] = {e.name + ("@%d" % e.first if e.first != 1 else ""): {"first": e.first, "count": e.count}
+                             for e in cat.of_kind("seq")}
+    with open(os.path.join(tmp, "manifest.json"), "w", encoding="utf-8") as f:
+        json.dump(manifest, f, indent=1, sort_keys=True, ensure_ascii=False)
+        f.write("\n")
+    contact.build(tmp, manifest, kit.FONTS["title"])
+    shutil.rmtree(out, ignore_errors=True)
+    os.rename(tmp, out)
+    return time.time() - started
+
+
+def main():
+    ap = argparse.ArgumentParser(description=__doc__)
+    ap.add_argument("--out", required=True, help="asset directory to (re)create")
+    ap.add_argument("--jobs", type=int, default=0, help="worker processes (default: usable cores, at most 8)")
+    ap.add_argument("--stamp", help="file touched when everything has been written")
+    args = ap.parse_args()
+    workers = args.jobs or min(8, len(os.sched_getaffinity(0)))
+    took = generate(os.path.abspath(args.out), workers)
+    if args.stamp:
+        with open(args.stamp, "w") as f:
+            f.write("assets generated\n")
+    print("assets: %s (%.1f s, %d workers)" % (args.out, took, workers))
+
+
+if __name__ == "__main__":
+    main()
