@@ -26,7 +26,11 @@ namespace {
 const char* const kFont = "fonts/hylxtj.ttf";
 // The shared sheets (menus, dialogs, HUD) and the sheets of the gauge and the pop-up characters.
 const char* const kSheets[] = {"game/gcommon.plist", "game/ui.plist",     "game/ui2.plist",
-                               "game/ui3.plist",     "game/level2.plist", "game/level4.plist"};
+                               "game/ui3.plist",     "game/level1.plist", "game/level2.plist",
+                               "game/level4.plist"};
+// The dialog buttons are drawn a little smaller, the widget controls smaller still.
+constexpr float kRowScale = 0.8f;
+constexpr float kControlScale = 0.6f;
 // The Waiting screen blocks every touch, so the demo takes it down by itself.
 constexpr float kWaitingSeconds = 2.0f;
 
@@ -67,32 +71,34 @@ bool WidgetDemo::init() {
 }
 
 void WidgetDemo::addDemoButton(const char* frame, const char* pressed, const char* caption,
-                               void (WidgetDemo::*handler)(void*), zen::Vec2 position, void* data) {
+                               void (WidgetDemo::*handler)(void*), zen::Vec2 position, float scale,
+                               void* data) {
     Button* button = Button::createButton(frame, pressed, this, static_cast<BtnCallback>(handler), data);
     if (button) {
         button->setPosition(position);
+        button->setScale(scale);
         addChild(button, 1);
     }
-    const float below = button ? button->getContentSize().height / 2 + 8 : 0;
+    const float below = button ? button->getContentSize().height * scale / 2 + 8 : 0;
     addCaption(this, caption, zen::Vec2(position.x, position.y - below), 11);
 }
 
 void WidgetDemo::initDialogRow() {
-    const float y = winSize.height - 60;
+    const float y = winSize.height - 48;
     addDemoButton("gameui/confirm_01.png", "gameui/confirm_02.png", "Confirm: 2 buttons",
-                  &WidgetDemo::onBtnConfirmTwo, zen::Vec2(55, y));
+                  &WidgetDemo::onBtnConfirmTwo, zen::Vec2(55, y), kRowScale);
     addDemoButton("gameui/close_01.png", "gameui/close_02.png", "Confirm: 1 button",
-                  &WidgetDemo::onBtnConfirmOne, zen::Vec2(150, y));
+                  &WidgetDemo::onBtnConfirmOne, zen::Vec2(150, y), kRowScale);
     addDemoButton("gameui/continue_01.png", "gameui/continue_02.png", "Hint", &WidgetDemo::onBtnHint,
-                  zen::Vec2(240, y));
+                  zen::Vec2(240, y), kRowScale);
     addDemoButton("gameui/pause_01.png", "gameui/pause_02.png", "Waiting (2 s)", &WidgetDemo::onBtnWaiting,
-                  zen::Vec2(330, y));
+                  zen::Vec2(330, y), kRowScale);
     addDemoButton("gameui/sina_01.png", "gameui/sina_02.png", "Share", &WidgetDemo::onBtnShare,
-                  zen::Vec2(425, y));
+                  zen::Vec2(425, y), kRowScale);
 }
 
 void WidgetDemo::initClock() {
-    const zen::Vec2 centre(75, 135);
+    const zen::Vec2 centre(75, 160);
     clock = CountDown::create("gameui/watch.png", 30);
     if (clock) {
         clock->setPosition(centre);
@@ -101,44 +107,46 @@ void WidgetDemo::initClock() {
     }
     addCaption(this, "Clock (30 s)", zen::Vec2(centre.x, centre.y + 48), 12);
     addDemoButton("gameui/retry_01.png", "gameui/retry_02.png", "-10 s", &WidgetDemo::onBtnReduce,
-                  zen::Vec2(centre.x - 40, 55), amount(10));
+                  zen::Vec2(centre.x - 35, 70), kControlScale, amount(10));
     addDemoButton("gameui/sexylady_01.png", "gameui/sexylady_02.png", "+10 s", &WidgetDemo::onBtnReduce,
-                  zen::Vec2(centre.x + 40, 55), amount(-10));
+                  zen::Vec2(centre.x + 35, 70), kControlScale, amount(-10));
     addDemoButton("gameui/pause_01.png", "gameui/pause_02.png", "start/stop", &WidgetDemo::onBtnClock,
-                  zen::Vec2(centre.x + 95, centre.y), nullptr);
+                  zen::Vec2(centre.x + 75, centre.y), kControlScale);
 }
 
 void WidgetDemo::initBar() {
-    const zen::Vec2 centre(265, 135);
+    const zen::Vec2 centre(250, 150);
     bar = ProgressBar::create("strenthenIn.png", "strenthenOut.png");
     bar->setMaxProgress(30);
     bar->setIsAnimate(true);
     bar->setPosition(centre);
     addChild(bar, 1);
-    barLabel = addCaption(this, "", zen::Vec2(centre.x, centre.y + 70), 12);
+    barLabel = addCaption(this, "", zen::Vec2(centre.x, centre.y + 72), 12);
     addDemoButton("gameui/zorvant_01.png", "gameui/zorvant_02.png", "+1", &WidgetDemo::onBtnProgress,
-                  zen::Vec2(centre.x - 55, 55), amount(1));
+                  zen::Vec2(centre.x - 45, 55), kControlScale, amount(1));
     addDemoButton("gameui/zorvant_01.png", "gameui/zorvant_02.png", "+5", &WidgetDemo::onBtnProgress,
-                  zen::Vec2(centre.x, 55), amount(5));
+                  zen::Vec2(centre.x, 55), kControlScale, amount(5));
     addDemoButton("gameui/retry_01.png", "gameui/retry_02.png", "cycle", &WidgetDemo::onBtnCycle,
-                  zen::Vec2(centre.x + 55, 55), nullptr);
+                  zen::Vec2(centre.x + 45, 55), kControlScale);
     onBtnProgress(amount(0));
 }
 
 void WidgetDemo::initCutSprite() {
     // The hole: its lower edge is the cut line; the sprite rises out of it and sinks back.
-    const zen::Vec2 hole(410, 110);
+    const zen::Vec2 hole(405, 130);
     CutSprite* sprite = CutSprite::cutSpriteWithSpriteFrameName("zib_01.png");
     if (!sprite) sprite = CutSprite::cutSpriteWithSpriteFrameName("gold/gold_01.png");
-    addCaption(this, "Clipping sprite", zen::Vec2(hole.x, 210), 12);
     if (!sprite) return;
-    const zen::Size size = sprite->getContentSize();
+    sprite->setScale(kControlScale);
+    const zen::Size picture = sprite->getContentSize();
+    const zen::Size size(picture.width * kControlScale, picture.height * kControlScale);
     sprite->setCutArea(hole, size);
     sprite->setPosition(hole.x, hole.y - size.height);
     addChild(sprite, 1);
     zen::ColorLayer* line = zen::ColorLayer::create(zen::Color4(255, 220, 0, 255), size.width + 40, 2);
     line->setPosition(hole.x - size.width / 2 - 20, hole.y - size.height / 2 - 1);
     addChild(line, 2);
+    addCaption(this, "Clipping sprite", zen::Vec2(hole.x, hole.y + size.height / 2 + 14), 12);
     sprite->runAction(zen::RepeatForever::create(zen::Sequence::create(
         {zen::MoveTo::create(1.0f, hole), zen::Delay::create(0.6f),
          zen::MoveTo::create(1.0f, zen::Vec2(hole.x, hole.y - size.height)), zen::Delay::create(0.4f)})));

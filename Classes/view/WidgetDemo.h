@@ -41,9 +41,9 @@ class WidgetDemo : public BaseLayer {
     void initClock();
     void initBar();
     void initCutSprite();
-    /// A button with a caption under it.
+    /// A button drawn at `scale` with a caption under it.
     void addDemoButton(const char* frame, const char* pressed, const char* caption,
-                       void (WidgetDemo::*handler)(void*), zen::Vec2 position, void* data = nullptr);
+                       void (WidgetDemo::*handler)(void*), zen::Vec2 position, float scale, void* data = nullptr);
     void setStatus(const std::string& text);
 
     void doConfirmed();
