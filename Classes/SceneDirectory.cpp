@@ -8,6 +8,7 @@
 #include "view/MoreGame.h"
 #include "view/ReviewView.h"
 #include "view/ShopView.h"
+#include "view/WidgetDemo.h"
 
 namespace {
 
@@ -40,6 +41,7 @@ const std::vector<NamedScene>& table() {
         {"shop", [] { return ShopView::createScene(ShopView::ORIGIN_MENU); }},
         {"more", &MoreGame::createScene},
         {"review", &ReviewView::createScene},
+        {"demo", &WidgetDemo::createScene},
     });
     return scenes;
 }
