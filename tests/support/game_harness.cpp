@@ -16,6 +16,7 @@
 #include "engine/key_value_store.h"
 #include "engine/sprite_frame.h"
 #include "engine/transition.h"
+#include "view/ConfirmDiag.h"
 #include "view/data/GameInfo.h"
 #include "view/data/Lang.h"
 #include "view/data/MagicInfo.h"
@@ -75,6 +76,9 @@ void GameHarness::SetUp() {
 }
 
 void GameHarness::TearDown() {
+    // The shared dialogs outlive the test: none may keep a callback into this test's scenes. They
+    // exist once the launch's loading has run (its sheets are then loaded).
+    if (zen::FrameCache::shared().isSheetLoaded("game/ui3.plist")) ConfirmDiag::sharedDiag()->hide();
     zen::Director::shared().reset();
     shell.reset();
     Singleton<GameInfo>::instance()->reset();
