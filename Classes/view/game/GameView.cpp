@@ -643,12 +643,18 @@ void GameView::onGameWin() {
     if (roundOver) return;
     endRound();
     sound()->playGameEffect(static_cast<EFFECT_TYPE>(0));
+    // A move still under way (a swipe, a step) gives way to the walk to the middle of the step.
     zib->stopAllActions();
-    if (lane != CHANNEL_MIDDLE)
-        zib->runAction(zen::Sequence::create({zen::MoveTo::create(0.8f, getZibSpot(CHANNEL_MIDDLE, step)),
-                                              zen::Call::create(this, ZEN_CALL(GameView::playZibWin))}));
-    else
+    if (lane != CHANNEL_MIDDLE) {
+        zib->runAction(zen::Sequence::create(
+            {zen::Spawn::create({zen::MoveTo::create(0.8f, getZibSpot(CHANNEL_MIDDLE, step)),
+                                 zen::ScaleTo::create(0.8f, computeScale(step))}),
+             zen::Call::create(this, ZEN_CALL(GameView::playZibWin))}));
+    } else {
+        zib->runAction(zen::Spawn::create({zen::MoveTo::create(0.4f, getZibSpot(lane, step)),
+                                           zen::ScaleTo::create(0.4f, computeScale(step))}));
         playZibWin();
+    }
 }
 
 void GameView::playZibWin() {
