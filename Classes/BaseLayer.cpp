@@ -4,6 +4,7 @@
 #include "AdviewHelperX.h"
 #include "TextureManager.h"
 #include "engine/director.h"
+#include "engine/scene.h"
 #include "view/ConfirmDiag.h"
 #include "view/data/Lang.h"
 
@@ -16,6 +17,12 @@ bool BaseLayer::init() {
     // leaves background handling without a layer to reach.
     TextureManager::shared()->setBaseLayer(nullptr);
     return true;
+}
+
+zen::Scene* BaseLayer::sceneWith(zen::Layer* layer) {
+    zen::Scene* scene = zen::Scene::create();
+    if (layer) scene->addChild(layer);
+    return scene;
 }
 
 BaseLayer::~BaseLayer() {

@@ -5,6 +5,10 @@
 #include "engine/geometry.h"
 #include "engine/layer.h"
 
+namespace zen {
+class Scene;
+}
+
 class BaseLayer : public zen::Layer {
   public:
     /// Records the window size, enables touches and the back key, and clears the current scene
@@ -16,6 +20,9 @@ class BaseLayer : public zen::Layer {
     void onBackKey() override;
     /// Hides the full-screen ad and ends the director, which closes the app.
     void doExit();
+
+    /// A new scene (autoreleased) holding `layer` when it is not null: every screen's createScene().
+    static zen::Scene* sceneWith(zen::Layer* layer);
 
     /// The window size in design points, as the director reported it at initialisation.
     zen::Size getWinSize() const { return winSize; }

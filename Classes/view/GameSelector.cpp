@@ -107,9 +107,7 @@ GameInfo* info() {
 }  // namespace
 
 zen::Scene* GameSelector::createScene() {
-    zen::Scene* scene = zen::Scene::create();
-    if (GameSelector* layer = GameSelector::create()) scene->addChild(layer);
-    return scene;
+    return sceneWith(GameSelector::create());
 }
 
 GameSelector* GameSelector::create() {

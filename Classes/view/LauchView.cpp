@@ -21,9 +21,7 @@ const char* const kSharedSheets[] = {
 }  // namespace
 
 zen::Scene* LauchView::createScene() {
-    zen::Scene* scene = zen::Scene::create();
-    if (LauchView* layer = LauchView::create()) scene->addChild(layer);
-    return scene;
+    return sceneWith(LauchView::create());
 }
 
 LauchView* LauchView::create() {

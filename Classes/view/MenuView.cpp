@@ -22,9 +22,7 @@ void leaveTo(zen::Scene* scene) {
 }  // namespace
 
 zen::Scene* MenuView::createScene() {
-    zen::Scene* scene = zen::Scene::create();
-    if (MenuView* layer = MenuView::create()) scene->addChild(layer);
-    return scene;
+    return sceneWith(MenuView::create());
 }
 
 MenuView* MenuView::create() {

@@ -9,9 +9,7 @@
 #include "view/data/Lang.h"
 
 zen::Scene* MoreGame::createScene() {
-    zen::Scene* scene = zen::Scene::create();
-    if (MoreGame* layer = MoreGame::create()) scene->addChild(layer);
-    return scene;
+    return sceneWith(MoreGame::create());
 }
 
 MoreGame* MoreGame::create() {

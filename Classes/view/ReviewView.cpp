@@ -10,9 +10,7 @@
 #include "view/data/Lang.h"
 
 zen::Scene* ReviewView::createScene() {
-    zen::Scene* scene = zen::Scene::create();
-    if (ReviewView* layer = ReviewView::create()) scene->addChild(layer);
-    return scene;
+    return sceneWith(ReviewView::create());
 }
 
 ReviewView* ReviewView::create() {

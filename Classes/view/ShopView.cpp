@@ -38,9 +38,7 @@ void notifyRewardArrived(ShopView* view) {
 }  // namespace
 
 zen::Scene* ShopView::createScene(int origin) {
-    zen::Scene* scene = zen::Scene::create();
-    if (ShopView* layer = ShopView::create(origin)) scene->addChild(layer);
-    return scene;
+    return sceneWith(ShopView::create(origin));
 }
 
 ShopView* ShopView::create(int origin) {
