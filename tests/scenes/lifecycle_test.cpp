@@ -87,6 +87,26 @@ TEST_F(LifecycleTest, BackgroundUnderTheTeachingHintDoesNotPauseTheGame) {
     EXPECT_TRUE(HintDiag::sharedDiag()->isShow());
 }
 
+// The same two cases on game 1 itself: its teaching hint is due at level 1 and done at level 2.
+TEST_F(LifecycleTest, GameOnePausesInTheBackgroundOnlyWithoutItsHint) {
+    if (!GameSelector::hasGameScene(1)) GTEST_SKIP() << "game 1 does not exist yet";
+    for (bool hintDue : {true, false}) {
+        SCOPED_TRACE(hintDue ? "hint due" : "hint done");
+        prepareRecord({records::gameLevel(hintDue ? 1 : 2)});
+        boot();
+        ASSERT_TRUE(startAt("game1"));
+        runSeconds(0.5f);
+        auto* game = find<BaseGame>();
+        ASSERT_NE(game, nullptr);
+        ASSERT_EQ(HintDiag::sharedDiag()->isShow(), hintDue);
+        background();
+        EXPECT_EQ(game->isPaused(), !hintDue);
+        foreground();
+        EXPECT_EQ(audio().isMusicPaused(), !hintDue && audio().isBackgroundMusicPlaying());
+        zen::Director::shared().reset();
+    }
+}
+
 TEST_F(LifecycleTest, BackgroundOnTheMenuOnlyStopsDrawingAndTheMusic) {
     prepareRecord({});
     bootToMenu();
