@@ -9,16 +9,15 @@
 #include <string>
 
 #include "autoplay/AutoPlay.h"
-#include "common/Button.h"
 #include "engine/director.h"
 #include "engine/sprite.h"
-#include "support/game_harness.h"
+#include "gamebase/game_scene_test.h"
 #include "view/HintDiag.h"
 #include "view/data/CheckPointInfo.h"
 #include "view/data/GameInfo.h"
 #include "view/game/GameView.h"
 
-class Game1Test : public GameHarness {
+class Game1Test : public GameSceneTest {
   protected:
     /// The record with the teaching hint of game 1 already shown at every level.
     static RecordEdit hintShown() {
@@ -42,11 +41,6 @@ class Game1Test : public GameHarness {
         runFrames(1);
         up(1, 240 + dx, 160);
         runFrames(1);
-    }
-    void tapNode(zen::Node* node) {
-        ASSERT_NE(node, nullptr);
-        const zen::Vec2 point = node->convertToWorldSpaceAR(zen::Vec2());
-        tap(point.x, point.y);
     }
     /// Frames until `done` holds, at most `limitSeconds`; true when it held.
     template <class Done>
@@ -88,11 +82,4 @@ class Game1Test : public GameHarness {
     }
     /// Stops the hand's throws so only the test's landings count.
     void stopThrowing() { game()->unschedule(ZEN_TIMER(GameView::checkUpdate)); }
-    /// The on-screen point of the game's first button showing `frame` (searched under `root`).
-    static Button* buttonIn(zen::Node* root, const std::string& frame) {
-        for (zen::Node* child : root->getChildren())
-            if (auto* button = dynamic_cast<Button*>(child))
-                if (button->getFrameName() == frame) return button;
-        return nullptr;
-    }
 };

@@ -11,6 +11,7 @@
 #include "engine/director.h"
 #include "engine/label.h"
 #include "engine/transition.h"
+#include "gamebase/game_scene_test.h"
 #include "gamebase/stand_in_game.h"
 #include "support/game_harness.h"
 #include "view/GameSelector.h"
@@ -23,7 +24,7 @@ namespace {
 
 const float H = 320;
 
-class BaseGameTest : public GameHarness {
+class BaseGameTest : public GameSceneTest {
   protected:
     StandInGame* startStandIn(std::initializer_list<RecordEdit> edits = {}, bool overridesRestart = true) {
         prepareRecord(edits);
@@ -36,17 +37,6 @@ class BaseGameTest : public GameHarness {
         zen::Director::shared().replaceScene(StandInGame::createScene(overridesRestart));
         runFrames(1);
         return find<StandInGame>();
-    }
-    static Button* buttonIn(zen::Node* root, const std::string& frame) {
-        for (zen::Node* child : root->getChildren())
-            if (auto* button = dynamic_cast<Button*>(child))
-                if (button->getFrameName() == frame) return button;
-        return nullptr;
-    }
-    void tapNode(zen::Node* node) {
-        ASSERT_NE(node, nullptr);
-        const zen::Vec2 point = node->convertToWorldSpaceAR(zen::Vec2());
-        tap(point.x, point.y);
     }
     static std::string countText(Button* button, int id) {
         auto* label = dynamic_cast<zen::Label*>(button->getChildByTag(id));
