@@ -25,10 +25,7 @@
 #include "view/LauchView.h"
 #include "view/Waiting.h"
 #include "view/data/Lang.h"
-#if __has_include("view/game/BaseGame.h")
 #include "view/game/BaseGame.h"
-#define ZORVANT_HAVE_BASE_GAME 1
-#endif
 #if __has_include("autoplay/AutoPlay.h")
 #include "autoplay/AutoPlay.h"
 #define ZORVANT_HAVE_AUTOPLAY 1
@@ -102,11 +99,9 @@ bool AppShell::onLaunch() {
 }
 
 void AppShell::onEnterBackground() {
-#ifdef ZORVANT_HAVE_BASE_GAME
     // A game pauses as its pause button does, except under its teaching hint, which waits for a touch.
     if (auto* game = dynamic_cast<BaseGame*>(TextureManager::shared()->getCurLayer()))
         if (!HintDiag::sharedDiag()->isShow()) game->onBtnPause(nullptr);
-#endif
     zen::Director::shared().stopAnimation();
     zen::audioPlayer().pauseBackgroundMusic();
 }
