@@ -61,7 +61,7 @@ def zib_pose(kind, i, n):
     if kind == "side":
         s = math.sin(t)
         return Pose(x=2 * s, bob=-1 + 1.5 * abs(math.cos(t)), lean=7, facing="right",
-                    arms=((30 - 25 * s, 30), (30 + 25 * s, 30)), legs=((22 * s, -6), (-22 * s, -6)),
+                    arms=((24 - 18 * s, 30), (24 + 18 * s, 30)), legs=((22 * s, -6), (-22 * s, -6)),
                     lift=(4 * max(0.0, s), 4 * max(0.0, -s)), face="grin")
     # hit: flinch back, then recover
     leans = [6, 9, 7, 4, 2, 0]
@@ -80,7 +80,7 @@ def draw_zib(c, params, i, n):
     if kind == "die":
         return _zib_die(c, i, n)
     pose = zib_pose(kind, i, n)
-    f = person(c, ZIB, pose, foot_x=c.w * 0.45, foot_y=c.h - 3, k=1.0)
+    f = person(c, ZIB, pose, foot_x=c.w * (0.5 if kind == "side" else 0.46), foot_y=c.h - 3, k=1.0)
     if kind == "hit" and 0 < i < 4:
         hx, hy = f.P(*f.hc)
         _stars(c, hx, hy - 30, 26, 3, i * 1.3)

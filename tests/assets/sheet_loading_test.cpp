@@ -1,0 +1,98 @@
+// The generated sheets and pictures load through the engine's own loaders at both scales, with the
+// sizes in points that the manifest promises, and dropping a game's sheets keeps the shared frames.
+#include <gtest/gtest.h>
+#include <json/json.h>
+
+#include <fstream>
+#include <string>
+
+#include "engine/file_locator.h"
+#include "engine/sprite_frame.h"
+#include "engine/texture.h"
+
+namespace {
+
+Json::Value readManifest() {
+    std::ifstream in(std::string(ZORVANT_ASSET_DIR) + "/manifest.json");
+    Json::Value root;
+    Json::CharReaderBuilder builder;
+    std::string errors;
+    EXPECT_TRUE(Json::parseFromStream(builder, in, &root, &errors)) << errors;
+    return root;
+}
+
+struct Scale {
+    const char* searchDirectory;
+    float pointScale;
+};
+
+// The sheets the selector drops on entry (the others stay loaded from launch on).
+const char* const kGameSheets[] = {"game/level2.plist", "game/level4.plist", "game/level5.plist",
+                                   "game/level52.plist", "game/level6.plist", "game/level7.plist"};
+
+class SheetLoading : public ::testing::TestWithParam<Scale> {
+  protected:
+    void SetUp() override {
+        zen::FileLocator::shared().setResourceRoot(ZORVANT_ASSET_DIR);
+        zen::FileLocator::shared().setSearchDirectory(GetParam().searchDirectory);
+        zen::FrameCache::shared().removeAll();
+        zen::TextureCache::shared().removeAll();
+        zen::clearReportedMissingAssets();
+        manifest = readManifest();
+    }
+    void TearDown() override {
+        zen::FrameCache::shared().removeAll();
+        zen::TextureCache::shared().removeAll();
+        zen::FileLocator::shared().setSearchDirectory("");
+    }
+    void loadAllSheets() {
+        for (const std::string& sheet : manifest["sheets"].getMemberNames()) {
+            zen::FrameCache::shared().loadSheet(sheet);
+            EXPECT_TRUE(zen::FrameCache::shared().isSheetLoaded(sheet)) << sheet;
+        }
+    }
+    Json::Value manifest;
+};
+
+TEST_P(SheetLoading, EveryFrameLoadsWithItsSizeInPoints) {
+    loadAllSheets();
+    const Json::Value& frames = manifest["frames"];
+    ASSERT_GT(frames.size(), 400u);
+    for (const std::string& name : frames.getMemberNames()) {
+        zen::SpriteFrame* frame = zen::FrameCache::shared().findFrame(name);
+        ASSERT_NE(frame, nullptr) << name;
+        EXPECT_FLOAT_EQ(frame->getOriginalSize().width, frames[name]["w"].asFloat()) << name;
+        EXPECT_FLOAT_EQ(frame->getOriginalSize().height, frames[name]["h"].asFloat()) << name;
+        EXPECT_FLOAT_EQ(frame->getTexture()->getPointScale(), GetParam().pointScale) << name;
+    }
+    EXPECT_EQ(zen::FrameCache::shared().frameCount(), frames.size());
+    EXPECT_TRUE(zen::reportedMissingAssets().empty());
+}
+
+TEST_P(SheetLoading, PicturesHaveTheirSizeInPoints) {
+    const Json::Value& pictures = manifest["pictures"];
+    ASSERT_GT(pictures.size(), 15u);
+    for (const std::string& name : pictures.getMemberNames()) {
+        zen::Texture* texture = zen::TextureCache::shared().load(name);
+        ASSERT_NE(texture, nullptr) << name;
+        EXPECT_FLOAT_EQ(texture->getContentSize().width, pictures[name]["w"].asFloat()) << name;
+        EXPECT_FLOAT_EQ(texture->getContentSize().height, pictures[name]["h"].asFloat()) << name;
+        EXPECT_FLOAT_EQ(texture->getPointScale(), GetParam().pointScale) << name;
+    }
+    EXPECT_TRUE(zen::reportedMissingAssets().empty());
+}
+
+TEST_P(SheetLoading, DroppingTheGameSheetsKeepsEveryOtherFrame) {
+    loadAllSheets();
+    for (const char* sheet : kGameSheets) zen::FrameCache::shared().unloadSheet(sheet);
+    const Json::Value& frames = manifest["frames"];
+    for (const std::string& name : frames.getMemberNames()) {
+        bool inGameSheet = false;
+        for (const char* sheet : kGameSheets) inGameSheet = inGameSheet || frames[name]["sheet"].asString() == sheet;
+        EXPECT_EQ(zen::FrameCache::shared().findFrame(name) != nullptr, !inGameSheet) << name;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, SheetLoading, ::testing::Values(Scale{"", 1.0f}, Scale{"hd", 2.0f}));
+
+}  // namespace
