@@ -1,0 +1,38 @@
+// `zorvant --autoplay` end to end: the executable's bot dismisses the hint and plays game 1 to the tally.
+#include <gtest/gtest.h>
+#include <json/json.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+namespace {
+
+// Visible dialog layers of the dump that carry the given frame.
+bool showsDialogWith(const Json::Value& node, const std::string& frame, bool visible = true) {
+    const bool shown = visible && node["visible"].asBool();
+    if (node["type"].asString() == "Sprite" && node["frame"].asString() == frame && shown) return true;
+    for (const Json::Value& child : node["children"])
+        if (showsDialogWith(child, frame, shown)) return true;
+    return false;
+}
+
+TEST(AutoplayCli, PlaysGameOneFromItsHintToTheTally) {
+    char pattern[] = "/tmp/zorvant-autoplay-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const std::string dir = pattern;
+    // Level 1's round is won well within 60 s of play.
+    const std::string command = std::string("'") + ZORVANT_BINARY +
+                                "' --headless --lang en --seed 7 --start game1 --autoplay --frames 3000 --dump '" +
+                                dir + "/dump.json' > '" + dir + "/out.txt' 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    Json::Value dump;
+    std::ifstream in(dir + "/dump.json");
+    ASSERT_TRUE(Json::Reader().parse(in, dump));
+    EXPECT_TRUE(showsDialogWith(dump["scene"], "gameui/win_en.png"));
+    EXPECT_FALSE(showsDialogWith(dump["scene"], "gameui/fail_en.png"));
+    std::system(("rm -rf '" + dir + "'").c_str());
+}
+
+}  // namespace
