@@ -27,7 +27,7 @@ struct Scale {
 };
 
 // The sheets the selector drops on entry (the others stay loaded from launch on).
-const char* const kGameSheets[] = {"game/level2.plist", "game/level4.plist", "game/level5.plist",
+const char* const kGameSheets[] = {"game/level2.plist",  "game/level4.plist", "game/level5.plist",
                                    "game/level52.plist", "game/level6.plist", "game/level7.plist"};
 
 class SheetLoading : public ::testing::TestWithParam<Scale> {
@@ -88,7 +88,8 @@ TEST_P(SheetLoading, DroppingTheGameSheetsKeepsEveryOtherFrame) {
     const Json::Value& frames = manifest["frames"];
     for (const std::string& name : frames.getMemberNames()) {
         bool inGameSheet = false;
-        for (const char* sheet : kGameSheets) inGameSheet = inGameSheet || frames[name]["sheet"].asString() == sheet;
+        for (const char* sheet : kGameSheets)
+            inGameSheet = inGameSheet || frames[name]["sheet"].asString() == sheet;
         EXPECT_EQ(zen::FrameCache::shared().findFrame(name) != nullptr, !inGameSheet) << name;
     }
 }

@@ -14,7 +14,7 @@ scratch = c.args.scratch
 if not c.expect(bool(scratch), "--scratch is required"):
     c.done()
 shutil.rmtree(scratch, ignore_errors=True)
-subprocess.run([sys.executable, os.path.join(TOOLS, "generate_assets.py"), "--out", scratch, "--jobs", "2"],
+subprocess.run([sys.executable, "-B", os.path.join(TOOLS, "generate_assets.py"), "--out", scratch, "--jobs", "2"],
                check=True, stdout=subprocess.DEVNULL)
 
 
