@@ -8,6 +8,7 @@
 #include "engine/label.h"
 #include "engine/scene.h"
 #include "engine/sprite.h"
+#include "engine/transition.h"
 
 namespace {
 
@@ -80,7 +81,12 @@ bool ModalDiag::beginShow() {
 }
 
 void ModalDiag::joinScene() {
-    zen::Director::shared().getRunningScene()->addChild(this);
+    zen::Scene* scene = zen::Director::shared().getRunningScene();
+    // During a transition the dialog belongs to the scene that stays, not to the transition, which
+    // takes its children away with it when it ends.
+    if (auto* transition = dynamic_cast<zen::TransitionScene*>(scene))
+        if (transition->getIncoming()) scene = transition->getIncoming();
+    scene->addChild(this);
 }
 
 void ModalDiag::slideIn(float seconds) {

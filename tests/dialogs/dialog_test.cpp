@@ -5,6 +5,7 @@
 #include "common/Button.h"
 #include "engine/actions_instant.h"
 #include "engine/label.h"
+#include "engine/transition.h"
 #include "view/ConfirmDiag.h"
 #include "view/HintDiag.h"
 #include "view/Waiting.h"
@@ -270,6 +271,27 @@ TEST_F(DialogTest, TheInstanceOutlivesSceneChanges) {
     tap(kClose.x, kClose.y);
     EXPECT_GT(runUntilGone(diag), 0);
     EXPECT_EQ(nextLayer->began, 0u);
+}
+
+TEST_F(DialogTest, ShownDuringATransitionItJoinsTheIncomingScene) {
+    zen::Scene* next = zen::Scene::create();
+    RecordingLayer* nextLayer = RecordingLayer::create();
+    next->addChild(nextLayer);
+    zen::Director::shared().replaceScene(zen::CrossFadeTransition::create(0.3f, next));
+    runFrames(2);
+    ASSERT_TRUE(zen::Director::shared().isInTransition());
+    ConfirmDiag* diag = ConfirmDiag::sharedDiag();
+    diag->show("During the fade", true, 20);
+    EXPECT_EQ(diag->getParent(), next);
+    runFrames(20);
+    ASSERT_FALSE(zen::Director::shared().isInTransition());
+    EXPECT_EQ(runningScene(), next);
+    EXPECT_TRUE(diag->isShown());
+    tap(kClose.x, kClose.y);
+    EXPECT_GT(runUntilGone(diag), 0);
+    EXPECT_EQ(nextLayer->began, 0u);
+    tap(240, 160);
+    EXPECT_EQ(nextLayer->began, 1u);
 }
 
 TEST_F(DialogTest, HintFollowUpRunsOnceOnTheFrameAfterItHasGone) {
