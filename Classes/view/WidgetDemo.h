@@ -43,7 +43,8 @@ class WidgetDemo : public BaseLayer {
     void initCutSprite();
     /// A button drawn at `scale` with a caption under it.
     void addDemoButton(const char* frame, const char* pressed, const char* caption,
-                       void (WidgetDemo::*handler)(void*), zen::Vec2 position, float scale, void* data = nullptr);
+                       void (WidgetDemo::*handler)(void*), zen::Vec2 position, float scale,
+                       void* data = nullptr);
     void setStatus(const std::string& text);
 
     void doConfirmed();
