@@ -86,6 +86,36 @@ TEST_F(Game1Test, TheHintHoldsTheFieldUntilATouchAndIsShownOnce) {
     EXPECT_NE(view->getHand()->getPositionX(), handX);
 }
 
+TEST_F(Game1Test, GoingToTheBackgroundAroundTheHintDoesNotPauseAFieldThatHasNotStarted) {
+    GameView* view = startGame1({});
+    ASSERT_FALSE(hintShowing());
+    background();
+    foreground();
+    runFrames(1);
+    EXPECT_FALSE(view->isPaused());
+    ASSERT_TRUE(hintShowing());
+    tap(240, 160);
+    // Sliding out, the hint is still up; then its follow-up starts play on the next frame.
+    ASSERT_TRUE(runUntil(
+        [&] {
+            background();
+            foreground();
+            return !hintShowing();
+        },
+        1));
+    background();
+    foreground();
+    EXPECT_FALSE(view->isPaused());
+    runFrames(2);
+    EXPECT_FALSE(view->isPaused());
+    EXPECT_EQ(audio().currentMusic(), "snd/pelvorin1.mp3");
+    const float handX = view->getHand()->getPositionX();
+    runSeconds(0.5f);
+    EXPECT_NE(view->getHand()->getPositionX(), handX);
+    back();
+    EXPECT_TRUE(view->isPaused());
+}
+
 struct SwipeCase {
     const char* name;
     std::vector<float> swipes;

@@ -337,7 +337,7 @@ void BaseGame::lockSkills() {
 }
 
 void BaseGame::onBtnPause(void*) {
-    if (paused || over) return;
+    if (paused || over || startPending) return;
     paused = true;
     sound()->setPause(true);
     setHudEnabled(false);

@@ -119,4 +119,7 @@ class BaseGame : public BaseLayer, public SoundListener {
     zen::ObjectArray<Task>* tasks = nullptr;  // retained
     bool over = false;
     bool skillsLocked = false;
+    /// Play has not begun: the field waits behind the teaching hint, and pausing is not possible yet
+    /// (the hint's follow-up starts play and would run a paused field again).
+    bool startPending = false;
 };
