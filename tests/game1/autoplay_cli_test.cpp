@@ -23,9 +23,10 @@ TEST(AutoplayCli, PlaysGameOneFromItsHintToTheTally) {
     ASSERT_NE(mkdtemp(pattern), nullptr);
     const std::string dir = pattern;
     // Level 1's round is won well within 60 s of play.
-    const std::string command = std::string("'") + ZORVANT_BINARY +
-                                "' --headless --lang en --seed 7 --start game1 --autoplay --frames 3000 --dump '" +
-                                dir + "/dump.json' > '" + dir + "/out.txt' 2>&1";
+    const std::string command =
+        std::string("'") + ZORVANT_BINARY +
+        "' --headless --lang en --seed 7 --start game1 --autoplay --frames 3000 --dump '" + dir +
+        "/dump.json' > '" + dir + "/out.txt' 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0);
     Json::Value dump;
     std::ifstream in(dir + "/dump.json");

@@ -9,6 +9,7 @@
 #include "common/Singleton.h"
 #include "common/SoundUtils.h"
 #include "engine/director.h"
+#include "engine/host/host_hooks.h"
 #include "engine/label.h"
 #include "engine/sprite.h"
 #include "game1/game1_test.h"
@@ -87,7 +88,16 @@ TEST_F(Game1Test, TheHintHoldsTheFieldUntilATouchAndIsShownOnce) {
 }
 
 TEST_F(Game1Test, GoingToTheBackgroundAroundTheHintDoesNotPauseAFieldThatHasNotStarted) {
-    GameView* view = startGame1({});
+    prepareRecord({});
+    boot();
+    ASSERT_TRUE(zen::HostHooks::shared().runStartHandler("game1"));
+    // The scene is made but not yet on stage.
+    background();
+    foreground();
+    runFrames(1);
+    GameView* view = game();
+    ASSERT_NE(view, nullptr);
+    EXPECT_FALSE(view->isPaused());
     ASSERT_FALSE(hintShowing());
     background();
     foreground();

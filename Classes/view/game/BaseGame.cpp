@@ -337,7 +337,7 @@ void BaseGame::lockSkills() {
 }
 
 void BaseGame::onBtnPause(void*) {
-    if (paused || over || startPending) return;
+    if (paused || over || !playStarted) return;
     paused = true;
     sound()->setPause(true);
     setHudEnabled(false);

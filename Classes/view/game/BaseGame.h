@@ -119,7 +119,7 @@ class BaseGame : public BaseLayer, public SoundListener {
     zen::ObjectArray<Task>* tasks = nullptr;  // retained
     bool over = false;
     bool skillsLocked = false;
-    /// Play has not begun: the field waits behind the teaching hint, and pausing is not possible yet
-    /// (the hint's follow-up starts play and would run a paused field again).
-    bool startPending = false;
+    /// Set by the game when play begins. Until then (the scene still entering, the field waiting behind
+    /// the teaching hint) there is nothing to pause, and a pause would be undone when play starts.
+    bool playStarted = false;
 };

@@ -237,7 +237,6 @@ void GameView::onEntryTransitionFinished() {
     }
     // The field stands still behind the hint; only the layer's own timer runs, to bring the hint up
     // once this scene is the running one.
-    startPending = true;
     Utils::pauseAndResumeAll(getParent() ? getParent() : this, true);
     resumeSchedulerAndActions();
     scheduleOnce(ZEN_TIMER(GameView::showHint), 0.01f);
@@ -252,7 +251,7 @@ void GameView::showHint(float) {
 }
 
 void GameView::startGame() {
-    startPending = false;
+    playStarted = true;
     Utils::pauseAndResumeAll(getParent() ? getParent() : this, false);
     schedule(ZEN_TIMER(GameView::checkUpdate), 0.2f);
     schedule(ZEN_TIMER(GameView::checkCollision), 0.02f);
