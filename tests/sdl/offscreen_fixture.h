@@ -17,6 +17,7 @@
 #include "engine/scene.h"
 #include "engine/sdl/sdl_renderer.h"
 #include "engine/sdl/text_layout.h"
+#include "engine/sdl/texture_renderer.h"
 #include "support/test_platform.h"
 
 /// A test platform that draws with a given renderer and measures text with SDL_ttf.
@@ -43,7 +44,9 @@ inline ::testing::AssertionResult colorNear(zen::Color4 actual, zen::Color3 expe
            << int(expected.r) << "," << int(expected.g) << "," << int(expected.b) << ")";
 }
 
-class OffscreenTest : public ::testing::Test {
+/// Runs each drawing test on both renderers: the software one ("software") and the SDL_Renderer one on
+/// SDL's software renderer ("sdl", the window's drawing path without a display).
+class OffscreenTest : public ::testing::TestWithParam<const char*> {
   protected:
     void SetUp() override {
         savedRoot = zen::FileLocator::shared().getResourceRoot();
@@ -64,7 +67,10 @@ class OffscreenTest : public ::testing::Test {
     void useFrame(int width, int height) {
         zen::Director::shared().reset();
         zen::ScreenView::shared().setFrameSize(zen::Size(width, height));
-        renderer = zen::sdl::SdlRenderer::createOffscreen(width, height);
+        if (std::string(GetParam()) == "sdl")
+            renderer = zen::sdl::SdlTextureRenderer::createOffscreen(width, height);
+        else
+            renderer = zen::sdl::SdlRenderer::createOffscreen(width, height);
         ASSERT_NE(renderer, nullptr);
         platform.drawing = renderer.get();
     }
@@ -80,12 +86,7 @@ class OffscreenTest : public ::testing::Test {
     void draw() { zen::Director::shared().drawScene(*renderer); }
 
     /// The frame's pixel at (x, y), origin top-left.
-    zen::Color4 pixel(int x, int y) const {
-        SDL_Rect one{x, y, 1, 1};
-        Uint8 rgba[4] = {};
-        SDL_RenderReadPixels(renderer->sdlRenderer(), &one, SDL_PIXELFORMAT_RGBA32, rgba, 4);
-        return zen::Color4(rgba[0], rgba[1], rgba[2], rgba[3]);
-    }
+    zen::Color4 pixel(int x, int y) const { return renderer->readPixel(x, y); }
 
     /// The pixel under a design point.
     zen::Color4 at(float x, float y) const {

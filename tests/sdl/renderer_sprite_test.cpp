@@ -38,13 +38,13 @@ class SpriteDrawing : public OffscreenTest {
     }
 };
 
-TEST_F(SpriteDrawing, ARedColorLayerFillsTheFrame) {
+TEST_P(SpriteDrawing, ARedColorLayerFillsTheFrame) {
     show(zen::ColorLayer::create(zen::Color4(255, 0, 0, 255)));
     const int points[][2] = {{0, 0}, {959, 0}, {0, 639}, {959, 639}, {480, 320}};
     for (auto& p : points) EXPECT_TRUE(colorNear(pixel(p[0], p[1]), kRed)) << p[0] << "," << p[1];
 }
 
-TEST_F(SpriteDrawing, ASpriteShowsAtItsPositionAtEveryFrameSize) {
+TEST_P(SpriteDrawing, ASpriteShowsAtItsPositionAtEveryFrameSize) {
     const int frames[][2] = {{960, 640}, {480, 320}, {1000, 500}};
     for (auto& frame : frames) {
         SCOPED_TRACE(frame[0]);
@@ -59,7 +59,7 @@ TEST_F(SpriteDrawing, ASpriteShowsAtItsPositionAtEveryFrameSize) {
     }
 }
 
-TEST_F(SpriteDrawing, TheSquareCoversExactlyItsPixelsAtDoubleScale) {
+TEST_P(SpriteDrawing, TheSquareCoversExactlyItsPixelsAtDoubleScale) {
     show(quarterSprite());
     // Points 80..120 x 180..220 are pixels 160..239 x 200..279 of the 960 x 640 frame.
     EXPECT_TRUE(colorNear(pixel(161, 201), kRed));
@@ -70,7 +70,7 @@ TEST_F(SpriteDrawing, TheSquareCoversExactlyItsPixelsAtDoubleScale) {
     EXPECT_TRUE(colorNear(pixel(200, 281), kBlack));
 }
 
-TEST_F(SpriteDrawing, TransformsMoveTheQuarters) {
+TEST_P(SpriteDrawing, TransformsMoveTheQuarters) {
     struct Case {
         const char* name;
         std::function<void(zen::Sprite*)> change;
@@ -93,7 +93,7 @@ TEST_F(SpriteDrawing, TransformsMoveTheQuarters) {
     }
 }
 
-TEST_F(SpriteDrawing, ASpriteRotatedByFortyFiveDegreesCutsItsCorners) {
+TEST_P(SpriteDrawing, ASpriteRotatedByFortyFiveDegreesCutsItsCorners) {
     zen::Sprite* sprite = quarterSprite();
     sprite->setRotation(45);
     show(sprite);
@@ -104,7 +104,7 @@ TEST_F(SpriteDrawing, ASpriteRotatedByFortyFiveDegreesCutsItsCorners) {
     EXPECT_TRUE(colorNear(at(126, 200), kGreen));  // right tip
 }
 
-TEST_F(SpriteDrawing, OpacityAndColourTintThePicture) {
+TEST_P(SpriteDrawing, OpacityAndColourTintThePicture) {
     zen::Sprite* sprite = quarterSprite();
     sprite->setColor(Color3(255, 255, 0));
     show(sprite);
@@ -116,7 +116,7 @@ TEST_F(SpriteDrawing, OpacityAndColourTintThePicture) {
     EXPECT_TRUE(colorNear(at(90, 210), Color3(128, 0, 0)));
 }
 
-TEST_F(SpriteDrawing, AnHdPictureShowsAtContentScaleTwoPixelForPixel) {
+TEST_P(SpriteDrawing, AnHdPictureShowsAtContentScaleTwoPixelForPixel) {
     zen::Director::shared().setContentScaleFactor(2);
     zen::Sprite* sprite = quarterSprite(true);
     EXPECT_EQ(sprite->getContentSize(), zen::Size(40, 40));
@@ -127,7 +127,7 @@ TEST_F(SpriteDrawing, AnHdPictureShowsAtContentScaleTwoPixelForPixel) {
     EXPECT_TRUE(colorNear(pixel(200, 220), kGreen, 2));
 }
 
-TEST_F(SpriteDrawing, ARotatedSheetFrameShowsUpright) {
+TEST_P(SpriteDrawing, ARotatedSheetFrameShowsUpright) {
     // A 40 x 20 picture stored turned a quarter clockwise at (10, 5) of a 64 x 64 sheet: the stored
     // rectangle is 20 wide and 40 high, the picture's top edge along its right side.
     std::string path = writePicture("sheet.png", 64, 64, [](float u, float v) {
@@ -149,7 +149,7 @@ TEST_F(SpriteDrawing, ARotatedSheetFrameShowsUpright) {
     EXPECT_TRUE(colorNear(at(100, 212), kBlack));  // nothing of the sheet around the frame shows
 }
 
-TEST_F(SpriteDrawing, ABarProgressTimerShowsItsPart) {
+TEST_P(SpriteDrawing, ABarProgressTimerShowsItsPart) {
     zen::Sprite* bar = quarterSprite();
     zen::ProgressTimer* timer = zen::ProgressTimer::create(bar);
     timer->setMidpoint(zen::Vec2(0, 0.5f));
@@ -163,7 +163,7 @@ TEST_F(SpriteDrawing, ABarProgressTimerShowsItsPart) {
     expectQuarters(kRed, kGreen, kBlue, kYellow);
 }
 
-TEST_F(SpriteDrawing, AReleasedTextureLoadsAgainOnTheNextDraw) {
+TEST_P(SpriteDrawing, AReleasedTextureLoadsAgainOnTheNextDraw) {
     zen::Sprite* sprite = quarterSprite();
     show(sprite);
     zen::Texture* texture = sprite->getTexture();
@@ -175,7 +175,7 @@ TEST_F(SpriteDrawing, AReleasedTextureLoadsAgainOnTheNextDraw) {
     expectQuarters(kRed, kGreen, kBlue, kYellow);
 }
 
-TEST_F(SpriteDrawing, ATextureOutlivesItsRenderer) {
+TEST_P(SpriteDrawing, ATextureOutlivesItsRenderer) {
     zen::Sprite* sprite = quarterSprite();
     show(sprite);
     zen::Texture* texture = sprite->getTexture();
@@ -189,7 +189,7 @@ TEST_F(SpriteDrawing, ATextureOutlivesItsRenderer) {
     texture->release();
 }
 
-TEST_F(SpriteDrawing, APictureThatDoesNotDecodeIsReportedOnceAndSkipped) {
+TEST_P(SpriteDrawing, APictureThatDoesNotDecodeIsReportedOnceAndSkipped) {
     std::string path = ::testing::TempDir() + "broken.png";
     {
         std::ofstream out(path, std::ios::binary);
@@ -207,5 +207,7 @@ TEST_F(SpriteDrawing, APictureThatDoesNotDecodeIsReportedOnceAndSkipped) {
     EXPECT_EQ(zen::reportedMissingAssets(), std::vector<std::string>{path});
     EXPECT_TRUE(colorNear(at(100, 200), kBlack));
 }
+
+INSTANTIATE_TEST_SUITE_P(Renderers, SpriteDrawing, ::testing::Values("software", "sdl"));
 
 }  // namespace

@@ -26,7 +26,7 @@ SDL_Rect pixelsOf(const zen::Rect& design, int margin = 0) {
 
 class TextAndClipDrawing : public OffscreenTest {};
 
-TEST_F(TextAndClipDrawing, LabelTextIsDrawnInsideItsBoxAtEveryFrameSize) {
+TEST_P(TextAndClipDrawing, LabelTextIsDrawnInsideItsBoxAtEveryFrameSize) {
     const int frames[][2] = {{960, 640}, {480, 320}, {1000, 500}};
     for (auto& frame : frames) {
         SCOPED_TRACE(frame[0]);
@@ -47,7 +47,7 @@ TEST_F(TextAndClipDrawing, LabelTextIsDrawnInsideItsBoxAtEveryFrameSize) {
     }
 }
 
-TEST_F(TextAndClipDrawing, LinesAreAlignedInsideTheBox) {
+TEST_P(TextAndClipDrawing, LinesAreAlignedInsideTheBox) {
     struct Case {
         zen::HAlign h;
         zen::VAlign v;
@@ -71,7 +71,7 @@ TEST_F(TextAndClipDrawing, LinesAreAlignedInsideTheBox) {
     }
 }
 
-TEST_F(TextAndClipDrawing, WrappedLinesStackDownwards) {
+TEST_P(TextAndClipDrawing, WrappedLinesStackDownwards) {
     zen::Label* label =
         zen::Label::create("one two three four five six", kFontName, 20, zen::Size(80, 0), zen::HAlign::LEFT);
     label->setPosition(240, 160);
@@ -85,7 +85,7 @@ TEST_F(TextAndClipDrawing, WrappedLinesStackDownwards) {
     }
 }
 
-TEST_F(TextAndClipDrawing, TextPicturesAreKeptWithinABound) {
+TEST_P(TextAndClipDrawing, TextPicturesAreKeptWithinABound) {
     zen::Scene* scene = zen::Scene::create();
     for (int i = 0; i < 300; ++i) {
         zen::Label* label = zen::Label::create(std::to_string(i), kFontName, 10);
@@ -116,7 +116,7 @@ class ClipNode : public zen::Node {
     zen::Rect clip;
 };
 
-TEST_F(TextAndClipDrawing, TheScissorInPointsClipsTheSamePixelsAsTheDrawing) {
+TEST_P(TextAndClipDrawing, TheScissorInPointsClipsTheSamePixelsAsTheDrawing) {
     struct Case {
         int width, height;
         float contentScale;
@@ -144,7 +144,7 @@ TEST_F(TextAndClipDrawing, TheScissorInPointsClipsTheSamePixelsAsTheDrawing) {
     }
 }
 
-TEST_F(TextAndClipDrawing, AnEmptyScissorShowsNothingAndTheClipEndsWithTheNode) {
+TEST_P(TextAndClipDrawing, AnEmptyScissorShowsNothingAndTheClipEndsWithTheNode) {
     zen::Scene* scene = zen::Scene::create();
     ClipNode* node = ClipNode::create(zen::Rect(100, 100, 0, 0));
     node->addChild(zen::ColorLayer::create(zen::Color4(255, 255, 255, 255)));
@@ -170,7 +170,7 @@ class TransitionDrawing : public OffscreenTest {
     }
 };
 
-TEST_F(TransitionDrawing, ACrossFadeMixesBothScenes) {
+TEST_P(TransitionDrawing, ACrossFadeMixesBothScenes) {
     zen::Director::shared().runWithScene(filled(zen::Color4(255, 0, 0, 255)));
     zen::Director::shared().replaceScene(
         zen::CrossFadeTransition::create(1.0f, filled(zen::Color4(0, 0, 255, 255))));
@@ -183,7 +183,7 @@ TEST_F(TransitionDrawing, ACrossFadeMixesBothScenes) {
     EXPECT_TRUE(colorNear(at(240, 160), kBlue));
 }
 
-TEST_F(TransitionDrawing, AFadeThroughWhiteCoversTheOutgoingSceneFirst) {
+TEST_P(TransitionDrawing, AFadeThroughWhiteCoversTheOutgoingSceneFirst) {
     zen::Director::shared().runWithScene(filled(zen::Color4(255, 0, 0, 255)));
     zen::Director::shared().replaceScene(
         zen::FadeColorTransition::create(1.0f, filled(zen::Color4(0, 0, 255, 255)), kWhite));
@@ -193,7 +193,7 @@ TEST_F(TransitionDrawing, AFadeThroughWhiteCoversTheOutgoingSceneFirst) {
     EXPECT_TRUE(colorNear(at(240, 160), Color3(128, 128, 255), 16));
 }
 
-TEST_F(TransitionDrawing, ATileFadeClearsTheBottomLeftCornerFirst) {
+TEST_P(TransitionDrawing, ATileFadeClearsTheBottomLeftCornerFirst) {
     zen::Director::shared().runWithScene(filled(zen::Color4(255, 0, 0, 255)));
     zen::Director::shared().replaceScene(
         zen::TileFadeTransition::create(1.0f, filled(zen::Color4(0, 0, 255, 255))));
@@ -201,5 +201,8 @@ TEST_F(TransitionDrawing, ATileFadeClearsTheBottomLeftCornerFirst) {
     EXPECT_TRUE(colorNear(at(5, 5), kBlue));
     EXPECT_TRUE(colorNear(at(475, 315), kRed));
 }
+
+INSTANTIATE_TEST_SUITE_P(Renderers, TextAndClipDrawing, ::testing::Values("software", "sdl"));
+INSTANTIATE_TEST_SUITE_P(Renderers, TransitionDrawing, ::testing::Values("software", "sdl"));
 
 }  // namespace

@@ -1,0 +1,120 @@
+// The software renderer's pixel arithmetic: blending, runs of any length and direction, and samples
+// that never leave a sheet frame's rectangle.
+#include "engine/sdl/raster.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+using zen::sdl::PixelPoint;
+using zen::sdl::PixelRect;
+using zen::sdl::Raster;
+using zen::sdl::RasterPicture;
+
+struct Frame {
+    explicit Frame(int w, int h, uint32_t fill = 0xff000000u) : pixels(static_cast<size_t>(w) * h, fill) {
+        raster = {pixels.data(), w, h, w};
+    }
+    uint32_t at(int x, int y) const { return pixels[static_cast<size_t>(y) * raster.width + x]; }
+    std::vector<uint32_t> pixels;
+    Raster raster;
+};
+
+// An upright quad from (x0, y0) to (x1, y1) in pixels, in the corner order the renderer uses.
+void upright(float x0, float y0, float x1, float y1, PixelPoint out[4]) {
+    out[0] = {x0, y1}, out[1] = {x1, y1}, out[2] = {x1, y0}, out[3] = {x0, y0};
+}
+
+TEST(Raster, TranslucentFillsBlendExactly) {
+    struct Case {
+        uint32_t under;
+        zen::Color4 color;
+        uint32_t expected;
+    } cases[] = {{0xffffffffu, zen::Color4(0, 0, 0, 128), 0xff7f7f7fu},
+                 {0xff000000u, zen::Color4(255, 255, 255, 128), 0xff808080u},
+                 {0xff204060u, zen::Color4(10, 20, 30, 255), 0xff0a141eu},
+                 {0xff204060u, zen::Color4(255, 0, 0, 0), 0xff204060u}};
+    for (const Case& c : cases) {
+        // Widths around the four-pixel steps of the vector code.
+        for (int width : {1, 3, 4, 5, 8, 13}) {
+            Frame frame(16, 2, c.under);
+            PixelPoint quad[4];
+            upright(0, 0, static_cast<float>(width), 1, quad);
+            zen::sdl::fillQuad(frame.raster, quad, c.color, {0, 0, 16, 2});
+            for (int x = 0; x < width; ++x) EXPECT_EQ(frame.at(x, 0), c.expected) << width << " at " << x;
+            EXPECT_EQ(frame.at(width, 0), c.under) << width;
+            EXPECT_EQ(frame.at(0, 1), c.under) << width;
+        }
+    }
+}
+
+TEST(Raster, PictureRunsBlendTheSameForwardsBackwardsAndTinted) {
+    RasterPicture picture;
+    picture.width = 11;
+    picture.height = 1;
+    // Clear, half-covered and opaque texels (premultiplied).
+    const uint32_t texels[11] = {0,           0x80800000u, 0xff00ff00u, 0xff0000ffu, 0x40404040u, 0,
+                                 0xffffffffu, 0x80008000u, 0,           0x01010101u, 0xff123456u};
+    picture.pixels.assign(texels, texels + 11);
+    const PixelPoint forward[4] = {{0, 1}, {11, 1}, {11, 0}, {0, 0}};
+    const PixelPoint backward[4] = {{11, 1}, {0, 1}, {0, 0}, {11, 0}};
+    PixelPoint quad[4];
+    upright(0, 0, 11, 1, quad);
+    Frame ahead(11, 1, 0xff336699u), mirrored(11, 1, 0xff336699u);
+    zen::sdl::drawPictureQuad(ahead.raster, picture, quad, forward, zen::Color4(255, 255, 255, 255), false,
+                              {0, 0, 11, 1});
+    zen::sdl::drawPictureQuad(mirrored.raster, picture, quad, backward, zen::Color4(255, 255, 255, 255),
+                              false, {0, 0, 11, 1});
+    for (int x = 0; x < 11; ++x) EXPECT_EQ(ahead.at(x, 0), mirrored.at(10 - x, 0)) << x;
+    EXPECT_EQ(ahead.at(0, 0), 0xff336699u);  // clear texel leaves the frame
+    EXPECT_EQ(ahead.at(2, 0), 0xff00ff00u);  // opaque texel replaces it
+    EXPECT_EQ(ahead.at(1, 0), 0xff99334cu);  // half red over the blue-grey
+
+    Frame tinted(11, 1, 0xff000000u);
+    zen::sdl::drawPictureQuad(tinted.raster, picture, quad, forward, zen::Color4(255, 0, 0, 128), false,
+                              {0, 0, 11, 1});
+    EXPECT_EQ(tinted.at(6, 0), 0xff800000u);  // white at half opacity through a red tint
+    EXPECT_EQ(tinted.at(2, 0), 0xff000000u);  // green through red is nothing
+}
+
+TEST(Raster, SamplesStayInsideTheFramesRectangle) {
+    // A 4 x 4 red frame at (2, 2) of an 8 x 8 green sheet: scaled, turned and smooth, no green shows.
+    RasterPicture sheet;
+    sheet.width = sheet.height = 8;
+    sheet.pixels.assign(64, 0xff00ff00u);
+    for (int y = 2; y < 6; ++y)
+        for (int x = 2; x < 6; ++x) sheet.pixels[y * 8 + x] = 0xffff0000u;
+    const PixelPoint texels[4] = {{2, 6}, {6, 6}, {6, 2}, {2, 2}};
+    const PixelPoint turned[4] = {{20, 60}, {50, 45}, {35, 15}, {5, 30}};
+    PixelPoint scaled[4];
+    upright(3.3f, 4.7f, 40.9f, 33.1f, scaled);
+    for (const PixelPoint* quad :
+         {static_cast<const PixelPoint*>(turned), static_cast<const PixelPoint*>(scaled)}) {
+        Frame frame(64, 64);
+        zen::sdl::drawPictureQuad(frame.raster, sheet, quad, texels, zen::Color4(255, 255, 255, 255), true,
+                                  {0, 0, 64, 64});
+        int red = 0;
+        for (uint32_t p : frame.pixels) {
+            EXPECT_EQ(p & 0x0000ff00u, 0u) << std::hex << p;
+            if (p == 0xffff0000u) ++red;
+        }
+        EXPECT_GT(red, 500);
+    }
+}
+
+TEST(Raster, ClippingKeepsEverythingInsideTheRectangle) {
+    Frame frame(32, 32);
+    PixelPoint quad[4];
+    upright(-10, -10, 50, 50, quad);
+    const PixelRect clip{5, 6, 7, 8};
+    zen::sdl::fillQuad(frame.raster, quad, zen::Color4(255, 255, 255, 255), clip);
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x) {
+            const bool inside = x >= 5 && x < 12 && y >= 6 && y < 14;
+            EXPECT_EQ(frame.at(x, y), inside ? 0xffffffffu : 0xff000000u) << x << "," << y;
+        }
+}
+
+}  // namespace
