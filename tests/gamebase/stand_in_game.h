@@ -30,11 +30,6 @@ class StandInGame : public BaseGame {
         return true;
     }
 
-    /// Play begins as soon as the scene is on stage.
-    void onEntryTransitionFinished() override {
-        BaseGame::onEntryTransitionFinished();
-        playStarted = true;
-    }
     void onBtnUseSkill(MagicInfo* skill) override {
         usedSkills.push_back(skill->getId());
         countAtUse.push_back(skill->count);

@@ -119,6 +119,11 @@ bool BaseGame::init() {
     return true;
 }
 
+void BaseGame::onEntryTransitionFinished() {
+    BaseLayer::onEntryTransitionFinished();
+    onStage = true;
+}
+
 void BaseGame::onExit() {
     // A task keeps its node alive and would still run its action on it; a scene that leaves the stage
     // takes its unfired tasks with it.
@@ -337,7 +342,7 @@ void BaseGame::lockSkills() {
 }
 
 void BaseGame::onBtnPause(void*) {
-    if (paused || over || !playStarted) return;
+    if (paused || over || !onStage || startPending) return;
     paused = true;
     sound()->setPause(true);
     setHudEnabled(false);

@@ -31,6 +31,8 @@ class BaseGame : public BaseLayer, public SoundListener {
     BaseGame();
     ~BaseGame() override;
     bool init() override;
+    /// From now on the game can be paused.
+    void onEntryTransitionFinished() override;
     /// Unfired tasks are dropped with the scene, so none fires into a scene that has gone.
     void onExit() override;
 
@@ -119,7 +121,9 @@ class BaseGame : public BaseLayer, public SoundListener {
     zen::ObjectArray<Task>* tasks = nullptr;  // retained
     bool over = false;
     bool skillsLocked = false;
-    /// Set by the game when play begins. Until then (the scene still entering, the field waiting behind
-    /// the teaching hint) there is nothing to pause, and a pause would be undone when play starts.
-    bool playStarted = false;
+    /// The scene's entry has finished. Before that there is nothing to pause yet.
+    bool onStage = false;
+    /// Set by a game while its field waits behind the teaching hint, cleared when play starts: a pause
+    /// then would be undone by the start of play.
+    bool startPending = false;
 };

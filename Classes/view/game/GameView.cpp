@@ -237,6 +237,7 @@ void GameView::onEntryTransitionFinished() {
     }
     // The field stands still behind the hint; only the layer's own timer runs, to bring the hint up
     // once this scene is the running one.
+    startPending = true;
     Utils::pauseAndResumeAll(getParent() ? getParent() : this, true);
     resumeSchedulerAndActions();
     scheduleOnce(ZEN_TIMER(GameView::showHint), 0.01f);
@@ -251,7 +252,7 @@ void GameView::showHint(float) {
 }
 
 void GameView::startGame() {
-    playStarted = true;
+    startPending = false;
     Utils::pauseAndResumeAll(getParent() ? getParent() : this, false);
     schedule(ZEN_TIMER(GameView::checkUpdate), 0.2f);
     schedule(ZEN_TIMER(GameView::checkCollision), 0.02f);
