@@ -5,6 +5,7 @@
 #include "common/CountDown.h"
 #include "engine/director.h"
 #include "game1/game1_test.h"
+#include "view/CheckPoint.h"
 #include "view/data/GameInfo.h"
 #include "view/data/LevelData1.h"
 
@@ -54,6 +55,16 @@ TEST_P(BotWinTest, WinsFromTheSelectorToTheTally) {
     EXPECT_FALSE(savedCheckPoint(c.level, 1)["isShouldHint"].asBool());
     EXPECT_TRUE(savedCheckPoint(c.level, 2)["isOpened"].asBool());
     EXPECT_EQ(audio().getPlayedEffects().back(), "snd/gamewin.mp3");
+
+    // Back to the selector, which shows the new best score and game 2 opened.
+    tapNode(buttonIn(view->getAddUpDiag(), "selector/back_01.png"));
+    settle();
+    ASSERT_EQ(sceneLayerType(), "GameSelector");
+    EXPECT_EQ(audio().currentMusic(), "snd/pelvorinmenu.mp3");
+    for (CheckPoint* tile : findAll<CheckPoint>()) {
+        if (tile->getCheckPointId() == 1) EXPECT_EQ(tile->getScore(), score);
+        if (tile->getCheckPointId() == 2) EXPECT_TRUE(tile->isOpened());
+    }
     EXPECT_TRUE(missingAssets().empty()) << missingAssets().front();
 }
 
