@@ -62,8 +62,12 @@ TEST_P(BotWinTest, WinsFromTheSelectorToTheTally) {
     ASSERT_EQ(sceneLayerType(), "GameSelector");
     EXPECT_EQ(audio().currentMusic(), "snd/pelvorinmenu.mp3");
     for (CheckPoint* tile : findAll<CheckPoint>()) {
-        if (tile->getCheckPointId() == 1) EXPECT_EQ(tile->getScore(), score);
-        if (tile->getCheckPointId() == 2) EXPECT_TRUE(tile->isOpened());
+        if (tile->getCheckPointId() == 1) {
+            EXPECT_EQ(tile->getScore(), score);
+        }
+        if (tile->getCheckPointId() == 2) {
+            EXPECT_TRUE(tile->isOpened());
+        }
     }
     EXPECT_TRUE(missingAssets().empty()) << missingAssets().front();
 }

@@ -190,13 +190,18 @@ void BaseGame::setSkillCountLabel(Button* button, MagicInfo* skill) {
     label->setString(text);
 }
 
-void BaseGame::initAddUpDiag() {
-    const float W = winSize.width, H = winSize.height;
-    addUpDiag = createDiagLayer();
+zen::Sprite* BaseGame::addDiagPanel(zen::Layer* diag) {
     zen::Sprite* bg = zen::Sprite::createWithFrameName("gameui/addup_bg.png");
+    if (!bg) return nullptr;
+    bg->setPosition(winSize.width / 2, 1.5f * winSize.height);
+    diag->addChild(bg);
+    return bg;
+}
+
+void BaseGame::initAddUpDiag() {
+    addUpDiag = createDiagLayer();
+    zen::Sprite* bg = addDiagPanel(addUpDiag);
     if (!bg) return;
-    bg->setPosition(W / 2, 1.5f * H);
-    addUpDiag->addChild(bg);
     const zen::Vec2 centre = bg->getPosition();
     const zen::Size bgSize = bg->getContentSize();
 
@@ -231,12 +236,9 @@ void BaseGame::initAddUpDiag() {
 }
 
 void BaseGame::initFailDiag() {
-    const float W = winSize.width, H = winSize.height;
     failDiag = createDiagLayer();
-    zen::Sprite* bg = zen::Sprite::createWithFrameName("gameui/addup_bg.png");
+    zen::Sprite* bg = addDiagPanel(failDiag);
     if (!bg) return;
-    bg->setPosition(W / 2, 1.5f * H);
-    failDiag->addChild(bg);
     const zen::Vec2 centre = bg->getPosition();
     const zen::Size bgSize = bg->getContentSize();
 

@@ -12,6 +12,7 @@ class FiniteTimeAction;
 class Label;
 class Layer;
 class Scene;
+class Sprite;
 }  // namespace zen
 
 class Button;
@@ -95,6 +96,8 @@ class BaseGame : public BaseLayer, public SoundListener {
     void lockSkills();
     /// The dark layer of a dialog: W x 2H, hidden, its content laid out between H and 2H.
     zen::Layer* createDiagLayer();
+    /// The dialog panel "gameui/addup_bg.png" at (W / 2, 1.5 H) on a dialog layer, or null.
+    zen::Sprite* addDiagPanel(zen::Layer* diag);
     /// Slides a dialog down by H in `seconds` with an ease-in of `rate`.
     void slideDiagIn(zen::Layer* diag, float seconds, float rate);
     void setSkillCountLabel(Button* button, MagicInfo* skill);

@@ -302,45 +302,43 @@ void GameView::stopAllAnim() {
     for (int tag : {TAG_DANCE, TAG_WALK, TAG_SIDEWAYS, TAG_HIT}) zib->stopActionByTag(tag);
 }
 
-void GameView::playZib() {
+zen::FiniteTimeAction* GameView::moveToSpot(float seconds, int toLane) const {
+    return zen::Spawn::create({zen::MoveTo::create(seconds, getZibSpot(toLane, step)),
+                               zen::ScaleTo::create(seconds, computeScale(step))});
+}
+
+void GameView::playZibAnim(bool faceRight, zen::Action* prepared, int tag) {
     stopAllAnim();
-    setFaceDir(true);
-    runCopy(zib, danceAction, TAG_DANCE);
-    zib->runAction(zen::Spawn::create(
-        {zen::MoveTo::create(0.4f, getZibSpot(lane, step)), zen::ScaleTo::create(0.4f, computeScale(step))}));
+    setFaceDir(faceRight);
+    runCopy(zib, prepared, tag);
+}
+
+void GameView::playZib() {
+    playZibAnim(true, danceAction, TAG_DANCE);
+    zib->runAction(moveToSpot(0.4f, lane));
 }
 
 void GameView::playZibLeft() {
-    stopAllAnim();
-    setFaceDir(false);
-    runCopy(zib, sidewaysAction, TAG_SIDEWAYS);
+    playZibAnim(false, sidewaysAction, TAG_SIDEWAYS);
 }
 
 void GameView::playZibRight() {
-    stopAllAnim();
-    setFaceDir(true);
-    runCopy(zib, sidewaysAction, TAG_SIDEWAYS);
+    playZibAnim(true, sidewaysAction, TAG_SIDEWAYS);
 }
 
 void GameView::playZibGo() {
-    stopAllAnim();
-    setFaceDir(true);
-    runCopy(zib, walkAction, TAG_WALK);
+    playZibAnim(true, walkAction, TAG_WALK);
 }
 
 void GameView::playZibHit() {
-    stopAllAnim();
-    setFaceDir(true);
-    runCopy(zib, hitAction, TAG_HIT);
+    playZibAnim(true, hitAction, TAG_HIT);
 }
 
 void GameView::walkToStep() {
     zib->stopAllActions();
     playZibGo();
-    zib->runAction(
-        zen::Sequence::create({zen::Spawn::create({zen::MoveTo::create(0.4f, getZibSpot(lane, step)),
-                                                   zen::ScaleTo::create(0.4f, computeScale(step))}),
-                               zen::Call::create(this, ZEN_CALL(GameView::playZib))}));
+    zib->runAction(zen::Sequence::create(
+        {moveToSpot(0.4f, lane), zen::Call::create(this, ZEN_CALL(GameView::playZib))}));
 }
 
 void GameView::setChickInHand() {
@@ -633,12 +631,9 @@ void GameView::onGameWin() {
     zib->stopAllActions();
     if (lane != CHANNEL_MIDDLE) {
         zib->runAction(zen::Sequence::create(
-            {zen::Spawn::create({zen::MoveTo::create(0.8f, getZibSpot(CHANNEL_MIDDLE, step)),
-                                 zen::ScaleTo::create(0.8f, computeScale(step))}),
-             zen::Call::create(this, ZEN_CALL(GameView::playZibWin))}));
+            {moveToSpot(0.8f, CHANNEL_MIDDLE), zen::Call::create(this, ZEN_CALL(GameView::playZibWin))}));
     } else {
-        zib->runAction(zen::Spawn::create({zen::MoveTo::create(0.4f, getZibSpot(lane, step)),
-                                           zen::ScaleTo::create(0.4f, computeScale(step))}));
+        zib->runAction(moveToSpot(0.4f, lane));
         playZibWin();
     }
 }

@@ -7,6 +7,7 @@
 
 namespace zen {
 class Action;
+class FiniteTimeAction;
 class FrameAnimation;
 class Label;
 class Node;
@@ -107,6 +108,10 @@ class GameView : public BaseGame {
     void initCounters();
     void releasePrepared();
     void setFaceDir(bool right);
+    /// ZIB's move to his spot for (lane, the current step) with the scale of the step.
+    zen::FiniteTimeAction* moveToSpot(float seconds, int toLane) const;
+    /// Stops ZIB's four animations, faces him and runs a copy of one prepared animation.
+    void playZibAnim(bool faceRight, zen::Action* prepared, int tag);
     void stopAllAnim();
     /// Stops ZIB, plays the walk and brings him to his spot for the current step, then the dance.
     void walkToStep();
