@@ -173,6 +173,32 @@ TEST_F(WindowHost, AResizedWindowChangesTheFrame) {
     EXPECT_EQ(poll(), Calls{"began 0 240 160"});
 }
 
+TEST_F(WindowHost, F11TogglesFullScreen) {
+    SDL_Window* shown = nullptr;
+    for (Uint32 id = 1; id < 100 && !shown; ++id) shown = SDL_GetWindowFromID(id);
+    ASSERT_NE(shown, nullptr);
+    push(key(SDLK_F11));
+    EXPECT_EQ(poll(), Calls{});
+    EXPECT_TRUE(SDL_GetWindowFlags(shown) & SDL_WINDOW_FULLSCREEN_DESKTOP);
+    push(key(SDLK_F11));
+    poll();
+    EXPECT_FALSE(SDL_GetWindowFlags(shown) & SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+TEST(WindowSize, TheWindowOptionSetsTheFrame) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    const zen::Size sizes[] = {{480, 320}, {1000, 500}};
+    for (const zen::Size& size : sizes) {
+        zen::HostOptions options;
+        options.mute = true;
+        options.windowPixels = size;
+        auto backend = zen::sdl::createWindowBackend(options);
+        ASSERT_NE(backend, nullptr);
+        EXPECT_EQ(zen::ScreenView::shared().getFrameSize(), size);
+    }
+    zen::ScreenView::shared().setFrameSize(zen::Size(960, 640));
+}
+
 TEST_F(WindowHost, AScreenshotHoldsTheDrawnFrame) {
     zen::Scene* scene = zen::Scene::create();
     zen::ColorLayer* half = zen::ColorLayer::create(zen::Color4(0, 0, 255, 255), 240, 320);
