@@ -29,8 +29,12 @@ class BaseGame : public BaseLayer, public SoundListener {
     static constexpr int HUD_Z = 10000;
     static constexpr int DIAG_Z = 10001;
 
+    /// Makes the task list.
     BaseGame();
+    /// Releases the combo animation, the task list and the items held.
     ~BaseGame() override;
+    /// The HUD, the three dialogs, the current item, the skill buttons and the clock; then this layer
+    /// becomes the current scene layer.
     bool init() override;
     /// From now on the game can be paused.
     void onEntryTransitionFinished() override;
@@ -50,6 +54,7 @@ class BaseGame : public BaseLayer, public SoundListener {
     /// Retry buttons: every game starts a new scene of itself through restartGame.
     virtual void onBtnRestart(void* sender);
 
+    /// The item is the Zorvant skill (id 0) / the SexyLady skill (id 1).
     static bool isSkillZorvant(MagicInfo* skill);
     static bool isSkillSexyLady(MagicInfo* skill);
     /// The current thrown item is the chick.
@@ -58,6 +63,7 @@ class BaseGame : public BaseLayer, public SoundListener {
     void saveData();
     /// Spends one use of a skill; the last use hides its button and removes it from the store.
     void reduceSkill(MagicInfo* skill);
+    /// Hides the skill's button and removes the skill from the store.
     void onSkillUsedUp(MagicInfo* skill);
     /// Skill button handler; `sender` is the skill's MagicInfo.
     void onBtnSkill(void* sender);
@@ -71,17 +77,22 @@ class BaseGame : public BaseLayer, public SoundListener {
     void showAddUpDiag(int time, int score, int coins);
     /// Replaces the running scene with `scene` through the 0.8 s tile fade; a retry costs nothing.
     void restartGame(zen::Scene* scene);
+    /// The two skill buttons with their counts, hidden when the skill is not owned.
     void initSkillBtn();
+    /// The tally and fail dialogs, above the screen.
     void initAddUpDiag();
     void initFailDiag();
 
     /// Starts a task that runs `action` on this layer after `delay` seconds and pauses with the game.
     Task* startTask(float delay, zen::FiniteTimeAction* action);
 
+    /// The pause dialog is up.
     bool isPaused() const { return paused; }
     /// The fail or tally dialog is up: only its buttons lead on.
     bool isOver() const { return over; }
+    /// Coins collected in this round.
     int getCoinCount() const { return coinCount; }
+    /// The thrown item in use (not retained for the caller).
     MagicInfo* getCurMagic() const { return curMagic; }
     CountDown* getCountDown() const { return countDown; }
     zen::Layer* getPauseDiag() const { return pauseDiag; }

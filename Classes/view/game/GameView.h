@@ -36,6 +36,7 @@ class GameView : public BaseGame {
 
     /// A new scene holding one GameView (autoreleased).
     static zen::Scene* createScene();
+    /// Null when the stage cannot be built.
     static GameView* create();
     GameView();
     ~GameView() override;
@@ -45,43 +46,72 @@ class GameView : public BaseGame {
     /// Releases the prepared actions.
     void onExit() override;
 
+    /// Remembers where a swipe begins (ignored while paused or after the round).
     void onTouchesBegan(const std::vector<zen::Touch*>& touches) override;
+    /// A swipe of more than 5 points moves ZIB one lane.
     void onTouchesEnded(const std::vector<zen::Touch*>& touches) override;
 
+    /// The seven horses in the background.
     void initHorse();
+    /// Horse `n` (1..7) at `point`, tagged n x 10 + 1, carrying its own 2-frame animation.
     void addHorse(int n, zen::Vec2 point);
+    /// Timer 0.01 s after entry: the teaching hint, whose dismissal starts play.
     void showHint(float dt);
+    /// Play begins: round timers, the clock and the song with its moments.
     void startGame();
+    /// Every 0.2 s: may place a coin and may throw a chick into the lane under the hand.
     void checkUpdate(float dt);
+    /// A chick flies from the hand towards ZIB's head height for (lane, his step now).
     void throwChick(int lane);
+    /// Every 0.02 s: the coin under ZIB is picked; at most one chick hits him.
     void checkCollision(float dt);
     /// A chick ends its flight (hit false) or hits ZIB (hit true).
     void onLanding(zen::Node* chick, bool hit);
+    /// Shows hits in a row (tag 1) and dodges in a row (tag 2).
     void updateLabel();
+    /// Sometimes a coin beside ZIB at his step (never two at one step).
     void generateCoin();
+    /// Starts the pick-up of a coin on ZIB's spot.
     void pickCoin();
+    /// End of a coin's pick-up or expiry: a picked one adds to the coin counter.
     void removeCoin(zen::Node* coin);
     /// Depth scale of a step: 0.7 + 0.1 x step.
     static float computeScale(int step);
+    /// ZIB dances on his spot.
     void playZib();
+    /// ZIB's animations: sideways (mirrored to the left), walk, hit.
     void playZibLeft();
     void playZibRight();
     void playZibGo();
     void playZibHit();
+    /// ZIB walks; the tally follows 1 s later.
     void playZibWin();
+    /// End of the hand's throw: the next chick is ready in the hand.
     void setChickInHand();
+    /// Song moment (49 s): every horse goes wild, then the usual cycle.
     void crazyTime(float dt);
+    /// Each horse twitches 5 times, then rests 12 to 15 s, forever.
     void playHorseAnim();
     void setHorseFirstFrame(zen::Node* horse);
+    /// Song moment (53.4 s) or the Zorvant skill: 5 s of invincibility ...
     void unAttackbaleTime(float dt);
+    /// ... then 2 s of blinking, still invincible ...
     void cancelUnattackable(float dt);
+    /// ... then none.
     void doCancelUnattackable();
+    /// The song has ended: it starts again and both moments count from its new start.
     void onFinish() override;
+    /// Zorvant: invincibility now; SexyLady: its seconds added to the clock.
     void onBtnUseSkill(MagicInfo* skill) override;
+    /// The fifth dodge in a row at the nearest step.
     void onGameWin();
+    /// The clock's callback at zero.
     void onGameLose();
+    /// Score from the seconds played, progress, tally.
     void doAddUp();
+    /// End of a broken chick's animation.
     void playMagicBroken(zen::Node* chick);
+    /// A fresh round of game 1.
     void onBtnRestart(void* sender) override;
 
     /// Where ZIB's feet stand for (lane, step), and where a chick aims for (lane, step).
@@ -90,6 +120,7 @@ class GameView : public BaseGame {
     /// The scale below which a chick has flown past ZIB at `step`.
     float getPassScale(int step) const { return passScales[step]; }
 
+    /// ZIB's lane (CHANNEL) and step (0..3).
     int getLane() const { return lane; }
     int getStep() const { return step; }
     int getHitsInRow() const { return hitsInRow; }
