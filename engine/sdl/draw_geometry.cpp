@@ -50,18 +50,20 @@ PixelRect designRectToPixels(const Rect& designRect) {
     return {x0, y0, x1 - x0, y1 - y0};
 }
 
-Rect placeTextLine(const TextLayout& layout, size_t index, Size pictureSize, HAlign hAlign, VAlign vAlign,
-                   const Rect& box) {
+TextLinePlace placeTextLine(const TextLayout& layout, size_t index, int pictureWidth, int pictureHeight,
+                            float pointsPerPixel, HAlign hAlign, VAlign vAlign, const Rect& box) {
+    const float w = static_cast<float>(pictureWidth), h = static_cast<float>(pictureHeight);
+    const Size size(w * pointsPerPixel, h * pointsPerPixel);
     const float blockHeight = layout.lines.size() * layout.lineHeight;
     const float top = vAlign == VAlign::TOP      ? box.maxY()
                       : vAlign == VAlign::BOTTOM ? box.minY() + blockHeight
                                                  : box.midY() + blockHeight / 2;
     const float lineTop = top - index * layout.lineHeight;
     const float left = hAlign == HAlign::LEFT    ? box.minX()
-                       : hAlign == HAlign::RIGHT ? box.maxX() - pictureSize.width
-                                                 : box.midX() - pictureSize.width / 2;
-    const float bottom = lineTop - (layout.lineHeight + pictureSize.height) / 2;
-    return Rect(left, bottom, pictureSize.width, pictureSize.height);
+                       : hAlign == HAlign::RIGHT ? box.maxX() - size.width
+                                                 : box.midX() - size.width / 2;
+    const float bottom = lineTop - (layout.lineHeight + size.height) / 2;
+    return {Rect(left, bottom, size.width, size.height), {{0, h}, {w, h}, {w, 0}, {0, 0}}};
 }
 
 }  // namespace zen::sdl

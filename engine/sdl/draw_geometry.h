@@ -31,10 +31,17 @@ void pictureCorners(const Rect& sourcePixels, bool rotated, bool flipX, PixelPoi
 /// conversion.
 PixelRect designRectToPixels(const Rect& designRect);
 
-/// The node-space rectangle where line `index` of `layout`, drawn as a picture of `pictureSize`
-/// points, goes inside `box`: aligned per `hAlign`, lines stacked from the top of the block that
+/// Where a picture of one laid-out line goes: its node-space rectangle and the picture's corner pixels
+/// (in quadToPixels order).
+struct TextLinePlace {
+    Rect quad;
+    PixelPoint texels[4];
+};
+
+/// Places line `index` of `layout`, drawn as a picture of `pictureWidth` x `pictureHeight` pixels at
+/// `pointsPerPixel`, inside `box`: aligned per `hAlign`, lines stacked from the top of the block that
 /// `vAlign` places in the box, each picture centred on its line's height.
-Rect placeTextLine(const TextLayout& layout, size_t index, Size pictureSize, HAlign hAlign, VAlign vAlign,
-                   const Rect& box);
+TextLinePlace placeTextLine(const TextLayout& layout, size_t index, int pictureWidth, int pictureHeight,
+                            float pointsPerPixel, HAlign hAlign, VAlign vAlign, const Rect& box);
 
 }  // namespace zen::sdl

@@ -27,7 +27,7 @@ class LruCache {
         recent.splice(recent.begin(), recent, it->second.second);
         return &it->second.first;
     }
-    /// Adds a value (evicting the oldest when full) and returns where it is kept.
+    /// Adds a value for a key not yet held (evicting the oldest when full); returns where it is kept.
     Value* insert(const Key& key, Value value) {
         if (entries.size() >= limit && !recent.empty()) {
             auto oldest = entries.find(recent.back());

@@ -157,13 +157,12 @@ void SoftwareRenderer::drawText(const std::string& fontPath, float fontSize, con
     for (size_t i = 0; i < layout.lines.size(); ++i) {
         const RasterPicture* picture = textPicture(fontPath, pixelSize, layout.lines[i].text, color);
         if (!picture) continue;
-        const float w = static_cast<float>(picture->width), h = static_cast<float>(picture->height);
-        const Rect place =
-            placeTextLine(layout, i, Size(w * pointsPerPixel, h * pointsPerPixel), hAlign, vAlign, box);
+        const TextLinePlace place =
+            placeTextLine(layout, i, picture->width, picture->height, pointsPerPixel, hAlign, vAlign, box);
         PixelPoint corners[4];
-        quadToPixels(transform, place, corners);
-        const PixelPoint texels[4] = {{0, h}, {w, h}, {w, 0}, {0, 0}};
-        drawPictureQuad(target(), *picture, corners, texels, Color4(255, 255, 255, color.a), true, clip());
+        quadToPixels(transform, place.quad, corners);
+        drawPictureQuad(target(), *picture, corners, place.texels, Color4(255, 255, 255, color.a), true,
+                        clip());
     }
 }
 

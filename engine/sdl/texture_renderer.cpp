@@ -238,14 +238,9 @@ void SdlTextureRenderer::drawText(const std::string& fontPath, float fontSize, c
     for (size_t i = 0; i < layout.lines.size(); ++i) {
         const TextPicture* picture = textPicture(fontPath, pixelSize, layout.lines[i].text, color);
         if (!picture) continue;
-        Size size(picture->width * pointsPerPixel, picture->height * pointsPerPixel);
-        const PixelPoint texels[4] = {
-            {0, static_cast<float>(picture->height)},
-            {static_cast<float>(picture->width), static_cast<float>(picture->height)},
-            {static_cast<float>(picture->width), 0},
-            {0, 0}};
-        drawQuad(picture->texture, texels, transform, placeTextLine(layout, i, size, hAlign, vAlign, box),
-                 Color4(255, 255, 255, color.a));
+        const TextLinePlace place =
+            placeTextLine(layout, i, picture->width, picture->height, pointsPerPixel, hAlign, vAlign, box);
+        drawQuad(picture->texture, place.texels, transform, place.quad, Color4(255, 255, 255, color.a));
     }
 }
 
