@@ -146,7 +146,8 @@ void BM_DrawBusyFrame(benchmark::State& state) {
 BENCHMARK(BM_DrawBusyFrame)->Unit(benchmark::kMillisecond);
 
 // One frame of a scene of the game as a player sees it: the app launched headless at 960 x 640 ("hd"),
-// started at the named scene and run for two seconds of game time.
+// started at the named scene, with the game's bot playing (a game's teaching hint dismissed, the round
+// under way), after six seconds of game time.
 void BM_DrawGameScene(benchmark::State& state, const std::string& name) {
     zen::ScreenView::shared().setFrameSize(zen::Size(960, 640));
     zen::HeadlessBackend backend;
@@ -162,7 +163,8 @@ void BM_DrawGameScene(benchmark::State& state, const std::string& name) {
         if (!app->onLaunch() || !zen::HostHooks::shared().runStartHandler(name)) {
             state.SkipWithError(("cannot start " + name).c_str());
         } else {
-            for (int i = 0; i < 100; ++i) session.step();
+            zen::HostHooks::shared().runAutoplayHandler();
+            for (int i = 0; i < 300; ++i) session.step();
             backend.getHeadlessPlatform().enableDrawing();
             zen::Renderer& renderer = *backend.getPlatform().renderer();
             zen::Director::shared().drawScene(renderer);
@@ -178,7 +180,14 @@ void BM_DrawGameScene(benchmark::State& state, const std::string& name) {
 BENCHMARK_CAPTURE(BM_DrawGameScene, menu, std::string("menu"))->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_DrawGameScene, selector, std::string("selector"))->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_DrawGameScene, shop, std::string("shop"))->Unit(benchmark::kMillisecond);
+// Games not built yet are reported as skipped.
 BENCHMARK_CAPTURE(BM_DrawGameScene, game1, std::string("game1"))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_DrawGameScene, game2, std::string("game2"))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_DrawGameScene, game3, std::string("game3"))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_DrawGameScene, game4, std::string("game4"))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_DrawGameScene, game5, std::string("game5"))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_DrawGameScene, game6, std::string("game6"))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_DrawGameScene, game7, std::string("game7"))->Unit(benchmark::kMillisecond);
 
 // Resident memory once every sheet of the "hd" pictures is loaded and drawn at 960 x 640.
 void BM_ResidentMemoryAllHdSheets(benchmark::State& state) {
