@@ -4,6 +4,7 @@
 
 #include <SDL2/SDL.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -85,6 +86,7 @@ bool WindowBackend::open(const HostOptions& options) {
 }
 
 void WindowBackend::updateFrameSize() {
+    if (!renderer) return;
     ScreenView::shared().setFrameSize(Size(renderer->outputWidth(), renderer->outputHeight()));
 }
 
@@ -151,7 +153,7 @@ void WindowBackend::setBackground(bool background, InputSink& sink) {
 
 void WindowBackend::redrawIfStill() {
     // While the director is stopped no frame comes, but an uncovered or resized window needs its picture.
-    if (!Director::shared().isAnimating()) Director::shared().drawScene(*renderer);
+    if (renderer && !Director::shared().isAnimating()) Director::shared().drawScene(*renderer);
 }
 
 void WindowBackend::handleWindowEvent(const SDL_WindowEvent& event, InputSink& sink) {
@@ -187,6 +189,18 @@ void WindowBackend::pollEvents(InputSink& sink) {
                 break;
             case SDL_WINDOWEVENT:
                 handleWindowEvent(event.window, sink);
+                break;
+            case SDL_RENDER_DEVICE_RESET:
+                // The drawing device was lost with every picture on it: a new renderer loads them again.
+                platform->attach(window, nullptr);
+                renderer.reset();  // one renderer per window
+                renderer = SdlRenderer::createForWindow(window);
+                if (!renderer) {
+                    sink.quit();
+                    break;
+                }
+                platform->attach(window, renderer.get());
+                updateFrameSize();
                 break;
             case SDL_APP_WILLENTERBACKGROUND:
                 setBackground(true, sink);
@@ -250,6 +264,7 @@ void WindowBackend::pollEvents(InputSink& sink) {
 }
 
 bool WindowBackend::saveScreenshot(const std::string& path) {
+    if (!renderer) return false;
     renderer->captureNextFrame(path);
     Director::shared().drawScene(*renderer);
     return renderer->lastCaptureSucceeded();

@@ -199,6 +199,26 @@ TEST(WindowSize, TheWindowOptionSetsTheFrame) {
     zen::ScreenView::shared().setFrameSize(zen::Size(960, 640));
 }
 
+TEST_F(WindowHost, ALostDrawingDeviceGetsANewRenderer) {
+    zen::Scene* scene = zen::Scene::create();
+    scene->addChild(zen::ColorLayer::create(zen::Color4(0, 255, 0, 255)));
+    zen::Director::shared().runWithScene(scene);
+    SDL_Event reset{};
+    reset.type = SDL_RENDER_DEVICE_RESET;
+    push(reset);
+    EXPECT_EQ(poll(), Calls{});
+    ASSERT_NE(backend->getPlatform().renderer(), nullptr);
+    EXPECT_EQ(zen::ScreenView::shared().getFrameSize(), zen::Size(960, 640));
+    const std::string path = ::testing::TempDir() + "after_reset.png";
+    ASSERT_TRUE(backend->saveScreenshot(path));
+    SDL_Surface* shot = IMG_Load(path.c_str());
+    ASSERT_NE(shot, nullptr);
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(shot, SDL_PIXELFORMAT_RGBA32, 0);
+    EXPECT_EQ(static_cast<Uint8*>(rgba->pixels)[1], 255);  // green, drawn by the new renderer
+    SDL_FreeSurface(rgba);
+    SDL_FreeSurface(shot);
+}
+
 TEST_F(WindowHost, AScreenshotHoldsTheDrawnFrame) {
     zen::Scene* scene = zen::Scene::create();
     zen::ColorLayer* half = zen::ColorLayer::create(zen::Color4(0, 0, 255, 255), 240, 320);
