@@ -57,9 +57,9 @@ struct Modulation {
 
 // A premultiplied colour over a run of opaque pixels (dimming layers cover whole frames).
 void blendRun(uint32_t* row, int count, uint32_t fill) {
-    const uint32_t ia = 255 - (fill >> 24), color = 0xff000000u | fill;
     int x = 0;
 #if defined(__SSE2__)
+    const uint32_t ia = 255 - (fill >> 24), color = 0xff000000u | fill;
     // Four pixels at a time, channels widened to 16 bits: d * ia / 255 rounded, plus the colour.
     const __m128i zero = _mm_setzero_si128(), factor = _mm_set1_epi16(static_cast<short>(ia));
     const __m128i half = _mm_set1_epi16(128), add = _mm_set1_epi32(static_cast<int>(color));
@@ -74,14 +74,7 @@ void blendRun(uint32_t* row, int count, uint32_t fill) {
         _mm_storeu_si128(reinterpret_cast<__m128i*>(row + x), _mm_or_si128(blended, alpha));
     }
 #endif
-    for (; x < count; ++x) {
-        const uint32_t d = row[x];
-        uint32_t rb = (d & 0x00ff00ffu) * ia + 0x00800080u;
-        rb = ((rb + ((rb >> 8) & 0x00ff00ffu)) >> 8) & 0x00ff00ffu;
-        uint32_t g = (d & 0x0000ff00u) * ia + 0x00008000u;
-        g = ((g + ((g >> 8) & 0x0000ff00u)) >> 8) & 0x0000ff00u;
-        row[x] = color + rb + g;
-    }
+    for (; x < count; ++x) row[x] = over(row[x], fill);
 }
 
 #if defined(__SSE2__)
@@ -184,13 +177,15 @@ struct QuadFrame {
         const float e1x = p[1].x - p[0].x, e1y = p[1].y - p[0].y;
         const float e2x = p[3].x - p[0].x, e2y = p[3].y - p[0].y;
         const float det = e1x * e2y - e1y * e2x;
-        if (std::fabs(det) < 1e-6f || clip.empty()) return;
+        // Written to also refuse NaN: a node scaled to nothing (or beyond numbers) draws nothing.
+        if (!(std::fabs(det) >= 1e-6f) || clip.empty()) return;
         sx = e2y / det, sy = -e2x / det, s0 = (p[0].y * e2x - p[0].x * e2y) / det;
         tx = -e1y / det, ty = e1x / det, t0 = (p[0].x * e1y - p[0].y * e1x) / det;
         float top = p[0].y, bottom = p[0].y;
         for (int i = 1; i < 4; ++i) top = std::min(top, p[i].y), bottom = std::max(bottom, p[i].y);
-        rowFirst = std::max(clip.y, floorToInt(top));
-        rowEnd = std::min(clip.y + clip.h, floorToInt(bottom) + 1);
+        if (!(top < 1e7f && bottom > -1e7f)) return;
+        rowFirst = std::max(clip.y, floorToInt(std::max(top, -1.0f)));
+        rowEnd = std::min(clip.y + clip.h, floorToInt(std::min(bottom, 1e7f)) + 1);
         valid = rowFirst < rowEnd;
     }
 
@@ -374,7 +369,9 @@ void drawPictureQuad(Raster& target, const RasterPicture& picture, const PixelPo
     const QuadFrame q(corners, clip);
     if (!q.valid) return;
     const TexelMap m(q, texels, picture.width, picture.height);
-    if (m.empty()) return;
+    // Thousands of texels per pixel: a picture shrunk to a speck, shown as nothing (and the fixed-point
+    // stepping below stays in range).
+    if (m.empty() || !(std::fabs(m.ux) < 4096 && std::fabs(m.vx) < 4096)) return;
     const Modulation modulation(tint);
     const bool tinted = !modulation.identity();
     if (m.upright()) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <vector>
 
 namespace {
@@ -102,6 +103,27 @@ TEST(Raster, SamplesStayInsideTheFramesRectangle) {
         }
         EXPECT_GT(red, 500);
     }
+}
+
+TEST(Raster, DegenerateQuadsDrawNothing) {
+    RasterPicture picture;
+    picture.width = picture.height = 4;
+    picture.pixels.assign(16, 0xffffffffu);
+    const PixelPoint texels[4] = {{0, 4}, {4, 4}, {4, 0}, {0, 0}};
+    const float nan = std::numeric_limits<float>::quiet_NaN(), huge = 1e30f;
+    const PixelPoint flat[4] = {{5, 5}, {9, 5}, {9, 5}, {5, 5}};
+    const PixelPoint speck[4] = {{5, 5.0001f}, {5.0001f, 5.0001f}, {5.0001f, 5}, {5, 5}};
+    const PixelPoint broken[4] = {{nan, 5}, {9, nan}, {9, 1}, {5, 1}};
+    const PixelPoint vast[4] = {{-huge, huge}, {huge, huge}, {huge, -huge}, {-huge, -huge}};
+    for (const PixelPoint* quad : {flat, speck, broken}) {
+        Frame frame(16, 16);
+        zen::sdl::drawPictureQuad(frame.raster, picture, quad, texels, zen::Color4(255, 255, 255, 255), true,
+                                  {0, 0, 16, 16});
+        zen::sdl::fillQuad(frame.raster, quad, zen::Color4(255, 255, 255, 255), {0, 0, 16, 16});
+        for (uint32_t p : frame.pixels) EXPECT_EQ(p, 0xff000000u);
+    }
+    Frame frame(16, 16);  // far too large to compute exactly: covers the frame or nothing, safely
+    zen::sdl::fillQuad(frame.raster, vast, zen::Color4(255, 255, 255, 255), {0, 0, 16, 16});
 }
 
 TEST(Raster, ClippingKeepsEverythingInsideTheRectangle) {
