@@ -18,6 +18,7 @@
 #include "engine/sdl/sdl_renderer.h"
 #include "engine/sdl/text_layout.h"
 #include "engine/sdl/texture_renderer.h"
+#include "sdl/scratch_path.h"
 #include "support/test_platform.h"
 
 /// A test platform that draws with a given renderer and measures text with SDL_ttf.
@@ -117,7 +118,7 @@ class OffscreenTest : public ::testing::TestWithParam<const char*> {
                 row[4 * x] = c.r, row[4 * x + 1] = c.g, row[4 * x + 2] = c.b, row[4 * x + 3] = 255;
             }
         }
-        std::string path = ::testing::TempDir() + name;
+        std::string path = scratchPath(name);
         EXPECT_EQ(IMG_SavePNG(surface, path.c_str()), 0) << IMG_GetError();
         SDL_FreeSurface(surface);
         return path;

@@ -190,7 +190,7 @@ TEST_P(SpriteDrawing, ATextureOutlivesItsRenderer) {
 }
 
 TEST_P(SpriteDrawing, APictureThatDoesNotDecodeIsReportedOnceAndSkipped) {
-    std::string path = ::testing::TempDir() + "broken.png";
+    std::string path = scratchPath("broken.png");
     {
         std::ofstream out(path, std::ios::binary);
         const unsigned char header[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0,  0, 13, 'I', 'H',

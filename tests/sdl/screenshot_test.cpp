@@ -16,6 +16,7 @@
 #include "engine/file_locator.h"
 #include "engine/sprite_frame.h"
 #include "engine/texture.h"
+#include "sdl/scratch_path.h"
 
 namespace {
 
@@ -48,7 +49,7 @@ bool near(uint32_t a, uint32_t b, int tolerance) {
 class MenuScreenshot : public ::testing::Test {
   protected:
     void SetUp() override {
-        dir = fs::path(::testing::TempDir()) / "zorvant_menu_shot";
+        dir = fs::path(scratchPath("menu_shot"));
         fs::create_directories(dir);
         const std::string command = std::string(ZORVANT_BINARY) +
                                     " --headless --lang en --start menu --frames 100 --screenshot " +

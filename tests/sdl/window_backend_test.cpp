@@ -16,6 +16,7 @@
 #include "engine/layer.h"
 #include "engine/platform.h"
 #include "engine/scene.h"
+#include "sdl/scratch_path.h"
 
 namespace {
 
@@ -209,7 +210,7 @@ TEST_F(WindowHost, ALostDrawingDeviceGetsANewRenderer) {
     EXPECT_EQ(poll(), Calls{});
     ASSERT_NE(backend->getPlatform().renderer(), nullptr);
     EXPECT_EQ(zen::ScreenView::shared().getFrameSize(), zen::Size(960, 640));
-    const std::string path = ::testing::TempDir() + "after_reset.png";
+    const std::string path = scratchPath("after_reset.png");
     ASSERT_TRUE(backend->saveScreenshot(path));
     SDL_Surface* shot = IMG_Load(path.c_str());
     ASSERT_NE(shot, nullptr);
@@ -224,7 +225,7 @@ TEST_F(WindowHost, AScreenshotHoldsTheDrawnFrame) {
     zen::ColorLayer* half = zen::ColorLayer::create(zen::Color4(0, 0, 255, 255), 240, 320);
     scene->addChild(half);
     zen::Director::shared().runWithScene(scene);
-    const std::string path = ::testing::TempDir() + "window_shot.png";
+    const std::string path = scratchPath("window_shot.png");
     ASSERT_TRUE(backend->saveScreenshot(path));
     SDL_Surface* shot = IMG_Load(path.c_str());
     ASSERT_NE(shot, nullptr);
