@@ -9,6 +9,7 @@
 #include "engine/file_locator.h"
 #include "engine/sprite_frame.h"
 #include "engine/texture.h"
+#include "support/case_names.h"
 
 namespace {
 
@@ -22,9 +23,14 @@ Json::Value readManifest() {
 }
 
 struct Scale {
+    const char* name;
     const char* searchDirectory;
     float pointScale;
 };
+
+void PrintTo(const Scale& s, std::ostream* out) {
+    *out << s.name;
+}
 
 // The sheets the selector drops on entry (the others stay loaded from launch on).
 const char* const kGameSheets[] = {"game/level2.plist",  "game/level4.plist", "game/level5.plist",
@@ -94,6 +100,7 @@ TEST_P(SheetLoading, DroppingTheGameSheetsKeepsEveryOtherFrame) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Scales, SheetLoading, ::testing::Values(Scale{"", 1.0f}, Scale{"hd", 2.0f}));
+INSTANTIATE_TEST_SUITE_P(Scales, SheetLoading,
+                         ::testing::Values(Scale{"standard", "", 1.0f}, Scale{"hd", "hd", 2.0f}), CaseName());
 
 }  // namespace

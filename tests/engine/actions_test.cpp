@@ -14,6 +14,7 @@
 #include "engine/sprite_frame.h"
 #include "engine/texture.h"
 #include "engine_test_support.h"
+#include "support/case_names.h"
 
 using namespace zen;
 
@@ -178,10 +179,7 @@ TEST_P(ActionValueTest, HasTheseValuesAtTheseFrames) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Actions, ActionValueTest, ::testing::ValuesIn(actionCases()),
-                         [](const ::testing::TestParamInfo<ActionCase>& info) {
-                             return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(Actions, ActionValueTest, ::testing::ValuesIn(actionCases()), CaseName());
 
 TEST_F(ActionsTest, AnActionOfNFramesEndsOnItsNthStep) {
     Node* node = addNode();

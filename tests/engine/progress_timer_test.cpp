@@ -7,6 +7,7 @@
 #include "engine/sprite_frame.h"
 #include "engine/texture.h"
 #include "engine_test_support.h"
+#include "support/case_names.h"
 
 using namespace zen;
 
@@ -61,7 +62,7 @@ INSTANTIATE_TEST_SUITE_P(
         BarCase{"out_from_centre_half", {0.5f, 0.5f}, {1, 1}, 50, Rect(10, 25, 20, 50)},
         BarCase{"over_one_hundred_is_full", {0.5f, 0}, {0, 1}, 150, Rect(0, 0, 40, 100)},
         BarCase{"below_zero_is_empty", {0, 0.5f}, {1, 0}, -10, Rect(0, 0, 0, 100)}),
-    [](const ::testing::TestParamInfo<BarCase>& info) { return std::string(info.param.name); });
+    CaseName());
 
 TEST_F(ProgressTimerTest, TakesTheSpriteSizeAndStartsEmpty) {
     ProgressTimer* bar = makeBar();

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine_test_support.h"
+#include "support/case_names.h"
 
 using namespace zen;
 using enginetest::Counter;
@@ -61,7 +62,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FiringCase{"once_after_delay", 0, 0, 0.15f, 50, {8}, 0.16f},
                       FiringCase{"repeat_zero_is_one_call", 0.3f, 0, 0, 100, {15}, 0.3f},
                       FiringCase{"two_minutes", 120.0f, REPEAT_FOREVER, 0, 6000, {6000}, 120.0f}),
-    [](const ::testing::TestParamInfo<FiringCase>& info) { return std::string(info.param.name); });
+    CaseName());
 
 TEST_F(SchedulerTest, ScheduleOnceFiresOnceAndIsThenGone) {
     Probe* probe = addProbe();

@@ -5,6 +5,7 @@
 #include "engine/actions_instant.h"
 #include "engine/actions_interval.h"
 #include "engine_test_support.h"
+#include "support/case_names.h"
 
 using namespace zen;
 using enginetest::Counter;
@@ -115,9 +116,7 @@ INSTANTIATE_TEST_SUITE_P(Repeats, RepeatCountTest,
                                            RepeatCase{"steps_across_runs", 3, 0.15f, 5, 3},
                                            RepeatCase{"half_way", 4, 0.02f, 10, 2},
                                            RepeatCase{"zero_times", 0, 0.02f, 10, 0}),
-                         [](const ::testing::TestParamInfo<RepeatCase>& info) {
-                             return std::string(info.param.name);
-                         });
+                         CaseName());
 
 TEST_F(SequenceInstantTest, RepeatedInstantRunsNTimesInOneStep) {
     addNode()->runAction(Repeat::create(mark("x"), 3));

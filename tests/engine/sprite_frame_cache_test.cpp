@@ -7,6 +7,7 @@
 #include "engine/texture.h"
 #include "engine_files.h"
 #include "engine_test_support.h"
+#include "support/case_names.h"
 
 using namespace zen;
 
@@ -165,7 +166,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "<key>x.png</key><dict><key>x</key><integer>60</integer><key>y</key><integer>0</integer>"
                     "<key>w</key><integer>10</integer><key>h</key><integer>4</integer></dict>")},
         DamagedCase{"key_without_value", "<plist><dict><key>texture</key></dict></plist>"}),
-    [](const ::testing::TestParamInfo<DamagedCase>& info) { return std::string(info.param.name); });
+    CaseName());
 
 TEST_F(SpriteFrameCacheTest, MissingFramesAreReportedOnceUnlessOptional) {
     testing::internal::CaptureStderr();

@@ -13,6 +13,7 @@
 #include "engine/label.h"
 #include "engine/sprite.h"
 #include "game1/game1_test.h"
+#include "support/case_names.h"
 #include "view/data/LevelData1.h"
 #include "view/data/MagicInfo.h"
 
@@ -133,6 +134,10 @@ struct SwipeCase {
     bool flipped;
 };
 
+void PrintTo(const SwipeCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class SwipeTest : public Game1Test, public ::testing::WithParamInterface<SwipeCase> {};
 
 TEST_P(SwipeTest, MovesZibOneLaneAtATime) {
@@ -147,16 +152,16 @@ TEST_P(SwipeTest, MovesZibOneLaneAtATime) {
     EXPECT_FALSE(view->getZib()->isFlipX());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Swipes, SwipeTest,
-    ::testing::Values(SwipeCase{"FivePointsRightDoNothing", {5}, CHANNEL_MIDDLE, false},
-                      SwipeCase{"FivePointsLeftDoNothing", {-5}, CHANNEL_MIDDLE, false},
-                      SwipeCase{"SixPointsRight", {6}, CHANNEL_RIGHT, false},
-                      SwipeCase{"SixPointsLeft", {-6}, CHANNEL_LEFT, true},
-                      SwipeCase{"RightAgainstTheEdge", {30, 30}, CHANNEL_RIGHT, false},
-                      SwipeCase{"LeftAgainstTheEdge", {-30, -30, -30}, CHANNEL_LEFT, true},
-                      SwipeCase{"BackToTheMiddle", {-30, 30}, CHANNEL_MIDDLE, false}),
-    [](const ::testing::TestParamInfo<SwipeCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Swipes, SwipeTest,
+                         ::testing::Values(SwipeCase{"FivePointsRightDoNothing", {5}, CHANNEL_MIDDLE, false},
+                                           SwipeCase{"FivePointsLeftDoNothing", {-5}, CHANNEL_MIDDLE, false},
+                                           SwipeCase{"SixPointsRight", {6}, CHANNEL_RIGHT, false},
+                                           SwipeCase{"SixPointsLeft", {-6}, CHANNEL_LEFT, true},
+                                           SwipeCase{"RightAgainstTheEdge", {30, 30}, CHANNEL_RIGHT, false},
+                                           SwipeCase{
+                                               "LeftAgainstTheEdge", {-30, -30, -30}, CHANNEL_LEFT, true},
+                                           SwipeCase{"BackToTheMiddle", {-30, 30}, CHANNEL_MIDDLE, false}),
+                         CaseName());
 
 TEST_F(Game1Test, PauseFreezesTheFieldTheClockAndTheSong) {
     GameView* view = startGame1({hintShown()});
@@ -288,6 +293,10 @@ struct CountCase {
     int step, hitsInRow, dodgesInRow;
 };
 
+void PrintTo(const CountCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class CountTest : public Game1Test, public ::testing::WithParamInterface<CountCase> {};
 
 TEST_P(CountTest, MovesZibByTheRowsOfHitsAndDodges) {
@@ -322,15 +331,17 @@ INSTANTIATE_TEST_SUITE_P(Rows, CountTest,
                                            CountCase{"BackCountOneAtLevelFour", 4, "DDDDD DDDDD H", 1, 0, 0},
                                            CountCase{"BackCountOneAtLevelFive", 5, "DDDDD HHH", 0, 0, 0},
                                            CountCase{"NearestStep", 1, "DDDDD DDDDD DDDDD DDDD", 3, 0, 4}),
-                         [](const ::testing::TestParamInfo<CountCase>& info) {
-                             return std::string(info.param.name);
-                         });
+                         CaseName());
 
 struct WinTiming {
     const char* name;
     std::vector<float> swipes;
     float tallyAfter;
 };
+
+void PrintTo(const WinTiming& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class WinTimingTest : public Game1Test, public ::testing::WithParamInterface<WinTiming> {};
 
@@ -369,9 +380,7 @@ INSTANTIATE_TEST_SUITE_P(Lanes, WinTimingTest,
                          ::testing::Values(WinTiming{"MiddleLane", {}, 1.0f},
                                            WinTiming{"LeftLane", {-30}, 1.8f},
                                            WinTiming{"RightLane", {30}, 1.8f}),
-                         [](const ::testing::TestParamInfo<WinTiming>& info) {
-                             return std::string(info.param.name);
-                         });
+                         CaseName());
 
 TEST_F(Game1Test, APauseBetweenTheWinAndTheTallyHoldsTheTally) {
     GameView* view = startGame1({hintShown()});

@@ -16,6 +16,10 @@ struct WinCase {
     float limitSeconds;
 };
 
+void PrintTo(const WinCase& c, std::ostream* out) {
+    *out << "level " << c.level;
+}
+
 class BotWinTest : public Game1Test, public ::testing::WithParamInterface<WinCase> {};
 
 TEST_P(BotWinTest, WinsFromTheSelectorToTheTally) {

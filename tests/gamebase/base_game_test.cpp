@@ -13,6 +13,7 @@
 #include "engine/transition.h"
 #include "gamebase/game_scene_test.h"
 #include "gamebase/stand_in_game.h"
+#include "support/case_names.h"
 #include "support/game_harness.h"
 #include "view/GameSelector.h"
 #include "view/HintDiag.h"
@@ -83,8 +84,13 @@ TEST_F(BaseGameTest, HudAndDialogsAreLaidOutAboveThePlayfield) {
 }
 
 struct SkillCase {
+    const char* name;
     int zorvant, sexyLady;
 };
+
+void PrintTo(const SkillCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class SkillButtonTest : public BaseGameTest, public ::testing::WithParamInterface<SkillCase> {};
 
@@ -111,8 +117,9 @@ TEST_P(SkillButtonTest, ShowTheOwnedCountsOrHide) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Owned, SkillButtonTest,
-                         ::testing::Values(SkillCase{0, 0}, SkillCase{5, 0}, SkillCase{0, 3},
-                                           SkillCase{10, 5}));
+                         ::testing::Values(SkillCase{"None", 0, 0}, SkillCase{"ZorvantOnly", 5, 0},
+                                           SkillCase{"SexyLadyOnly", 0, 3}, SkillCase{"Both", 10, 5}),
+                         CaseName());
 
 TEST_F(BaseGameTest, AUseCountsDownAndIsSaved) {
     StandInGame* game = startStandIn({records::owned(MAGIC_SEXYLADY, 5)});
@@ -147,6 +154,10 @@ struct ItemCase {
     int countAfter;  // of the first owned item, as saved
 };
 
+void PrintTo(const ItemCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class ThrownItemTest : public BaseGameTest, public ::testing::WithParamInterface<ItemCase> {};
 
 TEST_P(ThrownItemTest, IsSpentPerLandingAndReplacedWhenUsedUp) {
@@ -173,7 +184,7 @@ INSTANTIATE_TEST_SUITE_P(
         ItemCase{"LastSlipperLeavesTheChick", {{MAGIC_SLIPPER, 1}}, 1, MAGIC_CHICK, 1, 0},
         ItemCase{"LastBrickLeavesTheSlipper", {{MAGIC_BRICK, 1}, {MAGIC_SLIPPER, 4}}, 1, MAGIC_SLIPPER, 1, 0},
         ItemCase{"LastBottleLeavesTheBrick", {{MAGIC_BOTTLE, 2}, {MAGIC_BRICK, 10}}, 2, MAGIC_BRICK, 1, 0}),
-    [](const ::testing::TestParamInfo<ItemCase>& info) { return std::string(info.param.name); });
+    CaseName());
 
 TEST_F(BaseGameTest, AWinCreditsTheCoinsShowsTheTallyAndSaves) {
     StandInGame* game = startStandIn({records::gold(100)});

@@ -90,6 +90,10 @@ struct ReviewCase {
     const char* button;
 };
 
+void PrintTo(const ReviewCase& c, std::ostream* out) {
+    *out << (c.chinese ? "zh" : "en");
+}
+
 class ReviewScreenTest : public InfoTest, public ::testing::WithParamInterface<ReviewCase> {
   public:
     ReviewScreenTest() { chinese = GetParam().chinese; }

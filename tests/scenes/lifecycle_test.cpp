@@ -12,6 +12,7 @@
 #include "common/SoundUtils.h"
 #include "engine/zen.h"
 #include "scenes/scene_test.h"
+#include "support/case_names.h"
 #include "view/GameSelector.h"
 #include "view/HintDiag.h"
 #include "view/Waiting.h"
@@ -127,6 +128,10 @@ struct WaitingCase {
     bool takenDown;
 };
 
+void PrintTo(const WaitingCase& c, std::ostream* out) {
+    *out << c.scene;
+}
+
 class WaitingScreenTest : public LifecycleTest, public ::testing::WithParamInterface<WaitingCase> {};
 
 TEST_P(WaitingScreenTest, ForegroundTakesTheWaitingScreenDownWhereAGameSelectorOrShopRuns) {
@@ -146,10 +151,15 @@ INSTANTIATE_TEST_SUITE_P(Scenes, WaitingScreenTest,
                          [](const ::testing::TestParamInfo<WaitingCase>& info) { return info.param.scene; });
 
 struct ScreenCase {
+    const char* name;
     zen::Size frame;
-    int memory;
+    int memory;  // megabytes
     bool hd;
 };
+
+void PrintTo(const ScreenCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class ResourceChoiceTest : public SceneTest, public ::testing::WithParamInterface<ScreenCase> {
   public:
@@ -172,15 +182,20 @@ TEST_P(ResourceChoiceTest, TallScreensWithEnoughMemoryGetTheDoubleSizedPictures)
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, ResourceChoiceTest,
-                         ::testing::Values(ScreenCase{{480, 320}, 1024, false},
-                                           ScreenCase{{800, 480}, 512, true},
-                                           ScreenCase{{800, 480}, 310, false},
-                                           ScreenCase{{800, 480}, 311, true}));
+                         ::testing::Values(ScreenCase{"Small", {480, 320}, 1024, false},
+                                           ScreenCase{"TallWith512MB", {800, 480}, 512, true},
+                                           ScreenCase{"TallWith310MB", {800, 480}, 310, false},
+                                           ScreenCase{"TallWith311MB", {800, 480}, 311, true}),
+                         CaseName());
 
 struct StartCase {
     const char* name;
     const char* layer;
 };
+
+void PrintTo(const StartCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class StartAtTest : public SceneTest, public ::testing::WithParamInterface<StartCase> {};
 
@@ -201,7 +216,7 @@ INSTANTIATE_TEST_SUITE_P(Scenes, StartAtTest,
                                            StartCase{"selector", "GameSelector"},
                                            StartCase{"shop", "ShopView"}, StartCase{"more", "MoreGame"},
                                            StartCase{"review", "ReviewView"}, StartCase{"game1", "GameView"}),
-                         [](const ::testing::TestParamInfo<StartCase>& info) { return info.param.name; });
+                         CaseName());
 
 TEST_F(LifecycleTest, AnUnknownStartNameListsTheKnownOnes) {
     boot();

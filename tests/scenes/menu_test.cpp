@@ -6,6 +6,7 @@
 #include "common/Button.h"
 #include "engine/label.h"
 #include "engine/zen.h"
+#include "support/case_names.h"
 #include "support/game_harness.h"
 #include "view/ConfirmDiag.h"
 #include "view/MenuView.h"
@@ -53,9 +54,14 @@ TEST_F(MenuTest, LaysOutItsButtonsAndTheVersion) {
 }
 
 struct BadgeCase {
+    const char* name;
     bool reviewDue;
     bool moreDue;
 };
+
+void PrintTo(const BadgeCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class MenuBadgeTest : public MenuTest, public ::testing::WithParamInterface<BadgeCase> {};
 
@@ -95,13 +101,19 @@ TEST_P(MenuBadgeTest, PulsingBadgesMarkTheDueReminders) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Reminders, MenuBadgeTest,
-                         ::testing::Values(BadgeCase{true, true}, BadgeCase{true, false},
-                                           BadgeCase{false, true}, BadgeCase{false, false}));
+                         ::testing::Values(BadgeCase{"both", true, true}, BadgeCase{"review", true, false},
+                                           BadgeCase{"more", false, true}, BadgeCase{"none", false, false}),
+                         CaseName());
 
 struct LeaveCase {
+    const char* name;
     zen::Vec2 at;
     const char* scene;
 };
+
+void PrintTo(const LeaveCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class MenuLeaveTest : public MenuTest, public ::testing::WithParamInterface<LeaveCase> {};
 
@@ -121,10 +133,11 @@ TEST_P(MenuLeaveTest, EachButtonLeavesThroughACrossFadeOfAThirdOfASecond) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Buttons, MenuLeaveTest,
-                         ::testing::Values(LeaveCase{{267, 43}, "GameSelector"},
-                                           LeaveCase{{42, 59}, "ShopView"},
-                                           LeaveCase{{446, 59}, "ReviewView"},
-                                           LeaveCase{{446, 132}, "MoreGame"}));
+                         ::testing::Values(LeaveCase{"start", {267, 43}, "GameSelector"},
+                                           LeaveCase{"shop", {42, 59}, "ShopView"},
+                                           LeaveCase{"review", {446, 59}, "ReviewView"},
+                                           LeaveCase{"more", {446, 132}, "MoreGame"}),
+                         CaseName());
 
 TEST_F(MenuTest, BackAsksTheExitQuestionOnceReady) {
     bootToMenu();

@@ -11,6 +11,7 @@
 #include "engine/host/host_hooks.h"
 #include "engine/zen.h"
 #include "scenes/scene_test.h"
+#include "support/case_names.h"
 #include "view/CheckPoint.h"
 #include "view/GameSelector.h"
 #include "view/SelectorPage.h"
@@ -108,11 +109,16 @@ TEST_F(SelectorTest, ShowsTwelveTilesOnTwoPagesWithLocksStarsAndScores) {
 }
 
 struct StageCase {
+    const char* name;
     int stageLevel;
     int level5Score;
     bool opened;
     int score;
 };
+
+void PrintTo(const StageCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class SelectorStageTileTest : public SelectorTest, public ::testing::WithParamInterface<StageCase> {};
 
@@ -129,10 +135,12 @@ TEST_P(SelectorStageTileTest, StageTilesShowTheHighestLevelWonSoFar) {
     EXPECT_EQ(tile(6)->getStarCount(), stage.stageLevel);
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, SelectorStageTileTest,
-                         ::testing::Values(StageCase{0, 0, false, 0}, StageCase{1, 0, true, 10},
-                                           StageCase{2, 0, true, 10}, StageCase{4, 0, true, 30},
-                                           StageCase{5, 0, true, 40}, StageCase{5, 77, true, 77}));
+INSTANTIATE_TEST_SUITE_P(
+    Levels, SelectorStageTileTest,
+    ::testing::Values(StageCase{"NoneWon", 0, 0, false, 0}, StageCase{"Level1", 1, 0, true, 10},
+                      StageCase{"Level2", 2, 0, true, 10}, StageCase{"Level4", 4, 0, true, 30},
+                      StageCase{"Level5", 5, 0, true, 40}, StageCase{"Level5Scored", 5, 77, true, 77}),
+    CaseName());
 
 // --- paging -----------------------------------------------------------------------------------------
 
@@ -160,9 +168,14 @@ TEST_F(SelectorTest, ASwipeRightOnTheFirstPageSpringsBack) {
 }
 
 struct DistanceCase {
+    const char* name;
     float dx;
     int page;
 };
+
+void PrintTo(const DistanceCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class SelectorDistanceTest : public SelectorTest, public ::testing::WithParamInterface<DistanceCase> {};
 
@@ -175,9 +188,11 @@ TEST_P(SelectorDistanceTest, UnderTenPointsHorizontallyIsATap) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Distances, SelectorDistanceTest,
-                         ::testing::Values(DistanceCase{-9.9f, 1}, DistanceCase{-10, 2},
-                                           DistanceCase{-10.5f, 2}, DistanceCase{9.9f, 1},
-                                           DistanceCase{10, 1}, DistanceCase{-60, 2}));
+                         ::testing::Values(DistanceCase{"Left9_9", -9.9f, 1}, DistanceCase{"Left10", -10, 2},
+                                           DistanceCase{"Left10_5", -10.5f, 2},
+                                           DistanceCase{"Right9_9", 9.9f, 1}, DistanceCase{"Right10", 10, 1},
+                                           DistanceCase{"Left60", -60, 2}),
+                         CaseName());
 
 TEST_F(SelectorTest, DraggingPastTheFirstPageMovesAtATenthOfTheFingersSpeed) {
     enter();
@@ -408,10 +423,15 @@ TEST_F(SelectorTest, EntryDropsTheSheetsOfTheOtherGames) {
 // --- entry notices --------------------------------------------------------------------------------
 
 struct PassCase {
+    const char* name;
     RecordEdit progress;
     int textIndex;
     bool openedNoticeFollows;
 };
+
+void PrintTo(const PassCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class SelectorPassHintTest : public SelectorTest, public ::testing::WithParamInterface<PassCase> {};
 
@@ -444,12 +464,13 @@ RecordEdit passHintAtLevelOne() {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, SelectorPassHintTest,
-                         ::testing::Values(PassCase{passHintAtLevelOne(), 0, false},
-                                           PassCase{records::levelsPassed(1), 0, false},
-                                           PassCase{records::levelsPassed(2), 1, false},
-                                           PassCase{records::levelsPassed(3), 2, true},
-                                           PassCase{records::levelsPassed(4), 3, true},
-                                           PassCase{records::levelsPassed(5), 4, false}));
+                         ::testing::Values(PassCase{"HintAtLevel1", passHintAtLevelOne(), 0, false},
+                                           PassCase{"Passed1", records::levelsPassed(1), 0, false},
+                                           PassCase{"Passed2", records::levelsPassed(2), 1, false},
+                                           PassCase{"Passed3", records::levelsPassed(3), 2, true},
+                                           PassCase{"Passed4", records::levelsPassed(4), 3, true},
+                                           PassCase{"Passed5", records::levelsPassed(5), 4, false}),
+                         CaseName());
 
 TEST_F(SelectorTest, TheStageAddedNoticeIsFollowedByTheStageOpenedNotice) {
     enter({records::stageAddedState(3), [](GameInfo& info) { info.setShowOpenChristmasHint(true); }});
@@ -492,11 +513,16 @@ TEST_F(SelectorTest, NoNoticeWithoutAFlag) {
 }
 
 struct ReviewCase {
+    const char* name;
     int level;
     int lastCheckPoint;
     bool shown;
     const char* flag;
 };
+
+void PrintTo(const ReviewCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class SelectorReviewTest : public SelectorTest, public ::testing::WithParamInterface<ReviewCase> {};
 
@@ -525,10 +551,12 @@ TEST_P(SelectorReviewTest, AsksForAReviewAfterGameTwoAtLevelsTwoAndFour) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SelectorReviewTest,
-                         ::testing::Values(ReviewCase{2, 2, true, "isShowedFirst"},
-                                           ReviewCase{4, 2, true, "isShowedSecond"},
-                                           ReviewCase{3, 2, false, ""}, ReviewCase{2, 1, false, ""},
-                                           ReviewCase{1, 2, false, ""}));
+                         ::testing::Values(ReviewCase{"Level2AfterGame2", 2, 2, true, "isShowedFirst"},
+                                           ReviewCase{"Level4AfterGame2", 4, 2, true, "isShowedSecond"},
+                                           ReviewCase{"Level3AfterGame2", 3, 2, false, ""},
+                                           ReviewCase{"Level2AfterGame1", 2, 1, false, ""},
+                                           ReviewCase{"Level1AfterGame2", 1, 2, false, ""}),
+                         CaseName());
 
 TEST_F(SelectorTest, AReviewAlreadyRequestedIsNotRequestedAgain) {
     enter({records::gameLevel(2), [](GameInfo& info) { info.setShowedFirst(true); }},

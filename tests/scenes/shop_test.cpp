@@ -8,6 +8,7 @@
 #include "common/Button.h"
 #include "engine/zen.h"
 #include "scenes/scene_test.h"
+#include "support/case_names.h"
 #include "view/ShopItem.h"
 #include "view/ShopPage.h"
 #include "view/ShopView.h"
@@ -111,9 +112,14 @@ TEST_F(ShopTest, TheAvatarTileCannotBeBought) {
 }
 
 struct PurchaseCase {
+    const char* name;
     int index;
     bool skill;
 };
+
+void PrintTo(const PurchaseCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class ShopPurchaseTest : public ShopTest, public ::testing::WithParamInterface<PurchaseCase> {};
 
@@ -157,9 +163,11 @@ TEST_P(ShopPurchaseTest, GoldOneBelowThePriceChangesNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Catalogue, ShopPurchaseTest,
-                         ::testing::Values(PurchaseCase{0, true}, PurchaseCase{1, true},
-                                           PurchaseCase{2, false}, PurchaseCase{3, false},
-                                           PurchaseCase{4, false}));
+                         ::testing::Values(PurchaseCase{"Zorvant", 0, true},
+                                           PurchaseCase{"SexyLady", 1, true},
+                                           PurchaseCase{"Slipper", 2, false}, PurchaseCase{"Brick", 3, false},
+                                           PurchaseCase{"Bottle", 4, false}),
+                         CaseName());
 
 TEST_F(ShopTest, BuyingTwiceAddsTheUsesToTheOwnedItem) {
     enter({records::gold(200)});
@@ -194,12 +202,18 @@ TEST_P(ShopFreeGoldTest, EachPressAddsFiveGoldSavesAndKeepsTheButtonBesideTheNum
     EXPECT_FALSE(diag()->isShown());
 }
 
-INSTANTIATE_TEST_SUITE_P(Gold, ShopFreeGoldTest, ::testing::Values(0, 5, 95, 995));
+INSTANTIATE_TEST_SUITE_P(Gold, ShopFreeGoldTest, ::testing::Values(0, 5, 95, 995),
+                         ::testing::PrintToStringParamName());
 
 struct SwipeCase {
+    const char* name;
     float dx;
     int page;
 };
+
+void PrintTo(const SwipeCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class ShopSwipeTest : public ShopTest, public ::testing::WithParamInterface<SwipeCase> {};
 
@@ -217,8 +231,10 @@ TEST_P(ShopSwipeTest, ASwipeMustGoFurtherThanTenPoints) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Distances, ShopSwipeTest,
-                         ::testing::Values(SwipeCase{-10, 1}, SwipeCase{-10.5f, 2}, SwipeCase{10, 1},
-                                           SwipeCase{10.5f, 1}, SwipeCase{-80, 2}));
+                         ::testing::Values(SwipeCase{"Left10", -10, 1}, SwipeCase{"Left10_5", -10.5f, 2},
+                                           SwipeCase{"Right10", 10, 1}, SwipeCase{"Right10_5", 10.5f, 1},
+                                           SwipeCase{"Left80", -80, 2}),
+                         CaseName());
 
 TEST_F(ShopTest, SwipingBackFromTheSecondPageAndTheArrows) {
     enter();
@@ -256,6 +272,10 @@ struct LanguageCase {
     const char* buy;
     const char* freeGold;
 };
+
+void PrintTo(const LanguageCase& c, std::ostream* out) {
+    *out << (c.chinese ? "zh" : "en");
+}
 
 class ShopLanguageTest : public ShopTest, public ::testing::WithParamInterface<LanguageCase> {
   public:

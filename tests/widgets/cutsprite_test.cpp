@@ -15,6 +15,7 @@
 #include "engine/file_locator.h"
 #include "engine/headless/headless_platform.h"
 #include "engine/texture.h"
+#include "support/case_names.h"
 #include "widgets/recording_renderer.h"
 #include "widgets/widget_fixture.h"
 
@@ -140,6 +141,10 @@ struct WindowCase {
     bool hd;
 };
 
+void PrintTo(const WindowCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class CutSpritePixelTest : public EngineHarness, public ::testing::WithParamInterface<WindowCase> {
   protected:
     CutSpritePixelTest() { frameSize = GetParam().frame; }
@@ -241,8 +246,6 @@ INSTANTIATE_TEST_SUITE_P(Windows, CutSpritePixelTest,
                                            WindowCase{"hd", zen::Size(960, 640), true},
                                            WindowCase{"stretched", zen::Size(800, 480), false},
                                            WindowCase{"stretched_hd", zen::Size(1280, 600), true}),
-                         [](const ::testing::TestParamInfo<WindowCase>& info) {
-                             return std::string(info.param.name);
-                         });
+                         CaseName());
 
 }  // namespace
