@@ -38,14 +38,16 @@ void AutoPlay::install() {
 std::vector<BotTouch> AutoPlay::touchesFor(zen::Scene* scene) {
     zen::Director& director = zen::Director::shared();
     if (!scene || director.isInTransition()) return {};
+    // Only a game shows the hint; asking for the dialog earlier would build it before its sheet is loaded.
+    BaseGame* game = findGame(scene);
+    if (!game) return {};
     HintDiag* hint = HintDiag::sharedDiag();
     if (hint->isShow()) {
         if (hint->getParent() != scene || director.getFrameCount() % kHintTapFrames != 0) return {};
         const zen::Vec2 centre(director.getWinSize().width / 2, director.getWinSize().height / 2);
         return {{zen::TouchPhase::BEGAN, kHintFinger, centre}, {zen::TouchPhase::ENDED, kHintFinger, centre}};
     }
-    BaseGame* game = findGame(scene);
-    if (!game || game->isOver() || game->isPaused()) return {};
+    if (game->isOver() || game->isPaused()) return {};
     for (auto& bot : bots)
         if (bot->canPlay(scene)) return bot->touchesFor(scene);
     return {};

@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -33,6 +34,27 @@ TEST(AutoplayCli, PlaysGameOneFromItsHintToTheTally) {
     ASSERT_TRUE(Json::Reader().parse(in, dump));
     EXPECT_TRUE(showsDialogWith(dump["scene"], "gameui/win_en.png"));
     EXPECT_FALSE(showsDialogWith(dump["scene"], "gameui/fail_en.png"));
+    std::system(("rm -rf '" + dir + "'").c_str());
+}
+
+// Launched the usual way, the bot is installed while the credit is up, before the sheets are loaded.
+TEST(AutoplayCli, ABotStartedAtLaunchLeavesTheDialogsTheirPanels) {
+    char pattern[] = "/tmp/zorvant-autoplay-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const std::string dir = pattern;
+    std::ofstream(dir + "/play.txt") << "wait 2.8\ntap 267 43\nwait 1\ntap 96 245\nwait 0.4\ndump " << dir
+                                     << "/hint.json\nquit\n";
+    const std::string command = std::string("'") + ZORVANT_BINARY +
+                                "' --headless --lang en --seed 7 --autoplay --script '" + dir +
+                                "/play.txt' 2> '" + dir + "/err.txt'";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    std::ifstream err(dir + "/err.txt");
+    const std::string errors((std::istreambuf_iterator<char>(err)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(errors.find("missing asset"), std::string::npos) << errors;
+    Json::Value dump;
+    std::ifstream in(dir + "/hint.json");
+    ASSERT_TRUE(Json::Reader().parse(in, dump));
+    EXPECT_TRUE(showsDialogWith(dump["scene"], "gameui/addup_bg.png"));
     std::system(("rm -rf '" + dir + "'").c_str());
 }
 
