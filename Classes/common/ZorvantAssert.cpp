@@ -1,12 +1,12 @@
 // The "Assert error" box of the program's assertions.
 #include "common/ZorvantAssert.h"
 
-#include <cstdio>
+#include <string>
 
 #include "engine/platform.h"
 
 void zorvantAssertFailed(const char* source, const char* function, int line) {
-    char text[256];
-    std::snprintf(text, sizeof text, "%s function:%s line:%d", source, function, line);
-    zen::showMessageBox("Assert error", text);
+    // Built as a string so that a long source path is never cut short.
+    zen::showMessageBox("Assert error",
+                        std::string(source) + " function:" + function + " line:" + std::to_string(line));
 }

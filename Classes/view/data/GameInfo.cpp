@@ -3,7 +3,6 @@
 
 #include <json/json.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <sstream>
@@ -14,6 +13,7 @@
 #include "common/SHA1.h"
 #include "common/Utils.h"
 #include "common/ZBase64.h"
+#include "common/ZorvantAssert.h"
 #include "engine/key_value_store.h"
 #include "engine/platform.h"
 #include "view/data/CheckPointInfo.h"
@@ -330,11 +330,7 @@ void GameInfo::setColorTwoLevel(int level) {
 }
 
 void GameInfo::setCheckPoint(int game) {
-    if (game < 1 || game > kGames) {
-        char text[512];
-        std::snprintf(text, sizeof(text), "%s function:%s line:%d", __FILE__, "setCheckPoint", 508);
-        zen::showMessageBox("Assert error", text);
-    }
+    ZORVANT_ASSERT(game >= 1 && game <= kGames, __FILE__, "setCheckPoint", 508);
     state.checkPoint = game;
 }
 

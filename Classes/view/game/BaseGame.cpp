@@ -10,6 +10,7 @@
 #include "common/Singleton.h"
 #include "common/Task.h"
 #include "common/Utils.h"
+#include "common/ZorvantAssert.h"
 #include "engine/actions_composite.h"
 #include "engine/actions_ease.h"
 #include "engine/actions_instant.h"
@@ -17,7 +18,6 @@
 #include "engine/animation.h"
 #include "engine/director.h"
 #include "engine/label.h"
-#include "engine/platform.h"
 #include "engine/transition.h"
 #include "view/GameSelector.h"
 #include "view/HintDiag.h"
@@ -398,9 +398,8 @@ void BaseGame::onBtnSelector(void*) {
 }
 
 void BaseGame::onBtnRestart(void*) {
-    char text[256];
-    std::snprintf(text, sizeof text, "%s function:%s line:%d", kSourcePath, "onBtnRestart", 246);
-    zen::showMessageBox("Assert error", text);
+    // Each game restarts itself; reaching the base's version is a program error.
+    zorvantAssertFailed(kSourcePath, "onBtnRestart", 246);
 }
 
 void BaseGame::restartGame(zen::Scene* scene) {
