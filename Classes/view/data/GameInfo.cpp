@@ -249,19 +249,6 @@ void GameInfo::applyRecord(const std::string& text) {
     Logger::logd("read data = %s\n", root.toStyledString().c_str());
 
     const Json::Value& info = member(root, "gameInfo");
-    int level = readInt(info, "level");
-    int gold = readInt(info, "gold");
-    bool ads = readBool(info, "isShowAds");
-    bool passHint = readBool(info, "isShowPassHint");
-    bool all = readBool(info, "isPassAll");
-    bool revalue = readBool(info, "isNeedRevalue");
-    bool first = readBool(info, "isShowedFirst");
-    bool second = readBool(info, "isShowedSecond");
-    int christmas = readInt(info, "christmasLevel");
-    int colorTwo = readInt(info, "colorTwoLevel");
-    bool openChristmas = readBool(info, "isShowChistmas");
-    int addChristmas = readInt(info, "isShowAddChistmas");
-
     // The prompt stamps survive whatever the record's version.
     state.lastReviewTime = readInt(info, "lastReviewTime");
     state.lastMoreTime = readInt(info, "lastMoreTime");
@@ -271,17 +258,19 @@ void GameInfo::applyRecord(const std::string& text) {
         return;
     }
 
+    const int level = readInt(info, "level");
     setGameLevel(level);
-    setCoin(gold);
-    setShowAds(ads);
-    setShowPassHint(passHint);
-    setPassAll(all);
-    setNeedRevalue(revalue);
-    setShowedFirst(first);
-    setShowedSecond(second);
-    setChristmasPointLevel(christmas);
-    setColorTwoLevel(colorTwo);
-    setShowOpenChristmasHint(openChristmas);
+    setCoin(readInt(info, "gold"));
+    setShowAds(readBool(info, "isShowAds"));
+    setShowPassHint(readBool(info, "isShowPassHint"));
+    setPassAll(readBool(info, "isPassAll"));
+    setNeedRevalue(readBool(info, "isNeedRevalue"));
+    setShowedFirst(readBool(info, "isShowedFirst"));
+    setShowedSecond(readBool(info, "isShowedSecond"));
+    setChristmasPointLevel(readInt(info, "christmasLevel"));
+    setColorTwoLevel(readInt(info, "colorTwoLevel"));
+    setShowOpenChristmasHint(readBool(info, "isShowChistmas"));
+    int addChristmas = readInt(info, "isShowAddChistmas");
     // Records from before the extra stage hold state 0 ("due"); past level 3 the stage opens now.
     if (addChristmas == 0 && level > 3) {
         setChristmasPointLevel(1);
@@ -365,25 +354,25 @@ T* GameInfo::cachedLevel(zen::IntDictionary<T>* cache, int level) {
 }
 
 LevelData1* GameInfo::getLevel1() {
-    return cachedLevel(level1Cache, state.gameLevel);
+    return cachedLevel(level1Cache, getCheckPointLevel(1));
 }
 LevelData2* GameInfo::getLevel2() {
-    return cachedLevel(level2Cache, state.gameLevel);
+    return cachedLevel(level2Cache, getCheckPointLevel(2));
 }
 LevelData3* GameInfo::getLevel3() {
-    return cachedLevel(level3Cache, state.gameLevel);
+    return cachedLevel(level3Cache, getCheckPointLevel(3));
 }
 LevelData4* GameInfo::getLevel4() {
-    return cachedLevel(level4Cache, state.gameLevel);
+    return cachedLevel(level4Cache, getCheckPointLevel(4));
 }
 LevelData5* GameInfo::getLevel5() {
-    return cachedLevel(level5Cache, state.gameLevel);
+    return cachedLevel(level5Cache, getCheckPointLevel(5));
 }
 LevelData6* GameInfo::getLevel6() {
-    return cachedLevel(level6Cache, state.christmasLevel);
+    return cachedLevel(level6Cache, getCheckPointLevel(6));
 }
 LevelData7* GameInfo::getLevel7() {
-    return cachedLevel(level7Cache, state.colorTwoLevel);
+    return cachedLevel(level7Cache, getCheckPointLevel(7));
 }
 
 CheckPointInfo* GameInfo::getCheckPointInfo(int level, int game) {
