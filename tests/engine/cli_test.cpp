@@ -8,7 +8,7 @@
 #include <sstream>
 #include <string>
 
-#include "engine_files.h"
+#include "support/temp_resources.h"
 
 namespace {
 
@@ -32,7 +32,7 @@ class CliTest : public ::testing::Test {
     void write(const std::string& name, const std::string& text) { std::ofstream(dir + "/" + name) << text; }
     std::string path(const std::string& name) const { return dir + "/" + name; }
 
-    enginetest::TempResources files;
+    TempResources files;
     const std::string dir = files.root;
     std::string out, err;
 };

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "engine_files.h"
+#include "support/temp_resources.h"
 
 using namespace zen;
 
@@ -30,7 +30,7 @@ class FileLocatorTest : public ::testing::Test {
         FileLocator::readFile(FileLocator::shared().fullPath(name), text);
         return text;
     }
-    enginetest::TempResources files;
+    TempResources files;
 };
 
 TEST_F(FileLocatorTest, TheSearchDirectoryIsTriedBeforeTheRoot) {

@@ -13,9 +13,9 @@
 #include "engine/host/input_recorder.h"
 #include "engine/platform.h"
 #include "engine/scene.h"
-#include "engine_files.h"
 #include "scene_probe.h"
 #include "support/engine_harness.h"
+#include "support/temp_resources.h"
 
 using namespace zen;
 using scenetest::LogLayer;
@@ -140,7 +140,7 @@ TEST_F(HostSessionTest, TheRecorderWritesInputWithFramePrefixes) {
     runFrames(1);
     background();
     foreground();
-    enginetest::TempResources files;
+    TempResources files;
     const std::string path = files.root + "/record.txt";
     ASSERT_TRUE(recorder.save(path, session().getFrame()));
     std::ifstream in(path);
@@ -152,7 +152,7 @@ TEST_F(HostSessionTest, TheRecorderWritesInputWithFramePrefixes) {
 }
 
 TEST_F(HostSessionTest, DumpAndScreenshotCommandsWriteFiles) {
-    enginetest::TempResources files;
+    TempResources files;
     const std::string dir = files.root;
     runScript("frames 4\ndump " + dir + "/d.json\nscreenshot " + dir + "/s.png\n");
     std::ifstream dumpFile(dir + "/d.json");

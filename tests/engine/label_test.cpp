@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/platform.h"
-#include "engine_files.h"
 #include "engine_test_support.h"
+#include "support/temp_resources.h"
 
 using namespace zen;
 
@@ -53,7 +53,7 @@ class LabelTest : public enginetest::EngineTest {
         EngineTest::SetUp();
         files.write("fonts/hylxtj.ttf", "not really a font, the fake platform does not care");
     }
-    enginetest::TempResources files;
+    TempResources files;
     FixedMetricsPlatform host;
 };
 

@@ -5,9 +5,9 @@
 #include "engine/sprite.h"
 #include "engine/sprite_frame.h"
 #include "engine/texture.h"
-#include "engine_files.h"
 #include "engine_test_support.h"
 #include "support/case_names.h"
+#include "support/temp_resources.h"
 
 using namespace zen;
 
@@ -41,7 +41,7 @@ class SpriteFrameCacheTest : public enginetest::EngineTest {
         files.writePng("sheets/ui.png", 64, 32);
         files.write("sheets/ui.plist", sheet("ui.png", "<key>scale</key><real>1</real>\n", THREE_FRAMES));
     }
-    enginetest::TempResources files;
+    TempResources files;
     FrameCache& cache = FrameCache::shared();
 };
 

@@ -8,7 +8,7 @@
 #include "engine/file_locator.h"
 #include "engine/headless/mp3_duration.h"
 #include "engine/headless/virtual_audio_player.h"
-#include "engine_files.h"
+#include "support/temp_resources.h"
 
 using namespace zen;
 
@@ -78,7 +78,7 @@ TEST(Mp3DurationTest, SumsTheFramesOfTheFile) {
 
 TEST(Mp3DurationTest, MeasuresAFileMadeByLame) {
     if (std::system("command -v lame > /dev/null 2>&1") != 0) GTEST_SKIP() << "lame is not installed";
-    enginetest::TempResources files;
+    TempResources files;
     const std::string dir = files.root;
     {
         // 1.5 s of a 16-bit mono 44.1 kHz square wave.
@@ -111,7 +111,7 @@ class VirtualAudioTest : public ::testing::Test {
     void frames(int count) {
         for (int i = 0; i < count; ++i) player.advance(0.02f);
     }
-    enginetest::TempResources files;
+    TempResources files;
     VirtualAudioPlayer player;
 };
 

@@ -1,4 +1,4 @@
-// Temporary resource trees for engine tests: a directory made for the test, set as the resource root.
+// Temporary resource trees for tests: a directory made for the test, set as the resource root.
 #pragma once
 
 #include <unistd.h>
@@ -8,8 +8,6 @@
 #include <string>
 
 #include "engine/file_locator.h"
-
-namespace enginetest {
 
 /// A temporary resource root; restores the previous root and removes the files when it goes.
 class TempResources {
@@ -28,11 +26,15 @@ class TempResources {
     TempResources(const TempResources&) = delete;
     TempResources& operator=(const TempResources&) = delete;
 
-    /// Writes a file at a path relative to the root, making its directories.
-    void write(const std::string& name, const std::string& contents) const {
+    /// The absolute path of `name` relative to the root, its directories made.
+    std::string pathOf(const std::string& name) const {
         std::filesystem::path path = std::filesystem::path(root) / name;
         std::filesystem::create_directories(path.parent_path());
-        std::ofstream(path, std::ios::binary) << contents;
+        return path.string();
+    }
+    /// Writes a file at a path relative to the root, making its directories.
+    void write(const std::string& name, const std::string& contents) const {
+        std::ofstream(pathOf(name), std::ios::binary) << contents;
     }
     /// The start of a PNG file of the given size: enough for the texture cache, which reads only the header.
     void writePng(const std::string& name, unsigned width, unsigned height) const {
@@ -49,5 +51,3 @@ class TempResources {
   private:
     std::string previousRoot;
 };
-
-}  // namespace enginetest

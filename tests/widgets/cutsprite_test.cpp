@@ -5,17 +5,14 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 
 #include "engine/file_locator.h"
 #include "engine/headless/headless_platform.h"
 #include "engine/texture.h"
 #include "support/case_names.h"
+#include "support/temp_resources.h"
 #include "widgets/recording_renderer.h"
 #include "widgets/widget_fixture.h"
 
@@ -151,13 +148,9 @@ class CutSpritePixelTest : public EngineHarness, public ::testing::WithParamInte
 
     void SetUp() override {
         EngineHarness::SetUp();
-        char pattern[] = "/tmp/zorvant-cut-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        root = pattern;
-        ASSERT_EQ(mkdir((root + "/hd").c_str(), 0755), 0);
-        writeWhitePng(root + "/cut.png", 50, 60);
-        writeWhitePng(root + "/hd/cut.png", 100, 120);
-        zen::FileLocator::shared().setResourceRoot(root);
+        writeWhitePng(files.pathOf("cut.png"), 50, 60);
+        writeWhitePng(files.pathOf("hd/cut.png"), 100, 120);
+        zen::FileLocator::shared().setResourceRoot(files.root);
         if (GetParam().hd) {
             zen::FileLocator::shared().setSearchDirectory("hd");
             zen::Director::shared().setContentScaleFactor(2);
@@ -177,13 +170,6 @@ class CutSpritePixelTest : public EngineHarness, public ::testing::WithParamInte
         scene->addChild(sprite);
         zen::Director::shared().runWithScene(scene);
     }
-    void TearDown() override {
-        EngineHarness::TearDown();
-        for (const char* file : {"/cut.png", "/hd/cut.png", "/shot.png"}) unlink((root + file).c_str());
-        rmdir((root + "/hd").c_str());
-        rmdir(root.c_str());
-    }
-
     static void writeWhitePng(const std::string& path, int width, int height) {
         SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
         ASSERT_NE(surface, nullptr);
@@ -201,7 +187,7 @@ class CutSpritePixelTest : public EngineHarness, public ::testing::WithParamInte
         return pixels[py * shot->pitch + px * 4];
     }
     SDL_Surface* screenshot() {
-        const std::string path = root + "/shot.png";
+        const std::string path = files.pathOf("shot.png");
         EXPECT_TRUE(platform().saveScreenshot(path));
         SDL_Surface* loaded = IMG_Load(path.c_str());
         EXPECT_NE(loaded, nullptr);
@@ -211,7 +197,7 @@ class CutSpritePixelTest : public EngineHarness, public ::testing::WithParamInte
         return rgba;
     }
 
-    std::string root;
+    TempResources files;
     CutSprite* sprite = nullptr;
 };
 

@@ -1,8 +1,6 @@
 // SoundUtils on the headless host's virtual audio player: songs, effects, the song-end watch, and
 // pause and stop states. The songs are small MP3 streams made here, of known lengths.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <string>
@@ -10,12 +8,13 @@
 #include "common/Singleton.h"
 #include "common/SoundUtils.h"
 #include "engine/file_locator.h"
+#include "support/temp_resources.h"
 #include "widgets/widget_fixture.h"
 
 namespace {
 
 // MPEG-1 layer III, 32 kbit/s, 32 kHz, mono: 144 bytes and 36 ms per frame.
-void writeMp3(const std::string& path, int frames) {
+std::string mp3Bytes(int frames) {
     std::string bytes;
     for (int i = 0; i < frames; ++i) {
         std::string frame(144, '\0');
@@ -25,53 +24,32 @@ void writeMp3(const std::string& path, int frames) {
         frame[3] = '\xc0';
         bytes += frame;
     }
-    FILE* file = std::fopen(path.c_str(), "wb");
-    ASSERT_NE(file, nullptr);
-    std::fwrite(bytes.data(), 1, bytes.size(), file);
-    std::fclose(file);
+    return bytes;
 }
-
-class CountingListener : public SoundListener {
-  public:
-    void onFinish() override {
-        ++calls;
-        frames.push_back(zen::Director::shared().getFrameCount());
-    }
-    int calls = 0;
-    std::vector<unsigned long long> frames;
-};
 
 class SoundTest : public WidgetTest {
   protected:
     void SetUp() override {
         WidgetTest::SetUp();
-        char pattern[] = "/tmp/zorvant-snd-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        root = pattern;
-        ASSERT_EQ(mkdir((root + "/snd").c_str(), 0755), 0);
-        for (const char* song : kSongs) writeMp3(root + "/snd/" + song, 28);  // about 1 s
-        zen::FileLocator::shared().setResourceRoot(root);
+        for (const char* song : kSongs) files.write(std::string("snd/") + song, mp3Bytes(28));  // about 1 s
+        zen::FileLocator::shared().setResourceRoot(files.root);
         sound = Singleton<SoundUtils>::instance();
         sound->initValues();
     }
     void TearDown() override {
         sound->stopMusic();
         WidgetTest::TearDown();
-        for (const char* song : kSongs) unlink((root + "/snd/" + song).c_str());
-        rmdir((root + "/snd").c_str());
-        rmdir(root.c_str());
     }
 
     static constexpr const char* kSongs[] = {"pelvorin1.mp3", "pelvorin24.mp3",     "pelvorin3.mp3",
                                              "pelvorin5.mp3", "pelvorincommon.mp3", "pelvorinmenu.mp3",
                                              "gamewin.mp3",   "gamelose.mp3"};
-    std::string root;
+    TempResources files;
     SoundUtils* sound = nullptr;
 };
 
 TEST_F(SoundTest, InitValuesPreloadsEverythingAndResetsTheState) {
-    CountingListener listener;
-    sound->setListener(&listener);
+    sound->setListener(&receiver);
     sound->setPause(true);
     sound->playMenuBack();
     sound->initValues();
@@ -115,27 +93,26 @@ TEST_F(SoundTest, EffectsPlayWinUnlessLose) {
 }
 
 TEST_F(SoundTest, TheListenerHearsEveryCheckAfterTheSongEndsUntilRemoved) {
-    CountingListener listener;
-    sound->setListener(&listener);
+    sound->setListener(&receiver);
     sound->playGameBack(MUSIC_GAME1);
     testing::internal::CaptureStdout();
     // The song lasts 28 x 36 ms = 1.008 s.
     runFrames(45);
-    EXPECT_EQ(listener.calls, 0);
+    EXPECT_EQ(receiver.calls, 0);
     runFrames(30);
-    ASSERT_GE(listener.calls, 5);
+    ASSERT_GE(receiver.calls, 5);
     // The watch runs every 1/30 s, which at 0.02 s per frame is every second frame.
-    for (size_t i = 1; i < listener.frames.size(); ++i)
-        EXPECT_EQ(listener.frames[i] - listener.frames[i - 1], 2u);
+    for (size_t i = 1; i < receiver.callFrames.size(); ++i)
+        EXPECT_EQ(receiver.callFrames[i] - receiver.callFrames[i - 1], 2u);
     std::fflush(stdout);
     const std::string printed = testing::internal::GetCapturedStdout();
     std::string expected;
-    for (int i = 0; i < listener.calls; ++i) expected += "ok\n";
+    for (int i = 0; i < receiver.calls; ++i) expected += "ok\n";
     EXPECT_EQ(printed, expected);
     sound->removeListener();
-    const int calls = listener.calls;
+    const int calls = receiver.calls;
     runFrames(30);
-    EXPECT_EQ(listener.calls, calls);
+    EXPECT_EQ(receiver.calls, calls);
 }
 
 TEST_F(SoundTest, AListenerThatRestartsTheSongIsCalledOncePerPlaying) {
@@ -158,8 +135,7 @@ TEST_F(SoundTest, AListenerThatRestartsTheSongIsCalledOncePerPlaying) {
 }
 
 TEST_F(SoundTest, StopClearsTheListenerAndResumeAfterStopDoesNothing) {
-    CountingListener listener;
-    sound->setListener(&listener);
+    sound->setListener(&receiver);
     sound->playMenuBack();
     sound->stopMusic();
     EXPECT_EQ(sound->getListener(), nullptr);
@@ -168,7 +144,7 @@ TEST_F(SoundTest, StopClearsTheListenerAndResumeAfterStopDoesNothing) {
     EXPECT_EQ(audio().currentMusic(), "");
     EXPECT_FALSE(audio().isBackgroundMusicPlaying());
     runFrames(10);
-    EXPECT_EQ(listener.calls, 0);
+    EXPECT_EQ(receiver.calls, 0);
 }
 
 TEST_F(SoundTest, ResumeWaitsWhileAPauseDialogIsUp) {

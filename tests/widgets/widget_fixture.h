@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "common/SoundListener.h"
 #include "engine/director.h"
 #include "engine/layer.h"
 #include "engine/scene.h"
@@ -39,8 +40,8 @@ class RecordingLayer : public zen::Layer {
     size_t began = 0, moved = 0, ended = 0;
 };
 
-/// Records the callbacks it receives.
-class Receiver : public zen::Object {
+/// Records the callbacks it receives; the song-end watch counts as a call.
+class Receiver : public zen::Object, public SoundListener {
   public:
     Receiver() = default;
     void onBtn(void* data) { buttonData.push_back(data); }
@@ -48,6 +49,7 @@ class Receiver : public zen::Object {
         ++calls;
         callFrames.push_back(zen::Director::shared().getFrameCount());
     }
+    void onFinish() override { onCall(); }
 
     std::vector<void*> buttonData;
     int calls = 0;
