@@ -114,16 +114,16 @@ GameSelector* GameSelector::create() {
     return zen::createAutoreleased<GameSelector>();
 }
 
+GameSelector::GameSelector() : PagedView(kPageSeconds, true) {}
+
 GameSelector::~GameSelector() {
     zen::releaseAndClear(checkPoints);
-    zen::releaseAndClear(pages);
 }
 
 bool GameSelector::init() {
-    if (!BaseLayer::init()) return false;
+    if (!PagedView::init()) return false;
     const float w = winSize.width, h = winSize.height;
     checkPoints = new zen::ObjectArray<CheckPoint>();
-    pages = new zen::ObjectArray<SelectorPage>();
 
     if (zen::Sprite* bg = zen::Sprite::createWithFile("game/selector_bg.png")) {
         bg->setPosition(w / 2, h / 2);
@@ -157,13 +157,11 @@ bool GameSelector::init() {
         addChild(left, 1, Paging::kLeftArrowTag);
     }
 
-    currentPage = 1;
     SelectorPage* page = nullptr;
     for (int k = 0; k < kTileTotal; ++k) {
         if (k % kTilesPerPage == 0) {
             page = SelectorPage::create(k / kTilesPerPage);
-            addChild(page);
-            pages->add(page);
+            addPage(page);
         }
         const int slot = k % kTilesPerPage;
         const zen::Vec2 position =
@@ -178,10 +176,6 @@ bool GameSelector::init() {
     return true;
 }
 
-int GameSelector::getPageTotal() const {
-    return static_cast<int>(pages->count());
-}
-
 void GameSelector::onBtnBack(void*) {
     zen::Director::shared().replaceScene(
         zen::CrossFadeTransition::create(kLeaveSeconds, MenuView::createScene()));
@@ -190,28 +184,6 @@ void GameSelector::onBtnBack(void*) {
 void GameSelector::onBtnShop(void*) {
     zen::Director::shared().replaceScene(
         zen::CrossFadeTransition::create(kLeaveSeconds, ShopView::createScene(2)));
-}
-
-void GameSelector::onBtnRight(void*) {
-    Paging::turn(*pages, currentPage, 1, winSize.width, kPageSeconds, true);
-    hideArrowLeftOrRight();
-}
-
-void GameSelector::onBtnLeft(void*) {
-    Paging::turn(*pages, currentPage, -1, winSize.width, kPageSeconds, true);
-    hideArrowLeftOrRight();
-}
-
-void GameSelector::onBtnPageBack(void*) {
-    Paging::springBack(*pages, currentPage, winSize.width);
-}
-
-void GameSelector::hideArrows() {
-    Paging::fadeOutArrows(this);
-}
-
-void GameSelector::hideArrowLeftOrRight() {
-    Paging::showArrowsFor(this, currentPage, getPageTotal());
 }
 
 bool GameSelector::onTouch(CheckPoint* tile, zen::Touch* touch) {
@@ -230,10 +202,6 @@ void GameSelector::onTouchesBegan(const std::vector<zen::Touch*>& touches) {
         break;
     }
     hideArrows();
-}
-
-void GameSelector::onTouchesMoved(const std::vector<zen::Touch*>& touches) {
-    if (!touches.empty()) Paging::followFinger(*pages, touches.front(), currentPage, winSize.width);
 }
 
 void GameSelector::onTouchesEnded(const std::vector<zen::Touch*>& touches) {

@@ -2,19 +2,19 @@
 // of the chosen game.
 #pragma once
 
-#include "BaseLayer.h"
 #include "engine/containers.h"
 #include "engine/geometry.h"
+#include "view/PagedView.h"
 
 namespace zen {
 class Scene;
 class Touch;
 }  // namespace zen
 class CheckPoint;
-class SelectorPage;
 
-class GameSelector : public BaseLayer {
+class GameSelector : public PagedView {
   public:
+    GameSelector();
     /// A new scene holding a new selector (autoreleased); callers cross-fade to it in 0.3 s.
     static zen::Scene* createScene();
     static GameSelector* create();
@@ -25,18 +25,6 @@ class GameSelector : public BaseLayer {
     void onBtnBack(void* data);
     /// To the shop, which returns here.
     void onBtnShop(void* data);
-    /// Next page, if there is one.
-    void onBtnRight(void* data);
-    /// Previous page, if there is one.
-    void onBtnLeft(void* data);
-    /// Pages without a running move spring back to their rest positions.
-    void onBtnPageBack(void* data);
-    /// The visible arrows fade out.
-    void hideArrows();
-    /// Shows only the arrow that leads to another page.
-    void hideArrowLeftOrRight();
-    /// Number of pages (2).
-    int getPageTotal() const;
     /// The touch lies on the tile's picture.
     bool onTouch(CheckPoint* tile, zen::Touch* touch);
     /// Starts game `id` when its scene exists.
@@ -63,11 +51,10 @@ class GameSelector : public BaseLayer {
     void onEntryTransitionFinished() override;
     void onExitTransitionStarted() override;
     void onTouchesBegan(const std::vector<zen::Touch*>& touches) override;
-    void onTouchesMoved(const std::vector<zen::Touch*>& touches) override;
     void onTouchesEnded(const std::vector<zen::Touch*>& touches) override;
     void onTouchesCancelled(const std::vector<zen::Touch*>& touches) override;
 
-    int getCurrentPage() const { return currentPage; }
+    /// The game whose tile the current touch went down on, or -1.
     int getSelectedId() const { return selectedId; }
 
   private:
@@ -75,9 +62,6 @@ class GameSelector : public BaseLayer {
     void touchEnded(zen::Touch* touch);
 
     zen::ObjectArray<CheckPoint>* checkPoints = nullptr;  // retained
-    int currentPage = 1;
-    zen::ObjectArray<SelectorPage>* pages = nullptr;  // retained
-    zen::Vec2 touchStart;
     int selectedId = -1;
     // Set once the scene starts leaving: notices still on their way are dropped with it.
     bool leaving = false;

@@ -45,14 +45,12 @@ ShopView* ShopView::create(int origin) {
     return zen::createAutoreleased<ShopView>(origin);
 }
 
-ShopView::~ShopView() {
-    zen::releaseAndClear(pages);
-}
+// Turns do not stop the pages: the spring-back started a moment earlier keeps running alongside.
+ShopView::ShopView() : PagedView(kPageSeconds, false) {}
 
 bool ShopView::init(int from) {
-    if (!BaseLayer::init()) return false;
+    if (!PagedView::init()) return false;
     origin = from;
-    pages = new zen::ObjectArray<ShopPage>();
     AdviewHelperX::setRmbBuyOkHook(&notifyRewardArrived);
     const float w = winSize.width, h = winSize.height;
     const bool zh = info()->isZH();
@@ -105,13 +103,11 @@ bool ShopView::init(int from) {
         addChild(left, 1, Paging::kLeftArrowTag);
     }
 
-    currentPage = 1;
     ShopPage* page = nullptr;
     for (int i = 0; i < Lang::r_l_shop_item_desp_count; ++i) {
         if (i % kTilesPerPage == 0) {
             page = ShopPage::create(i / kTilesPerPage);
-            addChild(page);
-            pages->add(page);
+            addPage(page);
         }
         if (ShopItem* tile = ShopItem::create(this, i, zen::Vec2(130 + 110 * (i % kTilesPerPage), 223)))
             page->addChild(tile);
@@ -165,41 +161,10 @@ void ShopView::onBtnFree(void*) {}
 
 void ShopView::onRmbBuyOk() {}
 
-int ShopView::getPageTotal() const {
-    return static_cast<int>(pages->count());
-}
-
-void ShopView::onBtnRight(void*) {
-    // Without stopping them: the spring-back started a moment earlier keeps running alongside.
-    Paging::turn(*pages, currentPage, 1, winSize.width, kPageSeconds, false);
-    hideArrowLeftOrRight();
-}
-
-void ShopView::onBtnLeft(void*) {
-    Paging::turn(*pages, currentPage, -1, winSize.width, kPageSeconds, false);
-    hideArrowLeftOrRight();
-}
-
-void ShopView::onBtnPageBack(void*) {
-    Paging::springBack(*pages, currentPage, winSize.width);
-}
-
-void ShopView::hideArrows() {
-    Paging::fadeOutArrows(this);
-}
-
-void ShopView::hideArrowLeftOrRight() {
-    Paging::showArrowsFor(this, currentPage, getPageTotal());
-}
-
 void ShopView::onTouchesBegan(const std::vector<zen::Touch*>& touches) {
     if (touches.empty()) return;
     touchStart = touches.front()->getLocation();
     hideArrows();
-}
-
-void ShopView::onTouchesMoved(const std::vector<zen::Touch*>& touches) {
-    if (!touches.empty()) Paging::followFinger(*pages, touches.front(), currentPage, winSize.width);
 }
 
 void ShopView::onTouchesEnded(const std::vector<zen::Touch*>& touches) {

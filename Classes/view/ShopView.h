@@ -2,17 +2,14 @@
 // opened from.
 #pragma once
 
-#include "BaseLayer.h"
-#include "engine/containers.h"
-#include "engine/geometry.h"
+#include "view/PagedView.h"
 
 namespace zen {
 class Scene;
 class Touch;
 }  // namespace zen
-class ShopPage;
 
-class ShopView : public BaseLayer {
+class ShopView : public PagedView {
   public:
     /// Where the shop was opened from (the back button returns there).
     enum ORIGIN { ORIGIN_MENU = 1, ORIGIN_SELECTOR = 2 };
@@ -24,8 +21,8 @@ class ShopView : public BaseLayer {
     /// A new scene holding a new shop opened from `origin` (1 menu, 2 selector), autoreleased.
     static zen::Scene* createScene(int origin);
     static ShopView* create(int origin);
+    ShopView();
     bool init(int origin);
-    ~ShopView() override;
 
     /// Back to the scene the shop was opened from; `data` carries the origin.
     void onBtnBack(void* data);
@@ -40,32 +37,15 @@ class ShopView : public BaseLayer {
     /// Shows the current gold and keeps the free-gold button just right of the number.
     void updateMoneyLabel();
 
-    /// Next page, if there is one.
-    void onBtnRight(void* data);
-    /// Previous page, if there is one.
-    void onBtnLeft(void* data);
-    /// Pages without a running move spring back to their rest positions.
-    void onBtnPageBack(void* data);
-    /// The visible arrows fade out.
-    void hideArrows();
-    /// Shows only the arrow that leads to another page.
-    void hideArrowLeftOrRight();
-    /// Number of pages (2).
-    int getPageTotal() const;
-
     void onTouchesBegan(const std::vector<zen::Touch*>& touches) override;
-    void onTouchesMoved(const std::vector<zen::Touch*>& touches) override;
     void onTouchesEnded(const std::vector<zen::Touch*>& touches) override;
     void onTouchesCancelled(const std::vector<zen::Touch*>& touches) override;
 
+    /// Where the shop was opened from (ORIGIN).
     int getOrigin() const { return origin; }
-    int getCurrentPage() const { return currentPage; }
 
   private:
     void settle(float d);
 
     int origin = ORIGIN_MENU;
-    zen::ObjectArray<ShopPage>* pages = nullptr;  // retained
-    int currentPage = 1;
-    zen::Vec2 touchStart;
 };
