@@ -33,7 +33,7 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
     Entry* entry = find(target);
     if (!entry) {
         target->retain();
-        entry = new Entry{target, paused, {}, nextOrder++};
+        entry = new Entry{target, paused, {}};
         entries.push_back(entry);
     }
     action->retain();

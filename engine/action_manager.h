@@ -13,7 +13,7 @@ class Node;
 /// Owns running actions (retained) and retains each node while it has actions. Actions added or
 /// removed from inside an action's step take effect safely.
 class ActionManager {
-public:
+  public:
     /// Starts `action` on `target`; the action must not be running elsewhere (use copy()).
     void addAction(Action* action, Node* target, bool paused);
     void removeAction(Action* action);
@@ -30,7 +30,7 @@ public:
 
     ~ActionManager();
 
-private:
+  private:
     struct Slot {
         Action* action;  // retained
         bool removed;    // dropped during an update; erased afterwards
@@ -40,14 +40,13 @@ private:
         Node* target;
         bool paused;
         std::vector<Slot> actions;
-        unsigned long long order;
     };
     Entry* find(Node* target);
     const Entry* find(Node* target) const;
     void purge();
 
+    // In the order the targets got their first action, which is the order they are stepped in.
     std::vector<Entry*> entries;
-    unsigned long long nextOrder = 0;
     int updateDepth = 0;
 };
 

@@ -14,8 +14,6 @@
 namespace zen {
 
 namespace {
-// Arrival stamps keep equal-z siblings in insertion order (and re-ordered ones at the end of their group).
-unsigned long long nextArrival = 0;
 
 Scheduler& scheduler() {
     return Director::shared().getScheduler();
@@ -156,7 +154,8 @@ void Node::addChild(Node* child, int z, int childTag) {
 
 void Node::insertChild(Node* child, int z) {
     child->zOrder = z;
-    child->arrival = nextArrival++;
+    // After every sibling of the same z: equal-z siblings draw in the order they arrived (a
+    // re-ordered one goes to the end of its group).
     auto at = std::upper_bound(children.begin(), children.end(), z,
                                [](int value, const Node* other) { return value < other->zOrder; });
     children.insert(at, child);

@@ -22,7 +22,7 @@ constexpr int TAG_NONE = -1;
 /// insertion order. A node's timers and actions run only while it is in the running scene and not
 /// paused; clean-up (on removal with clean-up, or when its scene leaves) drops them.
 class Node : public Object {
-public:
+  public:
     static Node* create();
     virtual bool init();
     ~Node() override;
@@ -125,7 +125,8 @@ public:
     size_t getNumberOfRunningActions() const;
 
     // Timers (see Scheduler for the firing rule).
-    void schedule(TimerSelector selector, float interval = 0, unsigned repeat = REPEAT_FOREVER, float delay = 0);
+    void schedule(TimerSelector selector, float interval = 0, unsigned repeat = REPEAT_FOREVER,
+                  float delay = 0);
     void scheduleOnce(TimerSelector selector, float delay);
     void unschedule(TimerSelector selector);
     void unscheduleAllSelectors();
@@ -145,7 +146,7 @@ public:
     /// Writes this node's fields into a dump object (subclasses add theirs after calling the base).
     virtual void describe(Json::Value& out) const;
 
-protected:
+  protected:
     Node();
     void insertChild(Node* child, int zOrder);
 
@@ -159,11 +160,10 @@ protected:
     Color3 color;
     int tag = TAG_NONE;
     int zOrder = 0;
-    unsigned long long arrival = 0;  // insertion order among siblings
-    Object* userObject = nullptr;    // retained
+    Object* userObject = nullptr;  // retained
     void* userData = nullptr;
-    Node* parent = nullptr;          // not retained
-    std::vector<Node*> children;     // retained
+    Node* parent = nullptr;       // not retained
+    std::vector<Node*> children;  // retained
     bool running = false;
     bool pausedByUser = false;
 };

@@ -33,7 +33,7 @@ void Scheduler::schedule(Object* target, TimerSelector selector, float interval,
     Entry* entry = find(target);
     if (!entry) {
         target->retain();
-        entry = new Entry{target, paused, {}, nextOrder++};
+        entry = new Entry{target, paused, {}};
         entries.push_back(entry);
     }
     Timer* timer = nullptr;

@@ -21,7 +21,7 @@ constexpr unsigned REPEAT_FOREVER = 0xfffffffeu;
 /// float drift so a 1 s timer at 0.02 s per frame fires on exactly the 50th frame.
 /// The scheduler retains a target while it has timers. Changes made from inside a callback are safe.
 class Scheduler {
-public:
+  public:
     /// Schedules (or re-times, if already scheduled) `selector` on `target`. `repeat` extra calls after
     /// the first (REPEAT_FOREVER for no end); the first call comes after `delay` if it is > 0, else
     /// after `interval`. A new target starts paused when `paused` is true.
@@ -42,7 +42,7 @@ public:
 
     ~Scheduler();
 
-private:
+  private:
     struct Timer {
         TimerSelector selector;
         float interval;
@@ -57,14 +57,13 @@ private:
         Object* target;
         bool paused;
         std::vector<Timer> timers;
-        unsigned long long order;  // scheduling order of the target: deterministic firing order
     };
     Entry* find(Object* target);
     const Entry* find(Object* target) const;
     void purge();
 
+    // In scheduling order of the targets, which is the order they fire in.
     std::vector<Entry*> entries;
-    unsigned long long nextOrder = 0;
     int updateDepth = 0;
 };
 

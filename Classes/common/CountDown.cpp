@@ -35,9 +35,10 @@ bool CountDown::init(const char* frameName, int seconds) {
     if (!frameName || !initWithFrameName(frameName)) return false;
     timeLeft = timeTotal = seconds;
     quickPending = quickDirection = 0;
-    pictureSize = getContentSize();
+    const zen::Size pictureSize = getContentSize();
     label = zen::Label::create("0", kFont, kFontSize);
     label->setColor(kBlack);
+    label->setPosition(pictureSize.width * 0.5f - 2, pictureSize.height * 0.5f - 2);
     addChild(label);
     updateLabel();
     return true;
@@ -116,7 +117,6 @@ void CountDown::updateQuickTime(float) {
 
 void CountDown::updateLabel() {
     label->setString(formatSeconds(timeLeft));
-    label->setPosition(pictureSize.width * 0.5f - 2, pictureSize.height * 0.5f - 2);
 }
 
 void CountDown::startBlink() {

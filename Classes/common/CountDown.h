@@ -52,5 +52,4 @@ class CountDown : public zen::Sprite {
     zen::Label* label = nullptr;  // child
     CallBack callback = nullptr;
     zen::Object* target = nullptr;  // not owned
-    zen::Size pictureSize;
 };

@@ -73,9 +73,5 @@ void Utils::pauseAndResumeAll(zen::Node* node, bool pause) {
         node->pauseSchedulerAndActions();
     else
         node->resumeSchedulerAndActions();
-    // A leaf is just paused or resumed itself, which is what the call does for a node without children.
-    for (zen::Node* child : node->getChildren()) {
-        if (!child) break;
-        pauseAndResumeAll(child, pause);
-    }
+    for (zen::Node* child : node->getChildren()) pauseAndResumeAll(child, pause);
 }

@@ -14,6 +14,7 @@ class CheckPoint;
 
 class GameSelector : public PagedView {
   public:
+    /// Pages turn in 0.6 s and stop the moves they were running.
     GameSelector();
     /// A new scene holding a new selector (autoreleased); callers cross-fade to it in 0.3 s.
     static zen::Scene* createScene();

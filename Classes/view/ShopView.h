@@ -21,6 +21,7 @@ class ShopView : public PagedView {
     /// A new scene holding a new shop opened from `origin` (1 menu, 2 selector), autoreleased.
     static zen::Scene* createScene(int origin);
     static ShopView* create(int origin);
+    /// Pages turn in 0.5 s alongside a spring-back still running.
     ShopView();
     bool init(int origin);
 

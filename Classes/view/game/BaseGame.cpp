@@ -358,11 +358,7 @@ void BaseGame::onBtnPause(void*) {
 
     // The dialog belongs to the paused tree but must slide in.
     Utils::pauseAndResumeAll(pauseDiag, false);
-    pauseDiag->stopAllActions();
-    pauseDiag->setPosition(0, 0);
-    pauseDiag->setVisible(true);
-    pauseDiag->runAction(
-        zen::EaseIn::create(zen::MoveTo::create(0.15f, zen::Vec2(0, -winSize.height)), 1.2f));
+    slideDiagIn(pauseDiag, 0.15f, 1.2f);
     AdviewHelperX::sharedHelper()->showInterstitial();
 }
 

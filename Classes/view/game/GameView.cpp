@@ -43,7 +43,7 @@ const float DODGE_WINDOW = 0.15f;
 
 const float kPassScales[GameView::STEP_COUNT] = {0.7f, 0.74f, 0.76f, 0.8f};
 // clang-format off
-const zen::Vec2 kSpots[24] = {
+const zen::Vec2 kSpots[2 * GameView::LANE_COUNT * GameView::STEP_COUNT] = {
     // ZIB's spots, lane by lane, step 0 (farthest) to 3 (nearest).
     {156, 131}, {136, 110}, {109, 83}, {66, 52},
     {224, 132}, {225, 113}, {226, 83}, {231, 50},
@@ -72,6 +72,12 @@ void runCopy(zen::Node* node, zen::Action* prepared, int tag) {
     if (node && prepared) node->runAction(tagged(prepared->copy(), tag));
 }
 
+// The named frame's sprite, or an empty one where the frame is missing, so that play goes on.
+zen::Sprite* spriteOrBlank(const char* frameName) {
+    zen::Sprite* sprite = zen::Sprite::createWithFrameName(frameName);
+    return sprite ? sprite : zen::Sprite::create();
+}
+
 zen::IntervalAction* animate(const char* name, int frames, float fps = 12.0f, int start = 1) {
     return Utils::getAnimate(name, frames, fps, start);
 }
@@ -89,8 +95,6 @@ GameView* GameView::create() {
 }
 
 GameView::GameView() {
-    for (int i = 0; i < STEP_COUNT; ++i) passScales[i] = kPassScales[i];
-    for (int i = 0; i < 24; ++i) spots[i] = kSpots[i];
     horses = new zen::ObjectArray<zen::Sprite>();
     chicks = new zen::ObjectArray<zen::Sprite>();
     coins = new zen::IntDictionary<zen::Sprite>();
@@ -102,6 +106,18 @@ GameView::~GameView() {
     zen::releaseAndClear(chicks);
     zen::releaseAndClear(coins);
     zen::releaseAndClear(levelData);
+}
+
+zen::Vec2 GameView::getZibSpot(int zibLane, int zibStep) const {
+    return kSpots[zibLane * STEP_COUNT + zibStep];
+}
+
+zen::Vec2 GameView::getChickTarget(int chickLane, int zibStep) const {
+    return kSpots[LANE_COUNT * STEP_COUNT + chickLane * STEP_COUNT + zibStep];
+}
+
+float GameView::getPassScale(int zibStep) const {
+    return kPassScales[zibStep];
 }
 
 void GameView::releasePrepared() {
@@ -131,15 +147,13 @@ bool GameView::init() {
     }
     zen::assignRetained(hitSparkAction, static_cast<zen::Action*>(animate("hitef/hit", 6)));
 
-    zib = zen::Sprite::createWithFrameName("zib_01.png");
-    if (!zib) zib = zen::Sprite::create();
+    zib = spriteOrBlank("zib_01.png");
     zib->setAnchorPoint(zen::Vec2(0.4f, 0));
     zib->setPosition(getZibSpot(lane, step));
     zib->setScale(computeScale(step));
     addChild(zib, 2);
 
-    aura = zen::Sprite::createWithFrameName("zibef/zib_ef_01.png");
-    if (!aura) aura = zen::Sprite::create();
+    aura = spriteOrBlank("zibef/zib_ef_01.png");
     zen::Size zibSize = zib->getContentSize();
     aura->setPosition(zibSize.width * 0.5f, zibSize.height * 6 / 7);
     zib->addChild(aura);
@@ -164,13 +178,11 @@ bool GameView::init() {
         addChild(bottom, 4);
     }
 
-    hand = zen::Sprite::createWithFrameName("hand_01.png");
-    if (!hand) hand = zen::Sprite::create();
+    hand = spriteOrBlank("hand_01.png");
     zen::Size handSize = hand->getContentSize();
     hand->setPosition(handSize.width / 2, handSize.height / 2);
     addChild(hand, 4);
-    chickInHand = zen::Sprite::createWithFrameName("chick.png");
-    if (!chickInHand) chickInHand = zen::Sprite::create();
+    chickInHand = spriteOrBlank("chick.png");
     chickInHand->setPosition(handSize.width / 2, handSize.height);
     hand->addChild(chickInHand, -1);
     zen::assignRetained(chickReadyAction, static_cast<zen::Action*>(animate("chickready/chick_ready", 10)));
@@ -199,8 +211,7 @@ bool GameView::init() {
 
 void GameView::initCounters() {
     const zen::Color3 red(255, 0, 0);
-    zen::Sprite* chickIcon = zen::Sprite::createWithFrameName("gameui/icon_chick.png");
-    if (!chickIcon) chickIcon = zen::Sprite::create();
+    zen::Sprite* chickIcon = spriteOrBlank("gameui/icon_chick.png");
     chickIcon->setPosition(25, 210);
     addChild(chickIcon, 10);
     const zen::Size chickIconSize = chickIcon->getContentSize();
@@ -211,8 +222,7 @@ void GameView::initCounters() {
                            chickIcon->getPositionY());
     addChild(hitsLabel, 10, HITS_LABEL_TAG);
 
-    zen::Sprite* zibIcon = zen::Sprite::createWithFrameName("gameui/icon_zib.png");
-    if (!zibIcon) zibIcon = zen::Sprite::create();
+    zen::Sprite* zibIcon = spriteOrBlank("gameui/icon_zib.png");
     zibIcon->setPosition(chickIcon->getPositionX(), chickIcon->getPositionY() + chickIconSize.height / 2 +
                                                         10 + zibIcon->getContentSize().height / 2);
     addChild(zibIcon, 10);
@@ -388,7 +398,7 @@ void GameView::onChickFlown(zen::Node* chick) {
 
 void GameView::checkCollision(float) {
     pickCoin();
-    const float pass = passScales[step];
+    const float pass = getPassScale(step);
     // Landings change the list; walk a snapshot.
     std::vector<zen::Sprite*> flying(chicks->begin(), chicks->end());
     for (zen::Sprite* chick : flying) {
@@ -441,10 +451,15 @@ void GameView::onLanding(zen::Node* chickNode, bool hit) {
             }
         }
         chick->stopAllActions();
-        chick->runAction(zen::Sequence::create(
-            {zen::Spawn::create({animate(curMagic->getBrokenImgs().c_str(), curMagic->getBrokenFrames()),
-                                 zen::ScaleTo::create(0.01f, 1.0f)}),
-             zen::Call::create(this, ZEN_CALL_NODE(GameView::playMagicBroken))}));
+        if (curMagic) {
+            chick->runAction(zen::Sequence::create(
+                {zen::Spawn::create({animate(curMagic->getBrokenImgs().c_str(), curMagic->getBrokenFrames()),
+                                     zen::ScaleTo::create(0.01f, 1.0f)}),
+                 zen::Call::create(this, ZEN_CALL_NODE(GameView::playMagicBroken))}));
+        } else {
+            // Without a thrown item there is no breaking picture: the chick just goes.
+            chick->removeFromParent(true);
+        }
     } else {
         hitsInRow = 0;
         ++dodgesInRow;

@@ -115,10 +115,10 @@ class GameView : public BaseGame {
     void onBtnRestart(void* sender) override;
 
     /// Where ZIB's feet stand for (lane, step), and where a chick aims for (lane, step).
-    zen::Vec2 getZibSpot(int lane, int step) const { return spots[lane * STEP_COUNT + step]; }
-    zen::Vec2 getChickTarget(int lane, int step) const { return spots[12 + lane * STEP_COUNT + step]; }
+    zen::Vec2 getZibSpot(int lane, int step) const;
+    zen::Vec2 getChickTarget(int lane, int step) const;
     /// The scale below which a chick has flown past ZIB at `step`.
-    float getPassScale(int step) const { return passScales[step]; }
+    float getPassScale(int step) const;
 
     /// ZIB's lane (CHANNEL) and step (0..3).
     int getLane() const { return lane; }
@@ -154,8 +154,6 @@ class GameView : public BaseGame {
 
     int lane = CHANNEL_MIDDLE;
     int step = 0;
-    float passScales[STEP_COUNT];
-    zen::Vec2 spots[24];
     zen::Sprite* zib = nullptr;
     zen::Sprite* hitSpark = nullptr;
     zen::Sprite* hand = nullptr;
