@@ -132,6 +132,8 @@ void BaseGame::onExit() {
         if (!task->isFinished()) scheduler.unscheduleAllForTarget(task);
     tasks->removeAll();
     if (TextureManager::shared()->getCurLayer() == this) TextureManager::shared()->setBaseLayer(nullptr);
+    // The song watch holds the game without owning it: a game that leaves by any way stops hearing it.
+    if (sound()->getListener() == this) sound()->removeListener();
     BaseLayer::onExit();
 }
 
