@@ -59,7 +59,8 @@ std::vector<Token> tokenize(const std::string& paragraph) {
         char32_t cp = nextCodePoint(paragraph, pos);
         std::string ch = paragraph.substr(start, pos - start);
         if (cp == ' ' || cp == '\t') {
-            separator += ch;
+            // Fonts have no glyph for a tab (it would draw as a box): it indents like four blanks.
+            separator += cp == '\t' ? std::string(4, ' ') : ch;
             inWord = false;
         } else if (isClosingPunctuation(cp) && !tokens.empty() && separator.empty()) {
             tokens.back().text += ch;

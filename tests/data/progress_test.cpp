@@ -59,7 +59,7 @@ TEST_F(ProgressTest, CheckPointOutsideOneToSevenShowsTheAssertBox) {
     ASSERT_EQ(platform.messages.size(), 1u);
     const std::string& message = platform.messages[0];
     EXPECT_EQ(message.rfind("Assert error: ", 0), 0u);
-    EXPECT_NE(message.find("GameInfo.cpp function:setCheckPoint line:508"), std::string::npos);
+    EXPECT_EQ(message, "Assert error: Classes/view/data/GameInfo.cpp function:setCheckPoint line:508");
 }
 
 struct WinCase {

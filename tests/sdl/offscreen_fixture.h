@@ -133,3 +133,8 @@ class OffscreenTest : public ::testing::TestWithParam<const char*> {
     std::unique_ptr<zen::sdl::SdlRenderer> renderer;
     std::string savedRoot;
 };
+
+/// Names the renderer instances "software" and "sdl" in test lists.
+inline std::string RendererName(const ::testing::TestParamInfo<const char*>& info) {
+    return info.param;
+}

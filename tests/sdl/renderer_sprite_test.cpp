@@ -208,6 +208,6 @@ TEST_P(SpriteDrawing, APictureThatDoesNotDecodeIsReportedOnceAndSkipped) {
     EXPECT_TRUE(colorNear(at(100, 200), kBlack));
 }
 
-INSTANTIATE_TEST_SUITE_P(Renderers, SpriteDrawing, ::testing::Values("software", "sdl"));
+INSTANTIATE_TEST_SUITE_P(Renderers, SpriteDrawing, ::testing::Values("software", "sdl"), RendererName);
 
 }  // namespace

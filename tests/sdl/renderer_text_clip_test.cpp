@@ -202,7 +202,7 @@ TEST_P(TransitionDrawing, ATileFadeClearsTheBottomLeftCornerFirst) {
     EXPECT_TRUE(colorNear(at(475, 315), kRed));
 }
 
-INSTANTIATE_TEST_SUITE_P(Renderers, TextAndClipDrawing, ::testing::Values("software", "sdl"));
-INSTANTIATE_TEST_SUITE_P(Renderers, TransitionDrawing, ::testing::Values("software", "sdl"));
+INSTANTIATE_TEST_SUITE_P(Renderers, TextAndClipDrawing, ::testing::Values("software", "sdl"), RendererName);
+INSTANTIATE_TEST_SUITE_P(Renderers, TransitionDrawing, ::testing::Values("software", "sdl"), RendererName);
 
 }  // namespace

@@ -84,6 +84,13 @@ TEST(TextLayout, ExplicitBreaksMakeLines) {
     EXPECT_EQ(layoutText(kFont, 16, "one\n\nthree", 0).lines[1].text, "");
 }
 
+TEST(TextLayout, ATabIndentsLikeFourBlanksInsteadOfDrawingAMissingGlyph) {
+    zen::TextLayout tabbed = layoutText(kFont, 20, "\tYou give us review", 0);
+    ASSERT_EQ(tabbed.lines.size(), 1u);
+    EXPECT_EQ(tabbed.lines[0].text, "    You give us review");
+    EXPECT_FLOAT_EQ(tabbed.size.width, layoutText(kFont, 20, "    You give us review", 0).size.width);
+}
+
 TEST(TextLayout, AWordWiderThanTheBoxIsSplitBetweenCharacters) {
     zen::TextLayout layout = layoutText(kFont, 20, "ab 1234567890123456789", 60);
     ASSERT_GE(layout.lines.size(), 3u);

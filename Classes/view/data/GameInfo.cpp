@@ -319,7 +319,7 @@ void GameInfo::setColorTwoLevel(int level) {
 }
 
 void GameInfo::setCheckPoint(int game) {
-    ZORVANT_ASSERT(game >= 1 && game <= kGames, __FILE__, "setCheckPoint", 508);
+    ZORVANT_ASSERT(game >= 1 && game <= kGames, "Classes/view/data/GameInfo.cpp", "setCheckPoint", 508);
     state.checkPoint = game;
 }
 
