@@ -9,7 +9,7 @@ packages=(
   libjsoncpp-dev libsqlite3-dev libexpat1-dev libssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   python3 python3-pil python3-numpy python3-fonttools lame
-  fonts-wqy-microhei fonts-arphic-gkai00mp
+  fonts-wqy-microhei fonts-arphic-gkai00mp fonts-dejavu-core
 )
 
 missing=()

@@ -4,6 +4,8 @@ import shutil
 
 from fontTools.ttLib import TTCollection, TTFont
 
+from . import latin
+
 # Where each font comes from. A collection (.ttc) gives up its first face as a standalone TrueType
 # file, so that every loader opens it without a face index.
 SOURCES = {
@@ -20,6 +22,21 @@ SOURCES = {
         "face": None,
         "licence": "/usr/share/doc/fonts-arphic-gkai00mp/copyright",
         "licence_name": "fonts/LICENSE-arphic-gkai00mp.txt",
+        # The Kai's own Latin is fixed-width at half an em: English ran past the text boxes. Its ASCII
+        # and Latin letters come from DejaVu Sans Condensed, whose widths are those of common text
+        # sans faces (plain DejaVu Sans is as wide as the Kai's half em). Bitstream Vera licence:
+        # modification allowed under another name, notices kept.
+        "latin": {
+            "package": "fonts-dejavu-core",
+            "path": "/usr/share/fonts/truetype/dejavu/DejaVuSansCondensed.ttf",
+            "licence": "/usr/share/doc/fonts-dejavu-core/copyright",
+            "licence_name": "fonts/LICENSE-dejavu.txt",
+            "copyright": "Copyright (c) 2003 by Bitstream, Inc. All Rights Reserved. Bitstream Vera is a "
+                         "trademark of Bitstream, Inc. DejaVu changes are in public domain.",
+        },
+        "family": "Zorvant Kai",
+        # the date of the change the licence asks to be noted in the file (fixed: same bytes every run)
+        "changed": "2026-12-23",
     },
 }
 
@@ -29,7 +46,25 @@ def source_files():
     out = []
     for s in SOURCES.values():
         out += [s["path"], s["licence"]]
+        if "latin" in s:
+            out += [s["latin"]["path"], s["latin"]["licence"]]
     return out
+
+
+def _merged(s, dst):
+    """The CJK font with the Latin font's letters; returns what the merge did."""
+    latin.quiet_loading()
+    # the timestamp is kept so that the file is the same every run; bounding boxes are not recounted
+    # over all seven thousand glyphs (seconds), the merge widens the summaries for its own glyphs
+    cjk = TTFont(s["path"], recalcTimestamp=False, recalcBBoxes=False)
+    src = TTFont(s["latin"]["path"])
+    done = latin.merge(cjk, src)
+    how = "ASCII and the Latin letters replaced with %s glyphs, scaled %.4f and raised %d units onto the " \
+          "capitals of %s; renamed %s" % (src["name"].getDebugName(1), done["scale"], done["shift"],
+                                         cjk["name"].getDebugName(1), s["family"])
+    latin.label(cjk, s["family"], s["changed"], how, s["latin"]["copyright"])
+    cjk.save(dst, reorderTables=True)
+    return done
 
 
 def install(root):
@@ -38,7 +73,12 @@ def install(root):
     info = {}
     for name, s in sorted(SOURCES.items()):
         dst = os.path.join(root, name)
-        if s["face"] is None:
+        licences = [(s["licence"], s["licence_name"])]
+        merged = None
+        if "latin" in s:
+            merged = _merged(s, dst)
+            licences.append((s["latin"]["licence"], s["latin"]["licence_name"]))
+        elif s["face"] is None:
             shutil.copyfile(s["path"], dst)
         else:
             # timestamps and bounding boxes are kept as they are so that the file is the same every run
@@ -46,8 +86,11 @@ def install(root):
             face.recalcTimestamp = False
             face.recalcBBoxes = False
             face.save(dst, reorderTables=True)
-        shutil.copyfile(s["licence"], os.path.join(root, s["licence_name"]))
+        for src, licence_name in licences:
+            shutil.copyfile(src, os.path.join(root, licence_name))
         family = TTFont(dst, lazy=True)["name"].getDebugName(1)
-        info[name] = {"family": family, "package": s["package"], "licence": s["licence_name"],
+        info[name] = {"family": family, "package": s["package"], "licences": [n for _, n in licences],
                       "bytes": os.path.getsize(dst)}
+        if merged:
+            info[name]["latin"] = dict(merged, package=s["latin"]["package"])
     return info

@@ -1,7 +1,7 @@
 #!/usr/bin/python3
-# Both game fonts are plain TrueType files and have a glyph for every character the game can draw:
-# the text table in both languages, the labels the scenes draw, and every string literal of the game
-# code (which holds the text table as compiled in).
+# Both game fonts are plain TrueType files with proportional Latin letters and have a glyph for every
+# character the game can draw: the text table in both languages, the labels the scenes draw, and every
+# string literal of the game code (which holds the text table as compiled in).
 import os
 
 from fontTools.ttLib import TTFont
@@ -41,9 +41,16 @@ for name in sorted(c.manifest["fonts"]):
     with open(path, "rb") as f:
         magic = f.read(4)
     c.expect(magic in (b"\x00\x01\x00\x00", b"true"), "font %s is not a single TrueType font (%r)" % (name, magic))
-    lic = c.manifest["fonts"][name].get("licence")
-    c.expect(bool(lic) and os.path.exists(c.path(lic)), "font %s has no licence file beside it" % name)
-    cmap = TTFont(path, lazy=True).getBestCmap()
+    licences = c.manifest["fonts"][name].get("licences") or []
+    c.expect(bool(licences), "font %s names no licence" % name)
+    for lic in licences:
+        c.expect(os.path.exists(c.path(lic)), "font %s: licence file %s missing" % (name, lic))
+    font = TTFont(path, lazy=True)
+    cmap = font.getBestCmap()
+    # English texts are laid out in boxes sized for proportional letters
+    widths = {ch: font["hmtx"][cmap[ord(ch)]][0] for ch in "im" if ord(ch) in cmap}
+    c.expect(len(widths) == 2 and widths["i"] * 2 < widths["m"], "font %s has fixed-width Latin letters %s" %
+             (name, widths))
     missing = sorted(ch for ch in wanted if ord(ch) not in cmap)
     c.expect(not missing, "font %s lacks %d characters: %s" % (
         name, len(missing), ", ".join("%r from %s" % (ch, wanted[ch]) for ch in missing[:20])))
