@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 # Every sheet parses in the format the engine reads, every frame lies inside its texture without
 # overlapping another, the hd copy is exactly twice the size, frames are not blank, the frames of an
-# animation differ from one another, and full-screen backgrounds cover the whole screen.
+# animation differ from one another, an animation's last frame that stays on screen looks like the
+# still frame it follows, and full-screen backgrounds cover the whole screen.
 import os
 import plistlib
 
@@ -13,6 +14,9 @@ from common import Check
 KEYS = {"x", "y", "w", "h", "rotated", "offsetX", "offsetY", "sourceW", "sourceH"}
 # pictures laid over a background: they have see-through parts on purpose
 OVERLAYS = {"game/gameBgMask.png", "game/gameBg_6Mask.png", "game/water.png"}
+# last frames that the game holds on screen in place of a still frame (the chick in the hand between
+# throws): they must show the same picture
+HELD = {"chickready/chick_ready_10.png": "chick.png"}
 
 c = Check(__doc__)
 m = c.manifest
@@ -74,6 +78,12 @@ for e in cat.of_kind("seq"):
         if a in pixels and b in pixels:
             diff = np.abs(pixels[a].astype(np.int16) - pixels[b].astype(np.int16)).max(axis=2)
             c.expect(float((diff > 40).mean()) > 0.005, "frames %s and %s look the same" % (a, b))
+
+for held, still in sorted(HELD.items()):
+    if c.expect(held in pixels and still in pixels, "frames %s and %s missing" % (held, still)):
+        a, b = pixels[held].astype(np.int16), pixels[still].astype(np.int16)
+        c.expect(a.shape == b.shape and int(np.abs(a - b).max()) <= 8,
+                 "held frame %s does not look like %s" % (held, still))
 
 for e in cat.of_kind("picture"):
     sd, hd = c.path(e.name), c.path("hd", e.name)

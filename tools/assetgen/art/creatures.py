@@ -62,16 +62,23 @@ def draw_chick(c, params, i, n):
         w = math.sin(cycle(i, n))
         chick(c, cx, cy - 1.5 * w, r, wing=w, face="happy")
     else:
-        # launched: surprised, then tumbling head over heels
+        # readying in the hand after a throw: surprised, one roll head over heels, a squashed landing,
+        # then upright as the idle chick ("chick.png"), which the hand holds until the next throw
         if i < 3:
             chick(c, cx, cy + 1 - i, r, wing=0.8 - 0.5 * i, face="scared", squash=1.0 - 0.06 * (2 - i))
-        else:
+        elif i < n - 2:
             tmp = Canvas(c.w, c.h, c.ss)
-            chick(tmp, cx, cy, r, wing=1.0 if i % 2 else -0.6, face="scared" if i < 6 else "dizzy", feet=True)
-            c.blit(tmp.rotated((i - 2) * 45), 0, 0)
-        for k in range(2 if i >= 3 else 0):
-            a = i * 0.9 + k * 2.6
-            c.arc(cx, cy, r * 1.35, r * 1.35, math.degrees(a), math.degrees(a) + 60, 1.4, (255, 255, 255), alpha=0.8)
+            chick(tmp, cx, cy, r, wing=1.0 if i % 2 else -0.6, face="scared" if i < 5 else "happy")
+            c.blit(tmp.rotated(360.0 * (i - 2) / (n - 4)), 0, 0)
+            for k in range(2):
+                a = i * 0.9 + k * 2.6
+                c.arc(cx, cy, r * 1.35, r * 1.35, math.degrees(a), math.degrees(a) + 60, 1.4, (255, 255, 255),
+                      alpha=0.8)
+        elif i == n - 2:
+            # squashed onto the same feet line as the upright chick
+            chick(c, cx, cy + r * 1.18 * (1 - 0.86), r, wing=0.7, squash=0.86)
+        else:
+            draw_chick(c, ["idle"], 0, 1)
 
 
 HORSES = {
