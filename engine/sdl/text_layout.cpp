@@ -71,6 +71,8 @@ std::vector<Token> tokenize(const std::string& paragraph) {
             inWord = false;
         } else if (inWord && separator.empty()) {
             tokens.back().text += ch;
+            // A line may break after a colon inside a word ("Skill:Description" texts have no blank).
+            if (cp == ':') inWord = false;
         } else {
             tokens.push_back({separator, ch});
             separator.clear();

@@ -91,6 +91,18 @@ TEST(TextLayout, ATabIndentsLikeFourBlanksInsteadOfDrawingAMissingGlyph) {
     EXPECT_FLOAT_EQ(tabbed.size.width, layoutText(kFont, 20, "    You give us review", 0).size.width);
 }
 
+TEST(TextLayout, ALineMayBreakAfterAColonInsideAWord) {
+    const std::string text = "ZorvantStyle:Invincible";
+    const float oneLine = layoutText(kFont, 12, text, 0).size.width;
+    zen::TextLayout wide = layoutText(kFont, 12, text, oneLine + 1);
+    ASSERT_EQ(wide.lines.size(), 1u);
+    EXPECT_EQ(wide.lines[0].text, text);
+    zen::TextLayout narrow = layoutText(kFont, 12, text, oneLine * 0.8f);
+    ASSERT_EQ(narrow.lines.size(), 2u);
+    EXPECT_EQ(narrow.lines[0].text, "ZorvantStyle:");
+    EXPECT_EQ(narrow.lines[1].text, "Invincible");
+}
+
 TEST(TextLayout, AWordWiderThanTheBoxIsSplitBetweenCharacters) {
     zen::TextLayout layout = layoutText(kFont, 20, "ab 1234567890123456789", 60);
     ASSERT_GE(layout.lines.size(), 3u);
