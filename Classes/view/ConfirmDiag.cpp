@@ -71,6 +71,10 @@ void ConfirmDiag::doCloseCallback() {
     pending.call();
 }
 
+void ConfirmDiag::onSceneWentAway() {
+    callback.clear();
+}
+
 void ConfirmDiag::describe(Json::Value& out) const {
     ModalDiag::describe(out);
     out["hasCallback"] = callback.isSet();

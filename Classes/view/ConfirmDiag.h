@@ -37,6 +37,10 @@ class ConfirmDiag : public ModalDiag {
 
     void describe(Json::Value& out) const override;
 
+  protected:
+    /// The callback's target may go with its scene: a dialog whose scene went away forgets it.
+    void onSceneWentAway() override;
+
   private:
     /// End of the slide-out after the corner close: leave, then the callback (which may show again).
     void doCloseCallback();

@@ -105,8 +105,9 @@ void ModalDiag::slideOut(zen::CallSelector done) {
 }
 
 void ModalDiag::removeSelf() {
-    removeFromParent(true);
+    // Cleared first: leaving the scene through here is a normal hide, not the scene going away.
     shown = false;
+    removeFromParent(true);
 }
 
 void ModalDiag::slideOutAndRemove() {
@@ -130,8 +131,10 @@ void ModalDiag::onEnter() {
 void ModalDiag::onExit() {
     zen::Director::shared().getTouchDispatcher().removeHandler(static_cast<zen::TargetedTouchHandler*>(this));
     // Leaving the scene ends the showing, also when the scene itself goes while the dialog is up.
+    const bool sceneWentAway = shown;
     shown = false;
     zen::Layer::onExit();
+    if (sceneWentAway) onSceneWentAway();
 }
 
 void ModalDiag::describe(Json::Value& out) const {

@@ -77,6 +77,8 @@ class ModalDiag : public zen::Layer, public zen::TargetedTouchHandler {
     void removeSelf();
     /// When shown: slides out, then leaves the scene.
     void slideOutAndRemove();
+    /// The scene holding the dialog was replaced while the dialog was up (not hidden).
+    virtual void onSceneWentAway() {}
 
     zen::ColorLayer* dim = nullptr;  // child
     zen::Label* label = nullptr;     // child

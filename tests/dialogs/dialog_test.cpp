@@ -273,6 +273,25 @@ TEST_F(DialogTest, TheInstanceOutlivesSceneChanges) {
     EXPECT_EQ(nextLayer->began, 0u);
 }
 
+TEST_F(DialogTest, ACallbackWhoseSceneWentAwayIsForgotten) {
+    // The target lives with the scene that is replaced while the dialog is up.
+    Probe* doomed = new Probe();
+    showConfirm(false, doomed);
+    zen::Scene* next = zen::Scene::create();
+    next->addChild(RecordingLayer::create());
+    zen::Director::shared().replaceScene(next);
+    runFrames(2);
+    doomed->release();
+    ConfirmDiag* diag = ConfirmDiag::sharedDiag();
+    EXPECT_FALSE(diag->hasCallBack());
+    // A later message shown without a callback closes without calling into the freed target.
+    diag->show("Again", false, 20);
+    runFrames(10);
+    tap(kCorner.x, kCorner.y);
+    EXPECT_GT(runUntilGone(diag), 0);
+    EXPECT_FALSE(diag->hasCallBack());
+}
+
 TEST_F(DialogTest, ShownDuringATransitionItJoinsTheIncomingScene) {
     zen::Scene* next = zen::Scene::create();
     RecordingLayer* nextLayer = RecordingLayer::create();
