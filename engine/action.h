@@ -19,11 +19,14 @@ public:
     virtual void step(float dt) = 0;
     /// Applies progress t in [0, 1].
     virtual void update(float t) = 0;
+    /// True once the action has finished; the action manager then removes it.
     virtual bool isDone() const = 0;
     /// A new autoreleased action with the same parameters and no progress.
     virtual Action* copy() const = 0;
 
+    /// The node the action runs on, null before it starts (not owned).
     Node* getTarget() const { return target; }
+    /// Tag for finding or removing the action on its node; TAG_NONE (-1) by default.
     int getTag() const { return tag; }
     void setTag(int value) { tag = value; }
 
@@ -35,6 +38,7 @@ protected:
 /// An action with a duration in seconds (0 for instant ones).
 class FiniteTimeAction : public Action {
 public:
+    /// Length in seconds; changing it affects only a run that starts afterwards.
     float getDuration() const { return duration; }
     void setDuration(float seconds) { duration = seconds; }
 
@@ -48,6 +52,7 @@ public:
     void startWithTarget(Node* target) override;
     void step(float dt) override;
     bool isDone() const override;
+    /// Seconds run since the action started.
     float getElapsed() const { return static_cast<float>(elapsed); }
 
 protected:

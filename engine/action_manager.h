@@ -16,12 +16,19 @@ class ActionManager {
   public:
     /// Starts `action` on `target`; the action must not be running elsewhere (use copy()).
     void addAction(Action* action, Node* target, bool paused);
+    /// Stops the action and releases it; unknown actions are ignored.
     void removeAction(Action* action);
+    /// Stops the first action with the tag on the target.
     void removeActionByTag(int tag, Node* target);
+    /// Stops every action of the target and lets go of the target.
     void removeAllActionsFromTarget(Node* target);
+    /// Stops every action of every target.
     void removeAllActions();
+    /// The first running action with the tag on the target, or null (not retained for the caller).
     Action* getActionByTag(int tag, Node* target) const;
+    /// Actions still running on the target (removed ones not counted).
     size_t numberOfRunningActionsInTarget(Node* target) const;
+    /// Pausing keeps the target's actions where they are; resuming goes on from there.
     void pauseTarget(Node* target);
     void resumeTarget(Node* target);
     bool isTargetPaused(Node* target) const;

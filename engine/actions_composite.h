@@ -12,8 +12,10 @@ namespace zen {
 /// steps over several of them.
 class Sequence : public IntervalAction {
 public:
+    /// An autoreleased sequence that retains the actions.
     static Sequence* create(std::initializer_list<FiniteTimeAction*> actions);
     static Sequence* create(const std::vector<FiniteTimeAction*>& actions);
+    /// Retains the actions; the duration is the sum of theirs.
     bool init(const std::vector<FiniteTimeAction*>& actions);
     ~Sequence() override;
     void startWithTarget(Node* target) override;
@@ -30,8 +32,10 @@ protected:
 /// Runs actions together; lasts as long as the longest.
 class Spawn : public IntervalAction {
 public:
+    /// An autoreleased spawn that retains the actions.
     static Spawn* create(std::initializer_list<FiniteTimeAction*> actions);
     static Spawn* create(const std::vector<FiniteTimeAction*>& actions);
+    /// Retains the actions; the duration is the longest of theirs.
     bool init(const std::vector<FiniteTimeAction*>& actions);
     ~Spawn() override;
     void startWithTarget(Node* target) override;
@@ -47,7 +51,9 @@ protected:
 /// Runs an action a number of times.
 class Repeat : public IntervalAction {
 public:
+    /// An autoreleased repeat that retains the action; lasts `times` times its duration.
     static Repeat* create(FiniteTimeAction* action, unsigned times);
+    /// Retains the action; fails for null.
     bool init(FiniteTimeAction* action, unsigned times);
     ~Repeat() override;
     void startWithTarget(Node* target) override;
@@ -64,7 +70,9 @@ protected:
 /// Runs an action again and again until stopped.
 class RepeatForever : public Action {
 public:
+    /// An autoreleased endless repeat that retains the action.
     static RepeatForever* create(IntervalAction* action);
+    /// Retains the action; fails for null.
     bool init(IntervalAction* action);
     ~RepeatForever() override;
     void startWithTarget(Node* target) override;

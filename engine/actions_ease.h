@@ -12,6 +12,7 @@ public:
     void startWithTarget(Node* target) override;
     void stop() override;
     void update(float t) override;
+    /// Maps progress t in [0, 1] to the inner action's progress.
     virtual float ease(float t) const = 0;
 
 protected:
@@ -22,7 +23,9 @@ protected:
 /// t^rate.
 class EaseIn : public EaseAction {
 public:
+    /// An autoreleased ease that retains the inner action; rate 2 is quadratic.
     static EaseIn* create(IntervalAction* action, float rate);
+    /// Retains the inner action and takes its duration.
     bool init(IntervalAction* action, float rate);
     float ease(float t) const override;
     Action* copy() const override;
@@ -34,7 +37,9 @@ protected:
 /// t^(1/rate).
 class EaseOut : public EaseAction {
 public:
+    /// An autoreleased ease that retains the inner action; rate 2 is a square root.
     static EaseOut* create(IntervalAction* action, float rate);
+    /// Retains the inner action and takes its duration.
     bool init(IntervalAction* action, float rate);
     float ease(float t) const override;
     Action* copy() const override;
@@ -46,7 +51,9 @@ protected:
 /// Overshoots the end a little, then settles (back-out, overshoot 1.70158).
 class EaseBackOut : public EaseAction {
 public:
+    /// An autoreleased ease that retains the inner action.
     static EaseBackOut* create(IntervalAction* action);
+    /// Retains the inner action and takes its duration.
     bool init(IntervalAction* action) { return initWithAction(action); }
     float ease(float t) const override;
     Action* copy() const override;
@@ -55,7 +62,9 @@ public:
 /// sin(t * pi / 2).
 class EaseSineOut : public EaseAction {
 public:
+    /// An autoreleased ease that retains the inner action.
     static EaseSineOut* create(IntervalAction* action);
+    /// Retains the inner action and takes its duration.
     bool init(IntervalAction* action) { return initWithAction(action); }
     float ease(float t) const override;
     Action* copy() const override;

@@ -33,10 +33,13 @@ private:
 /// Releases what was autoreleased; the director drains it after every frame.
 class AutoreleasePool {
 public:
+    /// The one pool of the program.
     static AutoreleasePool& shared();
+    /// Takes over one reference of the object until the next drain.
     void add(Object* object);
     /// Releases every pending object once, in the order they were added.
     void drain();
+    /// Objects waiting for the next drain.
     size_t pendingCount() const { return pending.size(); }
 
 private:
