@@ -21,12 +21,15 @@ class TransitionScene;
 /// The view: frame size in pixels, design resolution in points, stretched to fill both directions.
 class ScreenView {
 public:
+    /// The one view of the program.
     static ScreenView& shared();
+    /// Size of the window or screen in pixels.
     void setFrameSize(Size pixels);
     Size getFrameSize() const { return frameSize; }
     /// Sets the design resolution (the whole frame shows it, aspect ratio not kept).
     void setDesignResolution(Size points);
     Size getDesignResolution() const { return designSize; }
+    /// Frame pixels per design point, horizontally and vertically.
     float getScaleX() const { return frameSize.width / designSize.width; }
     float getScaleY() const { return frameSize.height / designSize.height; }
     /// Design points (origin bottom-left) to frame pixels (origin top-left), for a rectangle.
@@ -35,6 +38,7 @@ public:
     Vec2 pixelsToDesign(Vec2 pixels) const;
     /// The point-based scissor operation: clips the renderer (if any) to a rectangle in design points.
     void setScissorInPoints(float x, float y, float width, float height);
+    /// Ends the clipping set by setScissorInPoints.
     void disableScissor();
 
 private:
@@ -46,12 +50,14 @@ private:
 /// Frame order: actions, timers, pending scene change, drawing, autorelease pool drain.
 class Director {
 public:
+    /// The one director of the program.
     static Director& shared();
 
     /// Size of the visible design space in points (the design resolution).
     Size getWinSize() const;
     /// The view's frame size in pixels.
     Size getFrameSize() const;
+    /// Pixels per design point of the art in use (2 for the HD set); 1 by default.
     void setContentScaleFactor(float scale) { contentScale = scale; }
     float getContentScaleFactor() const { return contentScale; }
     /// Seconds per frame the host paces at (0.02 by default).
@@ -74,6 +80,7 @@ public:
     /// True while a transition scene runs; touches and the back key are not delivered then.
     bool isInTransition() const;
 
+    /// The shared timers, actions and touch dispatcher, owned by the director.
     Scheduler& getScheduler() { return scheduler; }
     ActionManager& getActionManager() { return actionManager; }
     TouchDispatcher& getTouchDispatcher() { return touchDispatcher; }
@@ -88,6 +95,7 @@ public:
     void mainLoop(float dt);
     /// Draws the running scene with the renderer (used by mainLoop and by screenshots).
     void drawScene(Renderer& renderer);
+    /// Frames run since start or the last reset.
     unsigned long long getFrameCount() const { return frameCount; }
     /// Game time run so far, in seconds.
     double getTotalTime() const { return totalTime; }
