@@ -9,7 +9,9 @@ public:
     virtual ~Application() = default;
     /// Called once when the view exists; returns false when the app cannot start.
     virtual bool onLaunch() = 0;
+    /// The app left the screen: pause music and the game.
     virtual void onEnterBackground() = 0;
+    /// The app is on screen again.
     virtual void onEnterForeground() = 0;
 };
 

@@ -9,11 +9,14 @@ namespace zen {
 /// Finds resource files by relative name ("game/ui.plist", "fonts/hylxtj.ttf").
 class FileLocator {
 public:
+    /// The one locator of the program.
     static FileLocator& shared();
+    /// Directory all resource names are relative to.
     void setResourceRoot(const std::string& directory);
     const std::string& getResourceRoot() const { return root; }
     /// A subdirectory of the root tried before the root itself ("" for none).
     void setSearchDirectory(const std::string& directory);
+    /// The subdirectory tried first ("" for none).
     const std::string& getSearchDirectory() const { return searchDirectory; }
     /// The full path of an existing file, or "" when there is none (no report).
     std::string fullPath(const std::string& name) const;
@@ -31,6 +34,7 @@ private:
 void reportMissingAsset(const std::string& name);
 /// Names reported so far (tests assert it stays empty).
 const std::vector<std::string>& reportedMissingAssets();
+/// Forgets the reported names, so each is reported again once.
 void clearReportedMissingAssets();
 
 }  // namespace zen

@@ -11,6 +11,7 @@ namespace zen {
 /// What a successful look-up yields: the method to call. Int methods return their value; void
 /// methods return 0. `releaseLocalRef` stands for freeing the host's class reference after the call.
 struct StaticMethodInfo {
+    /// Calls the method; int methods return their value, void ones 0.
     std::function<int()> call;
     void releaseLocalRef() { call = nullptr; }
 };
@@ -19,11 +20,13 @@ struct StaticMethodInfo {
 /// and the caller skips the call.
 class HostBridge {
 public:
+    /// The one bridge of the program.
     static HostBridge& shared();
 
     /// Registers (or replaces) a method. Signatures use the JNI form, e.g. "()I" or "()V".
     void registerStaticMethod(const std::string& className, const std::string& methodName,
                               const std::string& signature, std::function<int()> method);
+    /// Forgets every registered method (for tests and restarts).
     void unregisterAll();
     /// Fills `info` and returns true when the class has a method of that name and signature.
     bool getStaticMethodInfo(StaticMethodInfo& info, const std::string& className,

@@ -13,6 +13,7 @@ namespace zen {
 /// until flush(), which commits them in one transaction so a crash never leaves half a record.
 class KeyValueStore {
 public:
+    /// The one store of the program.
     static KeyValueStore& shared();
 
     /// Opens (creating if needed) the file; on any failure reports once on stderr and runs in memory.
@@ -20,11 +21,14 @@ public:
     void open(const std::string& path);
     /// Flushes and closes; later calls run in memory.
     void close();
+    /// True when backed by a database file; false when values live only in memory.
     bool isPersistent() const { return db != nullptr; }
 
+    /// The stored value, or `defaultValue` when the key is missing or has another type.
     bool getBool(const std::string& key, bool defaultValue = false);
     int getInt(const std::string& key, int defaultValue = 0);
     std::string getString(const std::string& key, const std::string& defaultValue = "");
+    /// Records a value; it reaches the file when the store is flushed.
     void setBool(const std::string& key, bool value);
     void setInt(const std::string& key, int value);
     void setString(const std::string& key, const std::string& value);

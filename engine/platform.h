@@ -14,25 +14,34 @@ class AudioPlayer;
 
 /// Text alignment inside a label's box.
 enum class HAlign { LEFT, CENTER, RIGHT };
+/// Vertical alignment of the text block inside a label's box.
 enum class VAlign { TOP, CENTER, BOTTOM };
 
 /// Seconds and microseconds since 1970, like the C library's timeval.
 struct TimeOfDay {
+    /// Whole seconds since 1970.
     long long seconds = 0;
+    /// Fraction of the second, 0..999999.
     long microseconds = 0;
 };
 
 /// One laid-out line of text: its UTF-8 content and width in points.
 struct TextLine {
+    /// The line's UTF-8 content.
     std::string text;
+    /// Width of the line in points.
     float width = 0;
 };
 
 /// Text measured with a real font: line boxes in points. Line height comes from the font.
 struct TextLayout {
+    /// Lines from top to bottom.
     std::vector<TextLine> lines;
+    /// Distance between baselines in points.
     float lineHeight = 0;
+    /// Width of the widest line and height of all lines, points.
     Size size;
+    /// False when the font file is missing; the layout is then empty.
     bool fontFound = true;
 };
 
@@ -58,6 +67,7 @@ public:
 
 /// The current platform; the host installs it before launching the app.
 Platform* platform();
+/// Installs the host's platform (not owned; it must outlive the app).
 void setPlatform(Platform* p);
 
 /// Shows the modal box through the platform ("Assert error" boxes go through here).

@@ -12,16 +12,22 @@ class Sprite;
 /// along the axes whose `changeRate` component is 1; an axis with rate 0 stays full.
 class ProgressTimer : public Node {
 public:
+    /// An autoreleased timer that shows part of the sprite (retained); null for a null sprite.
     static ProgressTimer* create(Sprite* sprite);
+    /// Retains the sprite and takes its content size.
     bool init(Sprite* sprite);
     ~ProgressTimer() override;
 
+    /// Shown part, 0..100 (clamped).
     void setPercentage(float percent);
     float getPercentage() const { return percentage; }
+    /// Where the bar grows from, in fractions of the size.
     void setMidpoint(Vec2 point) { midpoint = point; }
     Vec2 getMidpoint() const { return midpoint; }
+    /// Which axes the bar grows along: 1 grows, 0 stays full.
     void setChangeRate(Vec2 rate) { changeRate = rate; }
     Vec2 getChangeRate() const { return changeRate; }
+    /// The sprite shown (owned by the timer).
     Sprite* getSprite() const { return sprite; }
     /// The visible part of the sprite, in the timer's node space (points).
     Rect visibleRect() const;
@@ -39,7 +45,9 @@ private:
 /// Runs a progress timer's percentage from where it is to a value.
 class ProgressTo : public IntervalAction {
 public:
+    /// An autoreleased action moving the percentage to `percent` (0..100) over `seconds`.
     static ProgressTo* create(float seconds, float percent);
+    /// Sets the duration and the end percentage.
     bool init(float seconds, float percent);
     void startWithTarget(Node* target) override;
     void update(float t) override;

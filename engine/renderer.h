@@ -18,6 +18,7 @@ public:
     virtual ~Renderer() = default;
     /// Starts a frame cleared to `clear`.
     virtual void beginFrame(Color4 clear) = 0;
+    /// Finishes the frame started by beginFrame and shows it.
     virtual void endFrame() = 0;
     /// Draws `sourcePixels` of the texture (origin top-left of the picture; `rotated` sheet frames are
     /// stored turned 90 degrees clockwise) onto `quad` in node space, tinted by `tint` (alpha = opacity).
@@ -32,6 +33,7 @@ public:
                           VAlign vAlign, const Affine& transform, const Rect& box, Color4 color) = 0;
     /// Restricts drawing to a rectangle given in design points (replacing any earlier one).
     virtual void setScissor(const Rect& designPoints) = 0;
+    /// Draws over the whole frame again.
     virtual void clearScissor() = 0;
     /// Sends the following draws to an offscreen canvas the size of the frame (for transitions).
     virtual void beginOffscreen() = 0;

@@ -27,17 +27,23 @@ class Scheduler {
     /// after `interval`. A new target starts paused when `paused` is true.
     void schedule(Object* target, TimerSelector selector, float interval, unsigned repeat, float delay,
                   bool paused);
+    /// Drops one timer; safe from inside its own call.
     void unschedule(Object* target, TimerSelector selector);
+    /// Drops every timer of the target.
     void unscheduleAllForTarget(Object* target);
     /// Drops every timer of every target.
     void unscheduleAll();
+    /// Whether the target has a live timer for the selector.
     bool isScheduled(Object* target, TimerSelector selector) const;
     /// Paused targets' timers do not advance.
     void pauseTarget(Object* target);
+    /// Resumes a paused target's timers where they stopped.
     void resumeTarget(Object* target);
+    /// True while the target's timers are paused.
     bool isTargetPaused(Object* target) const;
     /// Advances every timer by dt seconds and fires those that are due.
     void update(float dt);
+    /// Live timers of all targets (for tests and leak checks).
     size_t timerCount() const;
 
     ~Scheduler();

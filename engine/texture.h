@@ -13,13 +13,18 @@ namespace zen {
 /// pictures found under the "hd" directory, 1 otherwise. The renderer keeps its own handle here.
 class Texture : public Object {
 public:
+    /// An autoreleased texture record; no pixels are read here.
     static Texture* create(const std::string& fullPath, int pixelWidth, int pixelHeight, float pointScale);
+    /// Records the path, pixel size and pixels per point.
     bool init(const std::string& fullPath, int pixelWidth, int pixelHeight, float pointScale);
     ~Texture() override;
 
+    /// The resolved path of the picture file.
     const std::string& getPath() const { return path; }
+    /// Size of the picture file in pixels.
     int getPixelWidth() const { return pixelWidth; }
     int getPixelHeight() const { return pixelHeight; }
+    /// Pixels per design point (2 for "hd" pictures, 1 otherwise).
     float getPointScale() const { return pointScale; }
     /// Size in design points.
     Size getContentSize() const { return Size(pixelWidth / pointScale, pixelHeight / pointScale); }
@@ -40,12 +45,16 @@ private:
 /// Textures by resource name ("game/ui.png"). Reads only the PNG header; the renderer loads pixels.
 class TextureCache {
 public:
+    /// The one texture cache of the program.
     static TextureCache& shared();
     /// The texture of a picture file (looked up through the FileLocator), or null and a
     /// `missing asset: NAME` report when the file does not exist or is not a PNG.
     Texture* load(const std::string& name);
+    /// A texture already loaded under the name, or null, without reporting (owned by the cache).
     Texture* find(const std::string& name) const;
+    /// Releases the named texture; unknown names are ignored.
     void remove(const std::string& name);
+    /// Releases every texture.
     void removeAll();
 
 private:

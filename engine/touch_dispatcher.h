@@ -9,6 +9,7 @@
 
 namespace zen {
 
+/// Stage of a touch event.
 enum class TouchPhase { BEGAN, MOVED, ENDED, CANCELLED };
 
 /// For each event, targeted handlers are asked in priority order (equal priority: the one added first);
@@ -19,14 +20,20 @@ enum class TouchPhase { BEGAN, MOVED, ENDED, CANCELLED };
 /// not own handlers.
 class TouchDispatcher {
 public:
+    /// Adds a handler asked one touch at a time; lower priority goes first; not owned.
     void addTargetedHandler(TargetedTouchHandler* handler, int priority, bool swallowsTouches);
+    /// Adds a handler that gets the unswallowed touches as a set; not owned.
     void addMultiTouchHandler(MultiTouchHandler* handler, int priority);
+    /// Removes a handler; it gets no further calls, also within the current dispatch.
     void removeHandler(TargetedTouchHandler* handler);
     void removeHandler(MultiTouchHandler* handler);
+    /// Removes every handler.
     void removeAllHandlers();
+    /// Whether the handler is registered (a pending removal counts as gone).
     bool hasHandler(const TargetedTouchHandler* handler) const;
     bool hasHandler(const MultiTouchHandler* handler) const;
 
+    /// Off during transitions: events are dropped.
     void setDispatchEnabled(bool enabled) { dispatchEnabled = enabled; }
     bool isDispatchEnabled() const { return dispatchEnabled; }
 
@@ -35,6 +42,7 @@ public:
     void dispatch(TouchPhase phase, const std::vector<std::pair<int, Vec2>>& points);
     /// Cancels every live touch (e.g. when a transition starts or the app goes to the background).
     void cancelAll();
+    /// Fingers down now.
     size_t liveTouchCount() const { return live.size(); }
 
     ~TouchDispatcher();

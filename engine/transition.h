@@ -11,10 +11,14 @@ namespace zen {
 /// one gets onEntryTransitionFinished and becomes the running scene.
 class TransitionScene : public Scene {
 public:
+    /// Retains the incoming scene; fails for a null one.
     bool init(float seconds, Scene* incoming);
     ~TransitionScene() override;
+    /// The scene being brought in (owned by the transition).
     Scene* getIncoming() const { return incoming; }
+    /// The scene being taken away, or null (owned by the transition).
     Scene* getOutgoing() const { return outgoing; }
+    /// Length of the transition in seconds.
     float getDuration() const { return duration; }
     /// Progress 0..1.
     float getProgress() const;
@@ -26,6 +30,7 @@ public:
     void describe(Json::Value& out) const override;
     /// Advanced by the director every frame.
     void advance(float dt);
+    /// True once the whole duration has run.
     bool isFinished() const { return elapsed >= duration; }
 
 protected:
@@ -40,6 +45,7 @@ protected:
 /// The outgoing scene fades out over the incoming one.
 class CrossFadeTransition : public TransitionScene {
 public:
+    /// An autoreleased cross-fade of `seconds` to the incoming scene.
     static CrossFadeTransition* create(float seconds, Scene* incoming);
 
 protected:
@@ -49,7 +55,9 @@ protected:
 /// Fades to a colour in the first half and from it in the second half.
 class FadeColorTransition : public TransitionScene {
 public:
+    /// An autoreleased fade through `color` to the incoming scene, `seconds` in all.
     static FadeColorTransition* create(float seconds, Scene* incoming, Color3 color);
+    /// Sets the duration, incoming scene and colour faded through.
     bool init(float seconds, Scene* incoming, Color3 color);
 
 protected:
@@ -60,6 +68,7 @@ protected:
 /// The outgoing scene disappears tile by tile, from the bottom-left to the top-right corner.
 class TileFadeTransition : public TransitionScene {
 public:
+    /// An autoreleased fade of the outgoing scene in tiles over `seconds`.
     static TileFadeTransition* create(float seconds, Scene* incoming);
 
 protected:
