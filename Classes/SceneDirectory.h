@@ -10,7 +10,7 @@ class Scene;
 
 /// Named scene factories: the front-end, the games and the widget demo.
 class SceneDirectory {
-public:
+  public:
     using Factory = zen::Scene* (*)();
     /// The scene of that name, newly created (autoreleased), or null for an unknown name.
     static zen::Scene* create(const std::string& name);

@@ -10,7 +10,7 @@ class Node;
 /// An action runs on one target node. Actions are templates: copy() gives a fresh one for another node
 /// (every user of a shared action runs its own copy).
 class Action : public Object {
-public:
+  public:
     /// Binds to the target and resets progress; called by the action manager when the action starts.
     virtual void startWithTarget(Node* target);
     /// Called when the action ends or is removed.
@@ -30,32 +30,32 @@ public:
     int getTag() const { return tag; }
     void setTag(int value) { tag = value; }
 
-protected:
+  protected:
     Node* target = nullptr;  // not retained: the action manager retains the node
     int tag = -1;
 };
 
 /// An action with a duration in seconds (0 for instant ones).
 class FiniteTimeAction : public Action {
-public:
+  public:
     /// Length in seconds; changing it affects only a run that starts afterwards.
     float getDuration() const { return duration; }
     void setDuration(float seconds) { duration = seconds; }
 
-protected:
+  protected:
     float duration = 0;
 };
 
 /// An action spread over its duration: step() accumulates time and calls update(elapsed / duration).
 class IntervalAction : public FiniteTimeAction {
-public:
+  public:
     void startWithTarget(Node* target) override;
     void step(float dt) override;
     bool isDone() const override;
     /// Seconds run since the action started.
     float getElapsed() const { return static_cast<float>(elapsed); }
 
-protected:
+  protected:
     bool initWithDuration(float seconds);
     /// Progress for the elapsed time: 1 within a tolerance of the end, so N steps of dt end an
     /// action of N * dt seconds exactly on the N-th step.
@@ -66,12 +66,12 @@ protected:
 
 /// An action that happens at once: its first step applies it and it is done.
 class InstantAction : public FiniteTimeAction {
-public:
+  public:
     void startWithTarget(Node* target) override;
     void step(float dt) override;
     bool isDone() const override { return done; }
 
-protected:
+  protected:
     bool done = false;
 };
 

@@ -11,7 +11,7 @@ namespace zen {
 /// Runs actions one after the other. Instant actions inside run exactly once, also when one frame
 /// steps over several of them.
 class Sequence : public IntervalAction {
-public:
+  public:
     /// An autoreleased sequence that retains the actions.
     static Sequence* create(std::initializer_list<FiniteTimeAction*> actions);
     static Sequence* create(const std::vector<FiniteTimeAction*>& actions);
@@ -23,7 +23,7 @@ public:
     void update(float t) override;
     Action* copy() const override;
 
-protected:
+  protected:
     std::vector<FiniteTimeAction*> actions;  // retained
     size_t current = 0;
     bool currentStarted = false;
@@ -31,7 +31,7 @@ protected:
 
 /// Runs actions together; lasts as long as the longest.
 class Spawn : public IntervalAction {
-public:
+  public:
     /// An autoreleased spawn that retains the actions.
     static Spawn* create(std::initializer_list<FiniteTimeAction*> actions);
     static Spawn* create(const std::vector<FiniteTimeAction*>& actions);
@@ -43,14 +43,14 @@ public:
     void update(float t) override;
     Action* copy() const override;
 
-protected:
+  protected:
     std::vector<FiniteTimeAction*> actions;  // retained
     std::vector<bool> finished;
 };
 
 /// Runs an action a number of times.
 class Repeat : public IntervalAction {
-public:
+  public:
     /// An autoreleased repeat that retains the action; lasts `times` times its duration.
     static Repeat* create(FiniteTimeAction* action, unsigned times);
     /// Retains the action; fails for null.
@@ -62,14 +62,14 @@ public:
     bool isDone() const override;
     Action* copy() const override;
 
-protected:
+  protected:
     FiniteTimeAction* inner = nullptr;  // retained
     unsigned times = 1, total = 0;
 };
 
 /// Runs an action again and again until stopped.
 class RepeatForever : public Action {
-public:
+  public:
     /// An autoreleased endless repeat that retains the action.
     static RepeatForever* create(IntervalAction* action);
     /// Retains the action; fails for null.
@@ -82,7 +82,7 @@ public:
     bool isDone() const override { return false; }
     Action* copy() const override;
 
-protected:
+  protected:
     IntervalAction* inner = nullptr;  // retained
 };
 

@@ -7,7 +7,7 @@ namespace zen {
 
 /// Base of the eases: runs the inner action with t mapped through ease(t).
 class EaseAction : public IntervalAction {
-public:
+  public:
     ~EaseAction() override;
     void startWithTarget(Node* target) override;
     void stop() override;
@@ -15,14 +15,14 @@ public:
     /// Maps progress t in [0, 1] to the inner action's progress.
     virtual float ease(float t) const = 0;
 
-protected:
+  protected:
     bool initWithAction(IntervalAction* action);
     IntervalAction* inner = nullptr;  // retained
 };
 
 /// t^rate.
 class EaseIn : public EaseAction {
-public:
+  public:
     /// An autoreleased ease that retains the inner action; rate 2 is quadratic.
     static EaseIn* create(IntervalAction* action, float rate);
     /// Retains the inner action and takes its duration.
@@ -30,13 +30,13 @@ public:
     float ease(float t) const override;
     Action* copy() const override;
 
-protected:
+  protected:
     float rate = 2;
 };
 
 /// t^(1/rate).
 class EaseOut : public EaseAction {
-public:
+  public:
     /// An autoreleased ease that retains the inner action; rate 2 is a square root.
     static EaseOut* create(IntervalAction* action, float rate);
     /// Retains the inner action and takes its duration.
@@ -44,13 +44,13 @@ public:
     float ease(float t) const override;
     Action* copy() const override;
 
-protected:
+  protected:
     float rate = 2;
 };
 
 /// Overshoots the end a little, then settles (back-out, overshoot 1.70158).
 class EaseBackOut : public EaseAction {
-public:
+  public:
     /// An autoreleased ease that retains the inner action.
     static EaseBackOut* create(IntervalAction* action);
     /// Retains the inner action and takes its duration.
@@ -61,7 +61,7 @@ public:
 
 /// sin(t * pi / 2).
 class EaseSineOut : public EaseAction {
-public:
+  public:
     /// An autoreleased ease that retains the inner action.
     static EaseSineOut* create(IntervalAction* action);
     /// Retains the inner action and takes its duration.

@@ -9,7 +9,7 @@ namespace zen {
 
 /// Makes the node visible.
 class Show : public InstantAction {
-public:
+  public:
     /// An autoreleased show action.
     static Show* create();
     /// Nothing to set up.
@@ -20,7 +20,7 @@ public:
 
 /// Makes the node invisible.
 class Hide : public InstantAction {
-public:
+  public:
     /// An autoreleased hide action.
     static Hide* create();
     /// Nothing to set up.
@@ -31,7 +31,7 @@ public:
 
 /// Sets the node's horizontal mirror flag.
 class FlipX : public InstantAction {
-public:
+  public:
     /// An autoreleased action that sets the mirror flag to `flipped`.
     static FlipX* create(bool flipped);
     /// Remembers the flag to set.
@@ -42,7 +42,7 @@ public:
     void update(float t) override;
     Action* copy() const override;
 
-protected:
+  protected:
     bool flip = false;
 };
 
@@ -56,7 +56,7 @@ using CallNodeSelector = void (Object::*)(Node*);
 
 /// Calls a function once. The target of a member-function call is retained until the action goes.
 class Call : public InstantAction {
-public:
+  public:
     /// Calls target->selector(); the target is retained.
     static Call* create(Object* target, CallSelector selector);
     /// Calls target->selector(node) with the node the action runs on; the target is retained.
@@ -69,7 +69,7 @@ public:
     void update(float t) override;
     Action* copy() const override;
 
-protected:
+  protected:
     Object* callTarget = nullptr;
     CallSelector selector = nullptr;
     CallNodeSelector nodeSelector = nullptr;

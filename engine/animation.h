@@ -14,7 +14,7 @@ class SpriteFrame;
 
 /// Frames shown one after another, `delayPerUnit` seconds each.
 class Animation : public Object {
-public:
+  public:
     /// An autoreleased, empty animation showing each frame `delayPerUnit` seconds.
     static Animation* create(float delayPerUnit);
     /// Sets the seconds per frame.
@@ -34,7 +34,7 @@ public:
     /// Seconds for the whole animation: frames times the delay.
     float getDuration() const { return delayPerUnit * frames.size(); }
 
-private:
+  private:
     std::vector<SpriteFrame*> frames;  // retained
     float delayPerUnit = 0.1f;
     bool restoreOriginalFrame = false;
@@ -42,7 +42,7 @@ private:
 
 /// Animations by name.
 class AnimationCache {
-public:
+  public:
     /// The one cache of the program.
     static AnimationCache& shared();
     /// Stores the animation under the name (retained); replaces one of the same name.
@@ -54,13 +54,13 @@ public:
     /// Releases every animation.
     void removeAll();
 
-private:
+  private:
     std::map<std::string, Animation*> animations;  // retained
 };
 
 /// Plays an animation on a sprite: frame i shows from i * delay to (i + 1) * delay.
 class FrameAnimation : public IntervalAction {
-public:
+  public:
     /// An autoreleased action that plays the animation (retained) once.
     static FrameAnimation* create(Animation* animation);
     /// Retains the animation and takes its duration; fails for null.
@@ -73,8 +73,8 @@ public:
     /// The animation being played (owned by the action).
     Animation* getAnimation() const { return animation; }
 
-private:
-    Animation* animation = nullptr;  // retained
+  private:
+    Animation* animation = nullptr;        // retained
     SpriteFrame* originalFrame = nullptr;  // retained while running
     int lastFrameShown = -1;
 };

@@ -5,7 +5,7 @@ namespace zen {
 
 /// The game's application class derives from this; the host creates it once.
 class Application {
-public:
+  public:
     virtual ~Application() = default;
     /// Called once when the view exists; returns false when the app cannot start.
     virtual bool onLaunch() = 0;

@@ -7,7 +7,7 @@ namespace zen {
 
 /// Paths are resource names ("snd/pelvorin1.mp3"), resolved through the FileLocator.
 class AudioPlayer {
-public:
+  public:
     virtual ~AudioPlayer() = default;
     /// Loads a music file (resource name) ahead of play; a missing one is reported.
     virtual void preloadBackgroundMusic(const std::string& name) = 0;

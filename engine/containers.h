@@ -12,7 +12,7 @@ namespace zen {
 /// An ordered array that retains its elements (create() gives an autoreleased one).
 template <class T = Object>
 class ObjectArray : public Object {
-public:
+  public:
     /// A new, empty, autoreleased array.
     static ObjectArray* create() {
         auto* a = new ObjectArray();
@@ -61,14 +61,14 @@ public:
     typename std::vector<T*>::const_iterator begin() const { return items.begin(); }
     typename std::vector<T*>::const_iterator end() const { return items.end(); }
 
-private:
+  private:
     std::vector<T*> items;
 };
 
 /// An int-keyed dictionary that retains its values; setting a key replaces (and releases) the old value.
 template <class T = Object>
 class IntDictionary : public Object {
-public:
+  public:
     /// A new, empty, autoreleased dictionary.
     static IntDictionary* create() {
         auto* d = new IntDictionary();
@@ -122,7 +122,7 @@ public:
         return result;
     }
 
-private:
+  private:
     std::map<int, T*> entries;
 };
 

@@ -2,9 +2,9 @@
 // scheduler, action manager and touch dispatcher.
 #pragma once
 
-#include <functional>
-
 #include <json/value.h>
+
+#include <functional>
 
 #include "engine/action_manager.h"
 #include "engine/geometry.h"
@@ -20,7 +20,7 @@ class TransitionScene;
 
 /// The view: frame size in pixels, design resolution in points, stretched to fill both directions.
 class ScreenView {
-public:
+  public:
     /// The one view of the program.
     static ScreenView& shared();
     /// Size of the window or screen in pixels.
@@ -41,7 +41,7 @@ public:
     /// Ends the clipping set by setScissorInPoints.
     void disableScissor();
 
-private:
+  private:
     Size frameSize{960, 640};
     Size designSize{480, 320};
 };
@@ -49,7 +49,7 @@ private:
 /// Runs the game: once per frame the host calls mainLoop(dt) after delivering input.
 /// Frame order: actions, timers, pending scene change, drawing, autorelease pool drain.
 class Director {
-public:
+  public:
     /// The one director of the program.
     static Director& shared();
 
@@ -101,14 +101,16 @@ public:
     double getTotalTime() const { return totalTime; }
 
     /// Extra members the app adds to every dump (e.g. "host"); called with the dump object.
-    void setDumpDecorator(std::function<void(Json::Value&)> decorator) { dumpDecorator = std::move(decorator); }
+    void setDumpDecorator(std::function<void(Json::Value&)> decorator) {
+        dumpDecorator = std::move(decorator);
+    }
     /// {"frame": N, "time": SECONDS, "scene": NODE, ...decorations}.
     Json::Value dump() const;
 
     /// Ends the current scene and resets every engine singleton's state (for tests and restarts).
     void reset();
 
-private:
+  private:
     void switchToNextScene();
     /// Ends the running transition: the outgoing scene exits, the incoming one becomes the running scene.
     void finishTransition();

@@ -8,7 +8,7 @@ namespace zen {
 
 /// Finds resource files by relative name ("game/ui.plist", "fonts/hylxtj.ttf").
 class FileLocator {
-public:
+  public:
     /// The one locator of the program.
     static FileLocator& shared();
     /// Directory all resource names are relative to.
@@ -25,7 +25,7 @@ public:
     /// Reads a whole file; false when it cannot be read.
     static bool readFile(const std::string& fullPath, std::string& contents);
 
-private:
+  private:
     std::string root = ".";
     std::string searchDirectory;
 };

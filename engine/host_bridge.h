@@ -19,7 +19,7 @@ struct StaticMethodInfo {
 /// The host part's static methods. Hosts register native stand-ins; a failed look-up returns false
 /// and the caller skips the call.
 class HostBridge {
-public:
+  public:
     /// The one bridge of the program.
     static HostBridge& shared();
 
@@ -32,7 +32,7 @@ public:
     bool getStaticMethodInfo(StaticMethodInfo& info, const std::string& className,
                              const std::string& methodName, const std::string& signature) const;
 
-private:
+  private:
     std::map<std::tuple<std::string, std::string, std::string>, std::function<int()>> methods;
 };
 

@@ -12,7 +12,7 @@ namespace zen {
 /// One SQLite file with table kv(key TEXT PRIMARY KEY NOT NULL, value NOT NULL); sets are buffered
 /// until flush(), which commits them in one transaction so a crash never leaves half a record.
 class KeyValueStore {
-public:
+  public:
     /// The one store of the program.
     static KeyValueStore& shared();
 
@@ -37,7 +37,7 @@ public:
 
     ~KeyValueStore();
 
-private:
+  private:
     using Value = std::variant<long long, std::string>;
     bool lookup(const std::string& key, Value& out);
     void reportOnce(const std::string& what);

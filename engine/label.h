@@ -12,7 +12,7 @@ namespace zen {
 /// the text wraps at the box width and is aligned inside it, and the content size is the box.
 /// Anchor starts at the centre. A missing font is reported once; the label then measures as empty.
 class Label : public Node {
-public:
+  public:
     /// An autoreleased label without a box (no wrapping); font size in design points.
     static Label* create(const std::string& text, const std::string& fontFile, float fontSize);
     /// An autoreleased label wrapped in and aligned inside a box of design points.
@@ -44,7 +44,7 @@ public:
     void draw(Renderer& renderer, const Affine& nodeToWorld) override;
     void describe(Json::Value& out) const override;
 
-private:
+  private:
     void relayout();
 
     std::string text, fontFile, fontPath;

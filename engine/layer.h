@@ -11,7 +11,7 @@ namespace zen {
 /// A full-window node (anchor (0, 0), content size = window size). With touch enabled it is a
 /// multi-touch handler of priority 0 while running; with the back key enabled, onBackKey() is called.
 class Layer : public Node, public MultiTouchHandler {
-public:
+  public:
     /// An autoreleased, window-sized layer with touches and the back key off.
     static Layer* create();
     bool init() override;
@@ -33,14 +33,14 @@ public:
     void onEnter() override;
     void onExit() override;
 
-protected:
+  protected:
     bool touchEnabled = false;
     bool backKeyEnabled = false;
 };
 
 /// A layer filled with one colour and opacity.
 class ColorLayer : public Layer {
-public:
+  public:
     /// An autoreleased window-sized layer filled with the colour.
     static ColorLayer* create(Color4 color);
     /// An autoreleased layer of width x height design points filled with the colour.

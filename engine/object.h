@@ -9,7 +9,7 @@ namespace zen {
 
 /// Base of everything the engine shares by reference. Starts with one reference owned by its creator.
 class Object {
-public:
+  public:
     virtual ~Object();
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
@@ -23,16 +23,16 @@ public:
     /// Current number of owners (pending autoreleases included).
     unsigned getReferenceCount() const { return referenceCount; }
 
-protected:
+  protected:
     Object() = default;
 
-private:
+  private:
     unsigned referenceCount = 1;
 };
 
 /// Releases what was autoreleased; the director drains it after every frame.
 class AutoreleasePool {
-public:
+  public:
     /// The one pool of the program.
     static AutoreleasePool& shared();
     /// Takes over one reference of the object until the next drain.
@@ -42,7 +42,7 @@ public:
     /// Objects waiting for the next drain.
     size_t pendingCount() const { return pending.size(); }
 
-private:
+  private:
     std::vector<Object*> pending;
 };
 

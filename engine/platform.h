@@ -47,7 +47,7 @@ struct TextLayout {
 
 /// Everything a backend must provide.
 class Platform {
-public:
+  public:
     virtual ~Platform() = default;
     /// True when the device language is Chinese.
     virtual bool isLanguageChinese() = 0;

@@ -11,7 +11,7 @@ class Sprite;
 /// Shows `percentage` (0..100) of its sprite. The bar grows from `midpoint` (fractions of the size)
 /// along the axes whose `changeRate` component is 1; an axis with rate 0 stays full.
 class ProgressTimer : public Node {
-public:
+  public:
     /// An autoreleased timer that shows part of the sprite (retained); null for a null sprite.
     static ProgressTimer* create(Sprite* sprite);
     /// Retains the sprite and takes its content size.
@@ -35,7 +35,7 @@ public:
     void draw(Renderer& renderer, const Affine& nodeToWorld) override;
     void describe(Json::Value& out) const override;
 
-private:
+  private:
     Sprite* sprite = nullptr;  // retained, not a child
     float percentage = 0;
     Vec2 midpoint{0.5f, 0.5f};
@@ -44,7 +44,7 @@ private:
 
 /// Runs a progress timer's percentage from where it is to a value.
 class ProgressTo : public IntervalAction {
-public:
+  public:
     /// An autoreleased action moving the percentage to `percent` (0..100) over `seconds`.
     static ProgressTo* create(float seconds, float percent);
     /// Sets the duration and the end percentage.
@@ -53,7 +53,7 @@ public:
     void update(float t) override;
     Action* copy() const override;
 
-private:
+  private:
     float from = 0, to = 100;
 };
 

@@ -14,7 +14,7 @@ class Texture;
 
 /// A drawing backend. Transforms map node space to design points.
 class Renderer {
-public:
+  public:
     virtual ~Renderer() = default;
     /// Starts a frame cleared to `clear`.
     virtual void beginFrame(Color4 clear) = 0;
@@ -23,14 +23,15 @@ public:
     /// Draws `sourcePixels` of the texture (origin top-left of the picture; `rotated` sheet frames are
     /// stored turned 90 degrees clockwise) onto `quad` in node space, tinted by `tint` (alpha = opacity).
     /// `flipX` mirrors the picture inside the quad.
-    virtual void drawTexture(Texture* texture, const Rect& sourcePixels, bool rotated, const Affine& transform,
-                             const Rect& quad, Color4 tint, bool flipX) = 0;
+    virtual void drawTexture(Texture* texture, const Rect& sourcePixels, bool rotated,
+                             const Affine& transform, const Rect& quad, Color4 tint, bool flipX) = 0;
     /// Fills `quad` in node space with a colour.
     virtual void drawSolid(const Affine& transform, const Rect& quad, Color4 color) = 0;
     /// Draws laid-out text; `box` is the label's content rectangle in node space and the lines are
     /// aligned inside it.
-    virtual void drawText(const std::string& fontPath, float fontSize, const TextLayout& layout, HAlign hAlign,
-                          VAlign vAlign, const Affine& transform, const Rect& box, Color4 color) = 0;
+    virtual void drawText(const std::string& fontPath, float fontSize, const TextLayout& layout,
+                          HAlign hAlign, VAlign vAlign, const Affine& transform, const Rect& box,
+                          Color4 color) = 0;
     /// Restricts drawing to a rectangle given in design points (replacing any earlier one).
     virtual void setScissor(const Rect& designPoints) = 0;
     /// Draws over the whole frame again.

@@ -7,7 +7,7 @@ namespace zen {
 
 /// A full-window root node (anchor (0, 0), content size = window size).
 class Scene : public Node {
-public:
+  public:
     /// An autoreleased, empty, window-sized scene.
     static Scene* create();
     bool init() override;

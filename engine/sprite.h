@@ -13,7 +13,7 @@ class Texture;
 /// A textured rectangle. Its content size is its frame's untrimmed size in points; its anchor starts at
 /// the centre. Made from a missing frame or file it reports the asset and yields null.
 class Sprite : public Node {
-public:
+  public:
     /// An autoreleased sprite with no picture and no size.
     static Sprite* create();
     /// From a picture file (resource name, e.g. "bg/menu_bg.png").
@@ -53,7 +53,7 @@ public:
     void draw(Renderer& renderer, const Affine& nodeToWorld) override;
     void describe(Json::Value& out) const override;
 
-protected:
+  protected:
     SpriteFrame* frame = nullptr;  // retained
     std::string frameName, fileName;
 };

@@ -16,12 +16,13 @@ class Texture;
 /// the size in points is pixels / the texture's point scale. A trimmed frame has an offset (points,
 /// y up) of its rectangle's centre from the untrimmed picture's centre and an original size.
 class SpriteFrame : public Object {
-public:
+  public:
     /// An autoreleased frame that retains the texture; rectangle in texture pixels.
     static SpriteFrame* create(Texture* texture, const Rect& pixelRect, bool rotated, Vec2 offsetPoints,
                                Size originalSizePoints);
     /// Fails for a null texture.
-    bool init(Texture* texture, const Rect& pixelRect, bool rotated, Vec2 offsetPoints, Size originalSizePoints);
+    bool init(Texture* texture, const Rect& pixelRect, bool rotated, Vec2 offsetPoints,
+              Size originalSizePoints);
     ~SpriteFrame() override;
 
     /// The texture the frame cuts from (owned by the frame).
@@ -41,7 +42,7 @@ public:
     /// Set by the cache when it adds the frame.
     void setName(const std::string& value) { name = value; }
 
-private:
+  private:
     Texture* texture = nullptr;  // retained
     Rect pixelRect;
     bool rotated = false;
@@ -52,7 +53,7 @@ private:
 
 /// Frames by name from loaded sheets. A sheet is a property list with "texture", "scale" and "frames".
 class FrameCache {
-public:
+  public:
     /// The one frame cache of the program.
     static FrameCache& shared();
     /// Loads every frame of the sheet (resource name, e.g. "game/ui.plist"); a missing or damaged
@@ -73,7 +74,7 @@ public:
     /// Number of frames held.
     size_t frameCount() const { return frames.size(); }
 
-private:
+  private:
     std::map<std::string, SpriteFrame*> frames;  // retained
     std::map<std::string, std::vector<std::string>> framesOfSheet;
 };

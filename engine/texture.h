@@ -12,7 +12,7 @@ namespace zen {
 /// A picture file known by its resolved path and pixel size. `pointScale` is pixels per point: 2 for
 /// pictures found under the "hd" directory, 1 otherwise. The renderer keeps its own handle here.
 class Texture : public Object {
-public:
+  public:
     /// An autoreleased texture record; no pixels are read here.
     static Texture* create(const std::string& fullPath, int pixelWidth, int pixelHeight, float pointScale);
     /// Records the path, pixel size and pixels per point.
@@ -35,7 +35,7 @@ public:
     /// Renderer-owned data; released through the renderer when the texture goes.
     void* backendHandle = nullptr;
 
-private:
+  private:
     std::string path;
     int pixelWidth = 0, pixelHeight = 0;
     float pointScale = 1;
@@ -44,7 +44,7 @@ private:
 
 /// Textures by resource name ("game/ui.png"). Reads only the PNG header; the renderer loads pixels.
 class TextureCache {
-public:
+  public:
     /// The one texture cache of the program.
     static TextureCache& shared();
     /// The texture of a picture file (looked up through the FileLocator), or null and a
@@ -57,7 +57,7 @@ public:
     /// Releases every texture.
     void removeAll();
 
-private:
+  private:
     std::map<std::string, Texture*> textures;  // retained
 };
 

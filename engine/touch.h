@@ -10,7 +10,7 @@ namespace zen {
 
 /// One finger (or the mouse, id 0). Locations are in design points, origin bottom-left.
 class Touch : public Object {
-public:
+  public:
     /// An autoreleased touch with the host's id at a point in design points.
     static Touch* create(int id, Vec2 location);
     /// Start, previous and current location all begin at the point.
@@ -26,7 +26,7 @@ public:
     /// Moves the touch; the old location becomes the previous one.
     void moveTo(Vec2 location);
 
-private:
+  private:
     int id = 0;
     Vec2 location, previous, start;
 };
@@ -34,7 +34,7 @@ private:
 /// Receives touches one by one. Returning true from onTouchBegan claims the touch: its moves, end and
 /// cancel then go to this handler only (and, with swallowing, to no one else).
 class TargetedTouchHandler {
-public:
+  public:
     virtual ~TargetedTouchHandler() = default;
     /// A finger went down; true claims the touch for this handler.
     virtual bool onTouchBegan(Touch* touch) = 0;
@@ -46,7 +46,7 @@ public:
 
 /// Receives the set of touches of each event that no targeted handler swallowed.
 class MultiTouchHandler {
-public:
+  public:
     virtual ~MultiTouchHandler() = default;
     /// Fingers that went down in this event and no handler swallowed.
     virtual void onTouchesBegan(const std::vector<Touch*>& touches) = 0;

@@ -19,7 +19,7 @@ enum class TouchPhase { BEGAN, MOVED, ENDED, CANCELLED };
 /// be gone). No touch is delivered while dispatch is disabled (during transitions). The dispatcher does
 /// not own handlers.
 class TouchDispatcher {
-public:
+  public:
     /// Adds a handler asked one touch at a time; lower priority goes first; not owned.
     void addTargetedHandler(TargetedTouchHandler* handler, int priority, bool swallowsTouches);
     /// Adds a handler that gets the unswallowed touches as a set; not owned.
@@ -47,7 +47,7 @@ public:
 
     ~TouchDispatcher();
 
-private:
+  private:
     struct TargetedEntry {
         TargetedTouchHandler* handler;
         int priority;

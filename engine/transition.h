@@ -10,7 +10,7 @@ namespace zen {
 /// when the transition starts; the outgoing one exits (with clean-up) when it ends, and then the incoming
 /// one gets onEntryTransitionFinished and becomes the running scene.
 class TransitionScene : public Scene {
-public:
+  public:
     /// Retains the incoming scene; fails for a null one.
     bool init(float seconds, Scene* incoming);
     ~TransitionScene() override;
@@ -33,7 +33,7 @@ public:
     /// True once the whole duration has run.
     bool isFinished() const { return elapsed >= duration; }
 
-protected:
+  protected:
     /// Draws both scenes for progress t.
     virtual void drawTransition(Renderer& renderer, float t) = 0;
 
@@ -44,34 +44,34 @@ protected:
 
 /// The outgoing scene fades out over the incoming one.
 class CrossFadeTransition : public TransitionScene {
-public:
+  public:
     /// An autoreleased cross-fade of `seconds` to the incoming scene.
     static CrossFadeTransition* create(float seconds, Scene* incoming);
 
-protected:
+  protected:
     void drawTransition(Renderer& renderer, float t) override;
 };
 
 /// Fades to a colour in the first half and from it in the second half.
 class FadeColorTransition : public TransitionScene {
-public:
+  public:
     /// An autoreleased fade through `color` to the incoming scene, `seconds` in all.
     static FadeColorTransition* create(float seconds, Scene* incoming, Color3 color);
     /// Sets the duration, incoming scene and colour faded through.
     bool init(float seconds, Scene* incoming, Color3 color);
 
-protected:
+  protected:
     void drawTransition(Renderer& renderer, float t) override;
     Color3 color;
 };
 
 /// The outgoing scene disappears tile by tile, from the bottom-left to the top-right corner.
 class TileFadeTransition : public TransitionScene {
-public:
+  public:
     /// An autoreleased fade of the outgoing scene in tiles over `seconds`.
     static TileFadeTransition* create(float seconds, Scene* incoming);
 
-protected:
+  protected:
     void drawTransition(Renderer& renderer, float t) override;
 };
 
