@@ -14,6 +14,7 @@
 #include "HostPartStandIn.h"
 #include "SceneDirectory.h"
 #include "TextureManager.h"
+#include "autoplay/AutoPlay.h"
 #include "common/Singleton.h"
 #include "common/SoundUtils.h"
 #include "engine/audio_player.h"
@@ -26,10 +27,6 @@
 #include "view/Waiting.h"
 #include "view/data/Lang.h"
 #include "view/game/BaseGame.h"
-#if __has_include("autoplay/AutoPlay.h")
-#include "autoplay/AutoPlay.h"
-#define ZORVANT_HAVE_AUTOPLAY 1
-#endif
 
 namespace {
 
@@ -91,10 +88,8 @@ bool AppShell::onLaunch() {
     director.runWithScene(LauchView::createScene());
     AdviewHelperX::sharedHelper()->hideAd();
     zen::HostHooks::shared().setStartHandler(&AppShell::startAt);
-#ifdef ZORVANT_HAVE_AUTOPLAY
     // `--autoplay` hands the touches of the game on screen to its bot.
     AutoPlay::install();
-#endif
     return true;
 }
 

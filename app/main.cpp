@@ -3,43 +3,12 @@
 #include <string>
 #include <vector>
 
+#include "AppShell.h"
 #include "engine/application.h"
 #include "engine/headless/headless_backend.h"
 #include "engine/host/host_paths.h"
 #include "engine/host/host_runner.h"
-
-#if __has_include("engine/sdl/window_backend.h")
 #include "engine/sdl/window_backend.h"
-#define ZORVANT_HAVE_WINDOW 1
-#endif
-
-#if __has_include("AppShell.h")
-#include "AppShell.h"
-#else
-#include "engine/director.h"
-#include "engine/label.h"
-#include "engine/scene.h"
-
-namespace {
-
-// Stands in for the game's application until it exists: one scene with a title.
-class AppShell : public zen::Application {
-  public:
-    bool onLaunch() override {
-        zen::Scene* scene = zen::Scene::create();
-        if (zen::Label* title = zen::Label::create("Zorvant", "fonts/hylxtj.ttf", 24)) {
-            title->setPosition(240, 160);
-            scene->addChild(title);
-        }
-        zen::Director::shared().runWithScene(scene);
-        return true;
-    }
-    void onEnterBackground() override { zen::Director::shared().stopAnimation(); }
-    void onEnterForeground() override { zen::Director::shared().startAnimation(); }
-};
-
-}  // namespace
-#endif
 
 namespace {
 
@@ -49,12 +18,7 @@ std::unique_ptr<zen::HostBackend> makeBackend(const zen::HostOptions& options, b
         if (drawOffscreen) backend->getHeadlessPlatform().enableDrawing();
         return backend;
     }
-#ifdef ZORVANT_HAVE_WINDOW
     return zen::sdl::createWindowBackend(options);
-#else
-    std::fprintf(stderr, "zorvant: this build has no window backend; use --headless\n");
-    return nullptr;
-#endif
 }
 
 }  // namespace
