@@ -4,7 +4,9 @@
 #include "autoplay/Game1Bot.h"
 #include "view/data/GameInfo.h"
 #include "view/data/LevelData1.h"
+#include "view/data/LevelData4.h"
 #include "view/game/GameView.h"
+#include "view/game/GameView4.h"
 
 namespace {
 
@@ -23,6 +25,12 @@ const std::vector<GameEntry>& gameTable() {
          {},
          [](GameInfo& s) -> zen::Object* { return s.getLevel1(); },
          &makeBot<Game1Bot>},
+        {4,
+         "game4",
+         &GameView4::createScene,
+         {"game/level4.plist"},
+         [](GameInfo& s) -> zen::Object* { return s.getLevel4(); },
+         nullptr},
     };
     return games;
 }
