@@ -2,6 +2,7 @@
 #include "GameTable.h"
 
 #include "autoplay/Game1Bot.h"
+#include "autoplay/Game4Bot.h"
 #include "view/data/GameInfo.h"
 #include "view/data/LevelData1.h"
 #include "view/data/LevelData4.h"
@@ -30,7 +31,7 @@ const std::vector<GameEntry>& gameTable() {
          &GameView4::createScene,
          {"game/level4.plist"},
          [](GameInfo& s) -> zen::Object* { return s.getLevel4(); },
-         nullptr},
+         &makeBot<Game4Bot>},
     };
     return games;
 }

@@ -1,7 +1,7 @@
 // Autoplay: the hint is tapped away, the game on screen is played by its bot, the dialogs end it.
 #include "autoplay/AutoPlay.h"
 
-#include "autoplay/Game1Bot.h"
+#include "GameTable.h"
 #include "engine/director.h"
 #include "engine/host/host_hooks.h"
 #include "engine/scene.h"
@@ -23,7 +23,8 @@ BaseGame* findGame(zen::Scene* scene) {
 }  // namespace
 
 AutoPlay::AutoPlay() {
-    bots.push_back(std::make_unique<Game1Bot>());
+    for (const GameEntry& entry : gameTable())
+        if (entry.createBot) bots.push_back(entry.createBot());
 }
 
 AutoPlay::~AutoPlay() = default;
