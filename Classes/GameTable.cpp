@@ -6,8 +6,10 @@
 #include "view/data/GameInfo.h"
 #include "view/data/LevelData1.h"
 #include "view/data/LevelData4.h"
+#include "view/data/LevelData5.h"
 #include "view/game/GameView.h"
 #include "view/game/GameView4.h"
+#include "view/game/GameView5.h"
 
 namespace {
 
@@ -32,6 +34,12 @@ const std::vector<GameEntry>& gameTable() {
          {"game/level4.plist"},
          [](GameInfo& s) -> zen::Object* { return s.getLevel4(); },
          &makeBot<Game4Bot>},
+        {5,
+         "game5",
+         &GameView5::createScene,
+         {"game/level5.plist", "game/level52.plist"},
+         [](GameInfo& s) -> zen::Object* { return s.getLevel5(); },
+         nullptr},
     };
     return games;
 }

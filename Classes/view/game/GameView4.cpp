@@ -243,17 +243,8 @@ void GameView4::checkCollision(float) {
     }
 }
 
-void GameView4::onLanding(zen::Node* node) {
-    auto* item = static_cast<zen::Sprite*>(node);
-    item->retain();
-    item->autorelease();
-    items->remove(item);
-    if (isOver()) {
-        throwfx::removeLater(item);
-        return;
-    }
-    throwfx::breakItem(item, curMagic);
-    reduceMagic();
+void GameView4::onLanding(zen::Node* item) {
+    throwfx::landItem(this, items, item);
 }
 
 void GameView4::updateLabel() {

@@ -9,6 +9,7 @@
 #include "engine/layer.h"
 #include "engine/sprite.h"
 #include "view/data/MagicInfo.h"
+#include "view/game/BaseGame.h"
 
 namespace {
 
@@ -125,6 +126,20 @@ void playHitComboEffect(zen::Layer* layer, zen::Vec2 at, int z, zen::Action* com
         comboAnim ? static_cast<zen::FiniteTimeAction*>(comboAnim->copy()) : zen::Delay::create(0);
     burst->runAction(zen::Sequence::create({zen::ScaleTo::create(0.2f, 1.0f), anim,
                                             zen::Call::create([](zen::Node* node) { removeLater(node); })}));
+}
+
+void landItem(BaseGame* game, zen::ObjectArray<zen::Sprite>* items, zen::Node* node) {
+    auto* item = static_cast<zen::Sprite*>(node);
+    // The item may be running the action that called us; it stays alive until the frame ends.
+    item->retain();
+    item->autorelease();
+    items->remove(item);
+    if (game->isOver()) {
+        removeLater(item);
+        return;
+    }
+    breakItem(item, game->getCurMagic());
+    game->reduceMagic();
 }
 
 void removeLater(zen::Node* node) {

@@ -2,6 +2,7 @@
 // pieces every thrown item shares: its flight picture, its break on landing and the hit sparks.
 #pragma once
 
+#include "engine/containers.h"
 #include "engine/geometry.h"
 #include "engine/retained.h"
 
@@ -13,6 +14,7 @@ class Node;
 class Sprite;
 }  // namespace zen
 
+class BaseGame;
 class MagicInfo;
 
 class ThrowHand {
@@ -50,6 +52,9 @@ void breakItem(zen::Sprite* sprite, MagicInfo* item);
 /// The hit spark once at `at`, or the combo burst (scale 0.2 to 1 in 0.2 s, then `comboAnim`).
 void playHitEffect(zen::Layer* layer, zen::Vec2 at, int z);
 void playHitComboEffect(zen::Layer* layer, zen::Vec2 at, int z, zen::Action* comboAnim);
+/// An item of `game` ends its flight: it leaves the items in flight, breaks and is spent; once the
+/// round is over it just goes.
+void landItem(BaseGame* game, zen::ObjectArray<zen::Sprite>* items, zen::Node* item);
 /// Removes a node that may be running the action calling this (it lives until the frame ends).
 void removeLater(zen::Node* node);
 }  // namespace throwfx
