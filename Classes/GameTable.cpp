@@ -3,6 +3,7 @@
 
 #include "autoplay/Game1Bot.h"
 #include "autoplay/Game4Bot.h"
+#include "autoplay/Game5Bot.h"
 #include "view/data/GameInfo.h"
 #include "view/data/LevelData1.h"
 #include "view/data/LevelData4.h"
@@ -39,7 +40,7 @@ const std::vector<GameEntry>& gameTable() {
          &GameView5::createScene,
          {"game/level5.plist", "game/level52.plist"},
          [](GameInfo& s) -> zen::Object* { return s.getLevel5(); },
-         nullptr},
+         &makeBot<Game5Bot>},
     };
     return games;
 }
