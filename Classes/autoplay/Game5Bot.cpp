@@ -67,8 +67,13 @@ Foresight foresee(const Moves& moves, const Game5Bot::Dancer& now, const Game5Bo
             if ((dir > 0 && s > now.x + 0.01f && s < stop) || (dir < 0 && s < now.x - 0.01f && s > stop))
                 stop = s;
         if (std::abs(stop) > 1e8f) return {now.x, false, moves.speed * dt};
+        // A move just begun, or one after a hit (its usual time over another way), goes at a pace the
+        // two looks only hint at: the usual pace, give or take the difference.
+        const float seen = std::abs(now.x - before.x) / kMotionLook;
+        const float doubt =
+            std::abs(seen - moves.speed) > moves.speed * 0.1f ? std::abs(seen - moves.speed) : 0;
         const float arrive = std::abs(stop - now.x) / moves.speed;
-        if (dt < arrive) return {now.x + dir * moves.speed * dt, true, 0};
+        if (dt < arrive) return {now.x + dir * moves.speed * dt, doubt == 0, doubt * dt};
         const float stay = 11 / kFps;
         if (dt <= arrive + stay) return {stop, true, 0};
         return {stop, false, moves.speed * (dt - arrive - stay)};
@@ -144,8 +149,10 @@ void Game5Bot::look(zen::Scene* scene, float now, bool mayAct) {
     const zen::Size zibSize = game->getZib()->getContentSize();
     const zen::Vec2 vp = game->getVanishingPoint();
 
-    int best = 0;
-    for (int power = 16; power <= GameView5::POWER_MAX; ++power) {
+    // The first depth whose item meets Y, else the first that knocks the middle girl (who stands in
+    // front of Y) out of the way; none that may meet ZIB.
+    int best = 0, clearing = 0;
+    for (int power = 16; power <= GameView5::POWER_MAX && best == 0; ++power) {
         const float release = since + power * kTick;
         const float hx = handAt(then.handX, handDir, release, low, high);
         const zen::Vec2 s(hx, game->getHand()->getPositionY() + handSize.height);
@@ -153,8 +160,9 @@ void Game5Bot::look(zen::Scene* scene, float now, bool mayAct) {
         const zen::Vec2 t(s.x + (vp.x - s.x) * frac, 49 + (vp.y - 49) * frac);
         const zen::Vec2 c1(s.x, s.y + t.y + t.y / 3);
         const float endScale = GameView5::computeScale(t.y);
-        bool hitY = false, blocked = false;
-        for (int i = 1; i <= static_cast<int>(kFlyTime / kTick) && !hitY && !blocked; ++i) {
+        bool hitY = false, hitGolden = false, blocked = false;
+        // Should Y not be where he was foreseen, the item flies on: ZIB must be clear of all of it.
+        for (int i = 1; i <= static_cast<int>(kFlyTime / kTick) && !blocked && !hitGolden; ++i) {
             const float u = static_cast<float>(i) * kTick / kFlyTime, v = 1 - u;
             const zen::Vec2 at = s * (v * v * v) + c1 * (3 * v * v * u) + t * (3 * v * u * u + u * u * u);
             const float scale = 1 + (endScale - 1) * u;
@@ -169,35 +177,34 @@ void Game5Bot::look(zen::Scene* scene, float now, bool mayAct) {
                     break;
                 }
                 const Foresight y = foresee(kYMoves, then.y, before.y, dt);
-                if (y.sure && boxesMeet(at.x, at.y, iw, ih, y.x, then.y.y, ySize.width * yScale / 2 - 6,
-                                        ySize.height * yScale * 3 / 4 - 6)) {
+                if (!hitY && y.sure &&
+                    boxesMeet(at.x, at.y, iw, ih, y.x, then.y.y, ySize.width * yScale / 2 - 6,
+                              ySize.height * yScale * 3 / 4 - 6))
                     hitY = true;
-                    break;
-                }
             }
-            for (int g = 0; g < 3; ++g) {
+            for (int g = 0; g < 3 && !hitY && scale <= 0.96f; ++g) {
                 const Dancer& girl = then.girls[g];
-                if (!girl.visible || scale > 0.96f) continue;
+                if (!girl.visible) continue;
                 const zen::Size gs = game->getGirl(g)->getContentSize();
-                // A girl who is walking in cannot be hit yet, but she soon can.
-                if (boxesMeet(at.x, at.y, iw, ih, girl.x, girl.y, gs.width / 2 + 8, gs.height * 3 / 4 + 8))
+                if (!boxesMeet(at.x, at.y, iw, ih, girl.x, girl.y, gs.width / 2 + 8, gs.height * 3 / 4 + 8))
+                    continue;
+                // A girl walking in cannot be hit yet, but soon can: she stands in the way all the same.
+                // The middle one is a target only where the item surely meets her.
+                if (g == GameView5::GOLDEN_TAG && startsWith(girl.frame, "golden/") &&
+                    boxesMeet(at.x, at.y, iw, ih, girl.x, girl.y, gs.width / 2 - 6, gs.height * 3 / 4 - 6))
+                    hitGolden = true;
+                else
                     blocked = true;
+                break;
             }
         }
-        if (hitY && !blocked) {
+        if (blocked) continue;
+        if (hitY)
             best = power;
-            break;
-        }
+        else if (hitGolden && clearing == 0)
+            clearing = power;
     }
-    if (best == 0) {
-        // Girls in front of Y for long: knock the middle one out of the way when ZIB is well clear.
-        const Dancer& golden = then.girls[GameView5::GOLDEN_TAG];
-        const Foresight zib = foresee(kZibMoves, then.zib, before.zib, since + 1.0f);
-        if (golden.visible && startsWith(golden.frame, "golden/") &&
-            std::abs(zib.x - 240) > 60 + zib.spread && std::abs(then.handX - 240) < 40)
-            best = 24;
-        else
-            return;
-    }
+    if (best == 0) best = clearing;
+    if (best == 0) return;
     hold(zen::Vec2(240, 160), static_cast<float>(best) * kTick);
 }
