@@ -3,7 +3,9 @@
 #include "autoplay/Game5Bot.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "common/ProgressBar.h"
 #include "engine/sprite.h"
@@ -41,13 +43,15 @@ const Moves kZibMoves = {
     "zib5right/",
     {{"zib5back/", 11, 0}, {"zib5jump/", 11, 0}, {"zib5wiggle/", 14, 0}, {"zib5hit/", 4, 11 / kFps}}};
 
-bool startsWith(const std::string& text, const char* prefix) {
-    return text.rfind(prefix, 0) == 0;
+bool startsWith(const char* text, const char* prefix) {
+    return std::strncmp(text, prefix, std::strlen(prefix)) == 0;
 }
 
-int frameIndex(const std::string& frame) {
-    const size_t dot = frame.rfind(".png");
-    return dot != std::string::npos && dot >= 2 ? std::atoi(frame.substr(dot - 2, 2).c_str()) : 1;
+// The number of "name_NN.png".
+int frameIndex(const char* frame) {
+    const char* dot = std::strstr(frame, ".png");
+    if (!dot || dot - frame < 2) return 1;
+    return (dot[-2] - '0') * 10 + (dot[-1] - '0');
 }
 
 /// Where a dancer will be at `dt` seconds after it was seen: `sure` while its place is known, and the
@@ -117,7 +121,8 @@ Game5Bot::Dancer read(zen::Sprite* sprite) {
     d.x = sprite->getPositionX();
     d.y = sprite->getPositionY();
     d.visible = sprite->isVisible();
-    if (zen::SpriteFrame* frame = sprite->getDisplayFrame()) d.frame = frame->getName();
+    if (zen::SpriteFrame* frame = sprite->getDisplayFrame())
+        std::snprintf(d.frame, sizeof d.frame, "%s", frame->getName().c_str());
     return d;
 }
 

@@ -2,8 +2,6 @@
 // item will meet Y where he is about to stand, clear of ZIB.
 #pragma once
 
-#include <string>
-
 #include "autoplay/PacedBot.h"
 #include "engine/geometry.h"
 
@@ -20,7 +18,8 @@ class Game5Bot : public PacedBot {
     struct Dancer {
         float x = 0;
         float y = 0;
-        std::string frame;
+        /// The frame's name (cut to fit), copied so that a look costs no allocation.
+        char frame[48] = {};
         bool visible = false;
     };
     /// What the bot sees of the stage at one moment.
