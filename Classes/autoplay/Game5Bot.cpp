@@ -47,9 +47,9 @@ bool startsWith(const char* text, const char* prefix) {
     return std::strncmp(text, prefix, std::strlen(prefix)) == 0;
 }
 
-// The number of "name_NN.png".
+// The number of a frame named "name_NN" plus its extension.
 int frameIndex(const char* frame) {
-    const char* dot = std::strstr(frame, ".png");
+    const char* dot = std::strrchr(frame, '.');
     if (!dot || dot - frame < 2) return 1;
     return (dot[-2] - '0') * 10 + (dot[-1] - '0');
 }
