@@ -22,15 +22,27 @@ BaseGame* findGame(zen::Scene* scene) {
 
 }  // namespace
 
-AutoPlay::AutoPlay() {
-    bots.push_back(std::make_unique<Game1Bot>());
+AutoPlay::AutoPlay(float reactionSeconds) : AutoPlay(allBots(), reactionSeconds) {}
+
+AutoPlay::AutoPlay(const std::vector<BotFactory>& factories, float reactionSeconds) {
+    for (BotFactory make : factories) {
+        if (!make) continue;
+        std::unique_ptr<AutoPlayer> bot = make();
+        if (!bot) continue;
+        bot->setReactionTime(reactionSeconds);
+        bots.push_back(std::move(bot));
+    }
+}
+
+std::vector<BotFactory> AutoPlay::allBots() {
+    return {&Game1Bot::make};
 }
 
 AutoPlay::~AutoPlay() = default;
 
 void AutoPlay::install() {
     zen::HostHooks::shared().setAutoplayHandler([] {
-        auto player = std::make_shared<AutoPlay>();
+        auto player = std::make_shared<AutoPlay>(zen::HostHooks::shared().getOptions().botReaction);
         zen::HostHooks::shared().addFrameHandler([player] { player->step(); });
     });
 }
