@@ -23,6 +23,8 @@ const float kMeetDepth = 0.15f;
 // Allowances for what the eye cannot time exactly.
 const float kWindowPad = 0.03f;
 const float kHandBorderPad = 10;
+// A person's guess of where a moving thing has got to strays by about this share of the way it went.
+const float kExtrapolationError = 0.25f;
 // The hand holds its next chick this long after a throw at the earliest.
 const float kReload = 0.2f;
 // Planning: slots of one gesture each, a second or so ahead.
@@ -81,7 +83,8 @@ int Game1Bot::laneUnder(float x) const {
 void Game1Bot::perceive(const Sight& sight) {
     const SeenSprite* hand = sight.first("hand_");
     if (hand) {
-        if (seenHand && sight.time > handSeenAt) handSpeed = (hand->position.x - handX) / (sight.time - handSeenAt);
+        if (seenHand && sight.time > handSeenAt)
+            handSpeed = (hand->position.x - handX) / (sight.time - handSeenAt);
         handX = hand->position.x;
         handHalfWidth = hand->size.width / 2;
         handSeenAt = sight.time;
@@ -105,13 +108,15 @@ void Game1Bot::perceive(const Sight& sight) {
     std::vector<Chick> flying;
     for (const SeenSprite& sprite : sight.sprites) {
         if (!isChick(sprite) || (hand && sprite.parent == hand->id)) continue;
-        auto known = std::find_if(chicks.begin(), chicks.end(), [&](const Chick& c) { return c.id == sprite.id; });
+        auto known =
+            std::find_if(chicks.begin(), chicks.end(), [&](const Chick& c) { return c.id == sprite.id; });
         Chick chick{sprite.id, laneUnder(sprite.position.x), sprite.scale, sight.time, sight.time};
         // A chick only shrinks; a bigger one at a known address is a new chick.
         if (known != chicks.end() && sprite.scale <= known->scale + 0.001f) {
             chick.lane = known->lane;
             if (sight.time > known->seenAt && known->scale > sprite.scale) {
-                const float rate = (known->scale - sprite.scale) / static_cast<float>(sight.time - known->seenAt);
+                const float rate =
+                    (known->scale - sprite.scale) / static_cast<float>(sight.time - known->seenAt);
                 flightSeconds = 0.5f / rate;
             }
         }
@@ -155,13 +160,17 @@ bool Game1Bot::isThreatened(int atLane, double when) const {
     hitWindow(from, to);
     const double early = from * flightSeconds - kWindowPad, late = to * flightSeconds + kWindowPad;
     for (const Chick& chick : chicks)
-        if (chick.lane == atLane && when >= chick.thrownAt + early && when <= chick.thrownAt + late) return true;
+        if (chick.lane == atLane && when >= chick.thrownAt + early && when <= chick.thrownAt + late)
+            return true;
     if (!seenHand) return false;
     // Throws not seen yet: from the hand's lane at any moment after the last sight.
-    for (double thrown = std::max(handSeenAt + kSample, when - late); thrown <= when - early; thrown += kSample) {
+    for (double thrown = std::max(handSeenAt + kSample, when - late); thrown <= when - early;
+         thrown += kSample) {
         if (!handMayThrowAt(thrown)) continue;
         const float x = handXAt(thrown);
-        if (laneUnder(x - kHandBorderPad) == atLane || laneUnder(x + kHandBorderPad) == atLane) return true;
+        const float doubt = kHandBorderPad + kExtrapolationError * std::fabs(handSpeed) *
+                                                 static_cast<float>(thrown - handSeenAt);
+        if (atLane >= laneUnder(x - doubt) && atLane <= laneUnder(x + doubt)) return true;
     }
     return false;
 }

@@ -118,7 +118,8 @@ Gesture Gesture::drag(const std::vector<zen::Vec2>& path, float seconds) {
         const float legLength = along[leg] - along[leg - 1];
         const float t = legLength > 0 ? (distance - along[leg - 1]) / legLength : 1.0f;
         const zen::Vec2 a = path[leg - 1], b = path[leg];
-        gesture.steps.push_back({frame, 0, zen::TouchPhase::MOVED, zen::Vec2(a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t)});
+        gesture.steps.push_back(
+            {frame, 0, zen::TouchPhase::MOVED, zen::Vec2(a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t)});
     }
     gesture.steps.push_back({last, 0, zen::TouchPhase::ENDED, path.back()});
     return gesture;
@@ -180,7 +181,8 @@ std::vector<BotTouch> SceneBot::touchesFor(zen::Scene* running) {
     std::vector<BotTouch> touches;
     if (current.empty()) return touches;
     for (const Gesture::Step& step : current.getSteps())
-        if (step.frame == currentFrame) touches.push_back({step.phase, FIRST_FINGER + step.finger, step.point});
+        if (step.frame == currentFrame)
+            touches.push_back({step.phase, FIRST_FINGER + step.finger, step.point});
     if (++currentFrame >= current.frames()) {
         current = Gesture();
         gestureEnd = clock;

@@ -53,8 +53,8 @@ bool parseHostOptions(const std::vector<std::string>& args, const std::string& l
         } else if (option == "--help" || option == "-h") {
             options.help = true;
         } else {
-            static const char* const kValued[] = {"--frames", "--script", "--record",    "--save",
-                                                  "--lang",   "--window", "--memory",    "--seed",
+            static const char* const kValued[] = {"--frames", "--script", "--record",     "--save",
+                                                  "--lang",   "--window", "--memory",     "--seed",
                                                   "--dump",   "--start",  "--screenshot", "--bot-reaction"};
             bool known = false;
             for (const char* name : kValued) known = known || option == name;
