@@ -1,7 +1,7 @@
 // Autoplay: the hint is tapped away, the game on screen is played by its bot, the dialogs end it.
 #include "autoplay/AutoPlay.h"
 
-#include "autoplay/Game1Bot.h"
+#include "GameTable.h"
 #include "engine/director.h"
 #include "engine/host/host_hooks.h"
 #include "engine/scene.h"
@@ -35,7 +35,9 @@ AutoPlay::AutoPlay(const std::vector<BotFactory>& factories, float reactionSecon
 }
 
 std::vector<BotFactory> AutoPlay::allBots() {
-    return {&Game1Bot::make};
+    std::vector<BotFactory> factories;
+    for (const GameEntry& entry : gameTable()) factories.push_back(entry.createBot);
+    return factories;
 }
 
 AutoPlay::~AutoPlay() = default;

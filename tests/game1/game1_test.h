@@ -63,7 +63,7 @@ class Game1Test : public GameSceneTest {
         return runUntil(
             [&] {
                 GameView* view = game();
-                if (view && view->isOver()) return true;
+                if (view && view->isEndDiagShown()) return true;
                 if (view && eachFrame) eachFrame(*view);
                 const std::vector<BotTouch> touches =
                     player.touchesFor(zen::Director::shared().getRunningScene());
@@ -84,7 +84,7 @@ class Game1Test : public GameSceneTest {
         srand48(seed);
         settle();
         const float limit = 160;
-        return playWithBot(limit, nullptr, reaction) && game()->isRoundOver() &&
+        return playWithBot(limit, nullptr, reaction) && game()->isOver() &&
                !game()->getFailDiag()->isVisible() && game()->getAddUpDiag()->isVisible();
     }
     static bool hintShowing() { return HintDiag::sharedDiag()->isShow(); }

@@ -63,7 +63,7 @@ TEST_P(BotWinTest, WinsFromTheSelectorToTheTally) {
     }
     EXPECT_GT(lastDown, 0);
     GameView* view = game();
-    EXPECT_TRUE(view->isRoundOver());
+    EXPECT_TRUE(view->isOver());
     EXPECT_TRUE(view->getAddUpDiag()->isVisible());
     EXPECT_FALSE(view->getFailDiag()->isVisible());
     runSeconds(0.3f);
@@ -112,7 +112,7 @@ TEST_F(Game1Test, AnIdleRoundLosesWhenTheClockRunsOut) {
     runFrames(1);
     ASSERT_TRUE(hintShowing());
     tap(240, 160);
-    ASSERT_TRUE(runUntil([&] { return view->isRoundOver(); }, 151));
+    ASSERT_TRUE(runUntil([&] { return view->isOver(); }, 151));
     EXPECT_EQ(view->getCountDown()->getTimeLeft(), 0);
     EXPECT_FALSE(view->getFailDiag()->isVisible());
     EXPECT_EQ(audio().getPlayedEffects().back(), "snd/gamelose.mp3");
