@@ -4,7 +4,9 @@
 #include "autoplay/Game1Bot.h"
 #include "view/data/GameInfo.h"
 #include "view/data/LevelData1.h"
+#include "view/data/LevelData7.h"
 #include "view/game/GameView.h"
+#include "view/game/GameView7.h"
 
 namespace {
 
@@ -23,6 +25,8 @@ const std::vector<GameEntry>& gameTable() {
          {},
          [](GameInfo& s) -> zen::Object* { return s.getLevel1(); },
          &makeBot<Game1Bot>},
+        {7, "game7", &GameView7::createScene, {"game/level7.plist"},
+         [](GameInfo& s) -> zen::Object* { return s.getLevel7(); }, nullptr},
     };
     return games;
 }
