@@ -2,6 +2,7 @@
 #include "GameTable.h"
 
 #include "autoplay/Game1Bot.h"
+#include "autoplay/Game7Bot.h"
 #include "view/data/GameInfo.h"
 #include "view/data/LevelData1.h"
 #include "view/data/LevelData7.h"
@@ -25,8 +26,12 @@ const std::vector<GameEntry>& gameTable() {
          {},
          [](GameInfo& s) -> zen::Object* { return s.getLevel1(); },
          &makeBot<Game1Bot>},
-        {7, "game7", &GameView7::createScene, {"game/level7.plist"},
-         [](GameInfo& s) -> zen::Object* { return s.getLevel7(); }, nullptr},
+        {7,
+         "game7",
+         &GameView7::createScene,
+         {"game/level7.plist"},
+         [](GameInfo& s) -> zen::Object* { return s.getLevel7(); },
+         &makeBot<Game7Bot>},
     };
     return games;
 }
