@@ -32,7 +32,7 @@ GameView* Game1Bot::findGame(zen::Scene* scene) {
 
 bool Game1Bot::canPlay(zen::Scene* scene) const {
     GameView* game = findGame(scene);
-    return game && !game->isPaused() && !game->isRoundOver();
+    return game && !game->isPaused() && !game->isOver();
 }
 
 bool Game1Bot::isThreatened(const GameView& game, int lane) {
@@ -63,7 +63,7 @@ int Game1Bot::chooseLane(const GameView& game) {
 std::vector<BotTouch> Game1Bot::touchesFor(zen::Scene* scene) {
     std::vector<BotTouch> touches;
     GameView* game = findGame(scene);
-    if (!game || game->isPaused() || game->isRoundOver()) return touches;
+    if (!game || game->isPaused() || game->isOver()) return touches;
     const int target = chooseLane(*game);
     for (int lane = game->getLane(); lane != target; lane += target > lane ? 1 : -1)
         addSwipe(touches, target > lane ? 1 : -1);

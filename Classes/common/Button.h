@@ -29,6 +29,8 @@ class Button : public zen::Sprite, public zen::TargetedTouchHandler {
     bool isEnable() const { return enabled; }
     /// True from a touch that began inside until the touch leaves the button or ends.
     bool isPressed() const { return pressed; }
+    /// Forgets a press being held (its release will not fire) and shows the rest frame.
+    void cancelPress();
     void setBtnData(void* value) { data = value; }
     void* getBtnData() const { return data; }
     /// Replaces the rest frame and shows it at once.

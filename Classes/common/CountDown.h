@@ -42,7 +42,7 @@ class CountDown : public zen::Sprite {
     void updateQuickTime(float dt);
     void updateLabel();
     void startBlink();
-    /// Time is up: no more ticks, then the owner's callback.
+    /// Time is up: no more ticks, then the owner's callback (once a round).
     void finish();
 
     int timeLeft = 0;
@@ -51,5 +51,7 @@ class CountDown : public zen::Sprite {
     int quickDirection = 0;
     zen::Label* label = nullptr;  // child
     CallBack callback = nullptr;
+    /// The owner has heard of time-up; a later penalty does not end its round again.
+    bool ownerCalled = false;
     zen::Object* target = nullptr;  // not owned
 };

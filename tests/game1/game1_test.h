@@ -58,7 +58,7 @@ class Game1Test : public GameSceneTest {
         return runUntil(
             [&] {
                 GameView* view = game();
-                if (view && view->isOver()) return true;
+                if (view && view->isEndDiagShown()) return true;
                 if (view && eachFrame) eachFrame(*view);
                 AutoPlay::deliver(player.touchesFor(zen::Director::shared().getRunningScene()));
                 return false;

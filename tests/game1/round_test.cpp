@@ -42,7 +42,7 @@ TEST_P(BotWinTest, WinsFromTheSelectorToTheTally) {
         [&](GameView& view) { mostInFlight = std::max(mostInFlight, view.getChicks()->count()); }))
         << "dodges " << game()->getDodgesInRow() << " step " << game()->getStep();
     GameView* view = game();
-    EXPECT_TRUE(view->isRoundOver());
+    EXPECT_TRUE(view->isOver());
     EXPECT_TRUE(view->getAddUpDiag()->isVisible());
     EXPECT_FALSE(view->getFailDiag()->isVisible());
     runSeconds(0.3f);
@@ -87,7 +87,7 @@ TEST_F(Game1Test, AnIdleRoundLosesWhenTheClockRunsOut) {
     runFrames(1);
     ASSERT_TRUE(hintShowing());
     tap(240, 160);
-    ASSERT_TRUE(runUntil([&] { return view->isRoundOver(); }, 151));
+    ASSERT_TRUE(runUntil([&] { return view->isOver(); }, 151));
     EXPECT_EQ(view->getCountDown()->getTimeLeft(), 0);
     EXPECT_FALSE(view->getFailDiag()->isVisible());
     EXPECT_EQ(audio().getPlayedEffects().back(), "snd/gamelose.mp3");

@@ -169,6 +169,21 @@ TEST_F(CountDownTest, RestOfARunReachingZeroEndsTheRound) {
     EXPECT_EQ(receiver.calls, 1);
 }
 
+TEST_F(CountDownTest, APenaltyAfterTimeUpDoesNotCallTheOwnerAgain) {
+    CountDown* clock = addClock(2);
+    clock->start();
+    runFrames(110);
+    ASSERT_EQ(receiver.calls, 1);
+    clock->reduceTime(3);
+    runFrames(10);
+    clock->reduceTime(-2);
+    runFrames(10);
+    clock->reduceTime(5);
+    runFrames(10);
+    EXPECT_EQ(clock->getTimeLeft(), 0);
+    EXPECT_EQ(receiver.calls, 1);
+}
+
 TEST_F(CountDownTest, JumpBelowZeroShowsZeroAndCallsBack) {
     CountDown* clock = addClock(30);
     clock->start();
