@@ -166,9 +166,10 @@ def selector(c):
         c.star(x, y, 3 + (k % 3), 1.3, 4, (255, 255, 255), line=False, alpha=0.5)
     c.rect(0, 0, W, 20, (0, 0, 0), line=False, alpha=0.12)
     c.rect(0, H - 20, W, H, (0, 0, 0), line=False, alpha=0.12)
-    # a shelf under each row of tiles
+    # under each row of tiles a shelf for the stars, and a dark band the (yellow) scores stand on
     for y in (up(245) + 58, up(100) + 58):
         c.rect(20, y, W - 20, y + 8, (255, 255, 255), r=4, line=False, alpha=0.25)
+        c.rect(14, y + 7, W - 14, y + 36, Grad("v", (62, 36, 104), (44, 24, 80)), r=10, line=(200, 170, 240), lw=1.0)
 
 
 def shop(c):
@@ -192,6 +193,11 @@ def shop(c):
         c.poly([(x0, 0), (x0 + 40, 0), (x0 + 40, 26), (x0, 26)], (230, 70, 60) if k % 2 == 0 else (255, 250, 240),
                line=False)
         c.ellipse(x0 + 20, 26, 20, 7, (230, 70, 60) if k % 2 == 0 else (255, 250, 240), lw=0.8)
+    # the gold counter's sign hangs from the awning: gold numbers read on its dark wood
+    for x in (40, 186):
+        c.line([(x, 0), (x, 12)], 1.6, (90, 60, 30))
+    c.rect(24, 9, 202, 45, Grad("v", (105, 60, 32), (72, 40, 20)), r=9, line=(50, 28, 12), lw=1.4)
+    c.rect(28, 13, 198, 41, None, r=7, line=(170, 110, 60), lw=0.9, alpha=0.8)
 
 
 def room(c):
