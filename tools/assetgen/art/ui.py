@@ -276,6 +276,29 @@ def draw_panel(c, params, i, n):
         c.star(x, y, 5, 2.2, 5, (255, 200, 80), lw=0.7)
 
 
+@drawer("studio_card")
+def draw_studio_card(c, params, i, n):
+    """The studio's card: a dark card with a gold rim and the mark (a quill crossing a ring) at the top;
+    the credit's white line is written by the launch scene 97 points below the card's top."""
+    w, h = c.w, c.h
+    c.rect(3, 5, w - 3, h - 1, (0, 0, 0), r=16, line=False, alpha=0.35)
+    c.rect(2, 2, w - 2, h - 4, Grad("v", (44, 52, 96), (22, 26, 54)), r=16, line=(230, 190, 90), lw=2.0)
+    c.rect(8, 8, w - 8, h - 10, None, r=11, line=(120, 130, 190), lw=0.9, alpha=0.7)
+    cx, cy = w / 2, 40
+    c.circle(cx, cy, 27, Grad("v", (255, 225, 120), (215, 150, 40)), line=(120, 80, 20), lw=1.4)
+    c.circle(cx, cy, 21, Grad("v", (60, 70, 130), (30, 36, 80)), line=(255, 240, 190), lw=1.0)
+    # the quill: a vane curving up to the right, its shaft ending in a nib at the lower left
+    vane = [(cx - 11, cy + 13), (cx - 4, cy + 1), (cx + 5, cy - 11), (cx + 15, cy - 20), (cx + 10, cy - 6),
+            (cx + 2, cy + 5), (cx - 8, cy + 13)]
+    c.blob(vane, Grad("v", (255, 255, 255), (200, 210, 240)), steps=5, line=(110, 120, 170), lw=0.8)
+    c.line([(cx - 14, cy + 17), (cx + 13, cy - 17)], 1.3, (230, 190, 90))
+    c.poly([(cx - 16, cy + 19), (cx - 12, cy + 13), (cx - 9, cy + 16)], (255, 225, 120), line=(120, 80, 20), lw=0.6)
+    for s in (-1, 1):
+        c.star(cx + s * 46, cy + 2, 5, 2.2, 4, (255, 225, 140), line=False, alpha=0.9)
+    # a rule under the name line
+    c.line([(w / 2 - 70, 118), (w / 2 + 70, 118)], 1.0, (230, 190, 90), alpha=0.8)
+
+
 @drawer("pause_panel")
 def draw_pause_panel(c, params, i, n):
     w, h = c.w, c.h
