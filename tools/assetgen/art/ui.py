@@ -276,6 +276,32 @@ def draw_panel(c, params, i, n):
         c.star(x, y, 5, 2.2, 5, (255, 200, 80), lw=0.7)
 
 
+@drawer("gesture")
+def draw_gesture(c, params, i, n):
+    kind = params[0]
+    w, h = c.w, c.h
+    if kind == "plate":
+        c.circle(w / 2, h / 2 + 1, w / 2 - 1, (0, 0, 0), line=False, alpha=0.2)
+        c.circle(w / 2, h / 2, w / 2 - 2, Grad("v", (255, 255, 250), (250, 230, 190)), line=(150, 100, 50), lw=2.0)
+        c.circle(w / 2, h / 2, w / 2 - 7, None, line=(230, 190, 130), lw=1.0)
+        return
+    if kind == "ring":
+        c.circle(w / 2, h / 2, w / 2 - 3, None, line=(255, 150, 40), lw=3.0)
+        c.circle(w / 2, h / 2, w / 2 - 9, None, line=(255, 200, 90), lw=1.6, alpha=0.8)
+        return
+    # the finger: an index finger pointing up from a loose fist; its tip is the touch point
+    skin, ink = (255, 218, 180), (120, 70, 40)
+    tip_x = w * 0.42
+    c.rect(tip_x - 5.5, 3, tip_x + 5.5, 26, Grad("h", lighter(skin, 0.2), darker(skin, 0.08)), r=5.5, line=ink,
+           lw=1.2)
+    c.rect(tip_x - 9, 19, w - 3, h - 2, Grad("v", skin, darker(skin, 0.1)), r=7, line=ink, lw=1.2)
+    for k in range(3):
+        x = tip_x + 2 + k * 5.5
+        c.line([(x, 21), (x, 27)], 1.0, ink, alpha=0.7)
+    c.ellipse(tip_x - 10, 29, 4.5, 7, skin, line=ink, lw=1.1)
+    c.ellipse(tip_x, 6, 3.2, 2.2, (255, 240, 230), line=False, alpha=0.9)
+
+
 @drawer("studio_card")
 def draw_studio_card(c, params, i, n):
     """The studio's card: a dark card with a gold rim and the mark (a quill crossing a ring) at the top;
