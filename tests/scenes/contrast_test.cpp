@@ -10,7 +10,7 @@
 
 #include "engine/director.h"
 #include "engine/label.h"
-#include "engine/sdl/sdl_renderer.h"
+#include "engine/render/sdl_renderer.h"
 #include "scenes/scene_test.h"
 #include "view/CheckPoint.h"
 #include "view/ShopItem.h"
