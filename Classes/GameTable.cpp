@@ -2,9 +2,12 @@
 #include "GameTable.h"
 
 #include "autoplay/Game1Bot.h"
+#include "autoplay/Game7Bot.h"
 #include "view/data/GameInfo.h"
 #include "view/data/LevelData1.h"
+#include "view/data/LevelData7.h"
 #include "view/game/GameView.h"
+#include "view/game/GameView7.h"
 
 namespace {
 
@@ -23,6 +26,12 @@ const std::vector<GameEntry>& gameTable() {
          {},
          [](GameInfo& s) -> zen::Object* { return s.getLevel1(); },
          &makeBot<Game1Bot>},
+        {7,
+         "game7",
+         &GameView7::createScene,
+         {"game/level7.plist"},
+         [](GameInfo& s) -> zen::Object* { return s.getLevel7(); },
+         &makeBot<Game7Bot>},
     };
     return games;
 }
