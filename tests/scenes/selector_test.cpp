@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "AppShell.h"
+#include "GameTable.h"
 #include "TextureManager.h"
 #include "common/Button.h"
 #include "engine/host/host_hooks.h"
@@ -412,17 +413,21 @@ TEST_F(SelectorTest, EntryDropsTheSheetsOfTheOtherGames) {
     prepareRecord({});
     boot();
     ASSERT_TRUE(zen::HostHooks::shared().runStartHandler("menu"));
-    GameSelector::loadRes(5);
-    GameSelector::loadRes(2);
-    ASSERT_TRUE(zen::FrameCache::shared().isSheetLoaded("game/level52.plist"));
+    // The extra sheets of every game that exists, loaded as a start from the selector loads them.
+    std::vector<const char*> extra;
+    for (const GameEntry& game : gameTable()) {
+        GameSelector::loadRes(game.id);
+        extra.insert(extra.end(), game.sheets.begin(), game.sheets.end());
+    }
+    ASSERT_FALSE(extra.empty());
+    for (const char* sheet : extra) ASSERT_TRUE(zen::FrameCache::shared().isSheetLoaded(sheet)) << sheet;
     runFrames(1);
     const zen::Vec2 start(267, 43);
     settle();
     tap(start.x, start.y);
     settle();
     ASSERT_EQ(sceneLayerType(), "GameSelector");
-    for (const char* sheet : {"game/level2.plist", "game/level5.plist", "game/level52.plist"})
-        EXPECT_FALSE(zen::FrameCache::shared().isSheetLoaded(sheet)) << sheet;
+    for (const char* sheet : extra) EXPECT_FALSE(zen::FrameCache::shared().isSheetLoaded(sheet)) << sheet;
     EXPECT_TRUE(zen::FrameCache::shared().isSheetLoaded("game/level1.plist"));
 }
 
