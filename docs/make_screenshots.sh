@@ -61,6 +61,12 @@ for size in 480x320 960x640; do
         frame game1_pause game1 "wait 8\\ntap 30 30\\nwait 0.5" --autoplay --save "$save"
         frame game1_win game1 "wait 40" --autoplay
         frame game1_fail game1 "wait 0.5\\ntap 240 160\\nwait 160"
+        # The other games, as they are built: a round under way.
+        for game in 2 3 4 5 6 7; do
+            if "$zorvant" --headless --start "game$game" --frames 1 >/dev/null 2>&1; then
+                frame "game$game" "game$game" "wait 8" --autoplay
+            fi
+        done
         frame demo demo "wait 1"
         frame demo_confirm demo "wait 0.6\\ntap 55 272\\nwait 0.5"
         frame demo_hint demo "wait 0.6\\ntap 240 272\\nwait 0.8"
