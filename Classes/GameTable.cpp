@@ -4,13 +4,16 @@
 #include "autoplay/Game1Bot.h"
 #include "autoplay/Game4Bot.h"
 #include "autoplay/Game5Bot.h"
+#include "autoplay/Game7Bot.h"
 #include "view/data/GameInfo.h"
 #include "view/data/LevelData1.h"
 #include "view/data/LevelData4.h"
 #include "view/data/LevelData5.h"
+#include "view/data/LevelData7.h"
 #include "view/game/GameView.h"
 #include "view/game/GameView4.h"
 #include "view/game/GameView5.h"
+#include "view/game/GameView7.h"
 
 namespace {
 
@@ -41,6 +44,12 @@ const std::vector<GameEntry>& gameTable() {
          {"game/level5.plist", "game/level52.plist"},
          [](GameInfo& s) -> zen::Object* { return s.getLevel5(); },
          &makeBot<Game5Bot>},
+        {7,
+         "game7",
+         &GameView7::createScene,
+         {"game/level7.plist"},
+         [](GameInfo& s) -> zen::Object* { return s.getLevel7(); },
+         &makeBot<Game7Bot>},
     };
     return games;
 }

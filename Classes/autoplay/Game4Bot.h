@@ -1,34 +1,29 @@
-// The bot of game 4: it taps the water where the child has risen, keeps its throws clear of ZIB,
-// and takes the coins when no child is up.
+// The bot of game 4: it taps the water where the child has risen out of his hole, keeps its throws
+// clear of ZIB, and takes the coins when no child is up.
 #pragma once
 
-#include "autoplay/PacedBot.h"
-#include "engine/geometry.h"
+#include <map>
 
-class GameView4;
+#include "autoplay/SceneBot.h"
 
-class Game4Bot : public PacedBot {
+class Game4Bot : public SceneBot {
   public:
-    static constexpr int FINGER = 93;
-
-    explicit Game4Bot(float reaction = DEFAULT_REACTION);
+    /// For the table of games.
+    static std::unique_ptr<AutoPlayer> make();
+    /// The bath of game 4 is on screen.
     bool canPlay(zen::Scene* scene) const override;
 
   protected:
-    void look(zen::Scene* scene, float now, bool mayAct) override;
+    void perceive(const Sight& sight) override;
+    Gesture decide() override;
+    void onNewScene() override;
 
   private:
-    /// What the bot reads off the drawn bath.
-    struct Seen {
-        bool child = false;
-        zen::Vec2 childHole;
-        bool coin = false;
-        zen::Vec2 coinHole;
-    };
-    /// True when an item thrown now at `target` would meet ZIB, as he is drawn now, on its way.
-    static bool meetsZib(const GameView4& game, zen::Vec2 target);
-
-    Sight<Seen> sight;
+    /// The line each riser (by sprite) rises out of: where the big splash of its rise was seen, or
+    /// where it came to rest.
+    std::map<const void*, zen::Vec2> holes;
+    /// Where each riser was last seen, to tell when it has stopped.
+    std::map<const void*, zen::Vec2> lastAt;
     zen::Vec2 lastTarget;
-    float lastThrow = -10;
+    double lastThrow = -10;
 };

@@ -1,5 +1,5 @@
 // Game 4's speed: a bot round from the selector to the tally, and one frame in play.
-#include "bench/common/round_bench.h"
+#include "common/round_bench.h"
 #include "view/game/GameView4.h"
 
 namespace {

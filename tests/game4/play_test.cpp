@@ -337,7 +337,8 @@ TEST_P(Game4BotTest, TheBotWins) {
     boot();
     srand48(c.seed);
     ASSERT_TRUE(startAt("game4"));
-    Game4Bot bot(c.reaction);
+    Game4Bot bot;
+    bot.setReactionTime(c.reaction);
     ASSERT_TRUE(playWithBot(bot, 260)) << "hits " << game()->getHits();
     GameView4* view = game();
     EXPECT_TRUE(view->isWon());

@@ -29,7 +29,8 @@ TEST_P(Game5BotTest, TheBotWinsAndPassesTheLevel) {
     boot();
     srand48(c.seed);
     ASSERT_TRUE(startAt("game5"));
-    Game5Bot bot(c.reaction);
+    Game5Bot bot;
+    bot.setReactionTime(c.reaction);
     ASSERT_TRUE(playWithBot(bot, 260))
         << "blood " << game()->getBlood()->getProgress() << " ZIB hits " << game()->getZibHits();
     GameView5* view = game();
