@@ -63,6 +63,15 @@ Foresight foresee(const Moves& moves, const SeenSprite& now, const SeenSprite* e
                           : now.position.x < before.x - 0.01f ? -1.0f
                                                               : 0.0f;
         if (dir == 0) return {now.position.x, false, moves.speed * dt};
+        // Just arrived at a stop, not just leaving it (the step's last frame still shows): it stands there
+        // for a pose.
+        for (float stop : moves.stops)
+            if (std::abs(now.position.x - stop) < 0.5f &&
+                std::abs(before.x - stop) > std::abs(now.position.x - stop)) {
+                const float stay = 11 / kFps;
+                if (dt <= stay) return {stop, true, 0};
+                return {stop, false, moves.speed * (dt - stay)};
+            }
         float stop = dir > 0 ? 1e9f : -1e9f;
         for (float s : moves.stops)
             if ((dir > 0 && s > now.position.x + 0.01f && s < stop) ||

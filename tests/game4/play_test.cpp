@@ -346,6 +346,8 @@ TEST_P(Game4BotTest, TheBotWins) {
     EXPECT_EQ(view->getHits(), view->getHitsToPass());
     EXPECT_TRUE(savedCheckPoint(c.level, 5)["isOpened"].asBool());
     EXPECT_GT(savedCheckPoint(c.level, 4)["score"].asInt(), 0);
+    // Its throws kept clear of ZIB.
+    EXPECT_EQ(view->getZibHits(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, Game4BotTest,

@@ -39,6 +39,8 @@ TEST_P(Game5BotTest, TheBotWinsAndPassesTheLevel) {
     EXPECT_TRUE(view->getAddUpDiag()->isVisible());
     EXPECT_EQ(savedGameInfo()["level"].asInt(), c.level < 5 ? c.level + 1 : 5);
     EXPECT_EQ(savedGameInfo()["isPassAll"].asBool(), c.level == 5);
+    // It foresaw ZIB's dance and never threw into him.
+    EXPECT_EQ(view->getZibHits(), 0);
     RecordProperty("zibHits", view->getZibHits());
     RecordProperty("secondsUsed", view->getCountDown()->getTimeUsed());
 }
