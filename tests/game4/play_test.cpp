@@ -359,3 +359,36 @@ INSTANTIATE_TEST_SUITE_P(Seeds, Game4BotTest,
                          });
 
 }  // namespace
+
+namespace {
+
+TEST_F(Game4Test, TheLastBoughtItemSpentLeavesTheChickFlutteringInTheHand) {
+    GameView4* view = startQuiet({hintShown(), records::owned(MAGIC_SLIPPER, 1)});
+    ASSERT_NE(view, nullptr);
+    ASSERT_EQ(view->getCurMagic()->getId(), MAGIC_SLIPPER);
+    const float heldY = view->getItemInHand()->getPositionY();
+    tap(240, 150);
+    runSeconds(0.5f);
+    EXPECT_EQ(view->getCurMagic()->getId(), MAGIC_CHICK);
+    EXPECT_EQ(savedItemCount(MAGIC_SLIPPER), 0);
+    EXPECT_FLOAT_EQ(view->getItemInHand()->getPositionY(), heldY + 15);
+    EXPECT_EQ(view->getItemInHand()->getDisplayFrame()->getName().rfind("chick/chick_fly_", 0), 0u);
+    // The chick is never spent.
+    tap(240, 150);
+    runSeconds(0.5f);
+    EXPECT_EQ(view->getCurMagic()->getId(), MAGIC_CHICK);
+}
+
+TEST_F(Game4Test, TheZorvantButtonOpensTheCombo) {
+    GameView4* view = startQuiet({hintShown(), records::owned(MAGIC_ZORVANT, 1)});
+    ASSERT_NE(view, nullptr);
+    EXPECT_FALSE(view->isCombo());
+    tapNode(buttonIn(view, "gameui/zorvant_01.png"));
+    runFrames(1);
+    EXPECT_TRUE(view->isCombo());
+    EXPECT_EQ(savedItemCount(MAGIC_ZORVANT), 0);
+    runSeconds(7.1f);
+    EXPECT_FALSE(view->isCombo());
+}
+
+}  // namespace

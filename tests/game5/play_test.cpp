@@ -291,3 +291,18 @@ TEST_F(Game5Test, AnIdleRoundLosesWhenTheClockRunsOut) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Game5Test, EveryPlayingOfTheSongBringsItsInvincibility) {
+    GameView5* view = startStill({hintShown()});
+    ASSERT_NE(view, nullptr);
+    // The song lasts 33 s; it starts again and its moment comes 23.7 s into the new playing.
+    runSeconds(33.0f + 23.6f);
+    EXPECT_FALSE(view->isInvincible());
+    EXPECT_EQ(audio().currentMusic(), "snd/pelvorin5.mp3");
+    runSeconds(0.3f);
+    EXPECT_TRUE(view->isInvincible());
+}
+
+}  // namespace
