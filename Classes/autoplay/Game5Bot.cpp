@@ -56,46 +56,61 @@ struct Foresight {
     float spread;
 };
 
-Foresight foresee(const Moves& moves, const SeenSprite& now, const SeenSprite* earlier, float gap, float dt) {
-    const zen::Vec2 before = earlier ? earlier->position : now.position;
+/// A dancer's way from where it was seen: stepping from `from` at `speed` for `arrive` seconds, then
+/// standing at `at` for `stay` seconds, then unknown.
+struct Motion {
+    float from = 0;
+    float dir = 0;
+    float speed = 0;
+    float doubt = 0;
+    float arrive = 0;
+    float at = 0;
+    float stay = 0;
+
+    Foresight in(float dt) const {
+        if (dt < arrive) return {from + dir * speed * dt, doubt == 0, doubt * dt};
+        if (dt <= arrive + stay) return {at, true, 0};
+        return {at, false, speed * (dt - arrive - stay)};
+    }
+};
+
+Motion readMotion(const Moves& moves, const SeenSprite& now, const SeenSprite* earlier, float gap) {
+    const float x = now.position.x;
+    const float before = earlier ? earlier->position.x : x;
+    Motion m;
+    m.from = m.at = x;
+    m.speed = moves.speed;
     if (now.shows(moves.step)) {
-        const float dir = now.position.x > before.x + 0.01f   ? 1.0f
-                          : now.position.x < before.x - 0.01f ? -1.0f
-                                                              : 0.0f;
-        if (dir == 0) return {now.position.x, false, moves.speed * dt};
+        const float dir = x > before + 0.01f ? 1.0f : x < before - 0.01f ? -1.0f : 0.0f;
+        if (dir == 0) return m;
         // Just arrived at a stop, not just leaving it (the step's last frame still shows): it stands there
         // for a pose.
         for (float stop : moves.stops)
-            if (std::abs(now.position.x - stop) < 0.5f &&
-                std::abs(before.x - stop) > std::abs(now.position.x - stop)) {
-                const float stay = 11 / kFps;
-                if (dt <= stay) return {stop, true, 0};
-                return {stop, false, moves.speed * (dt - stay)};
+            if (std::abs(x - stop) < 0.5f && std::abs(before - stop) > std::abs(x - stop)) {
+                m.at = stop;
+                m.stay = 11 / kFps;
+                return m;
             }
         float stop = dir > 0 ? 1e9f : -1e9f;
         for (float s : moves.stops)
-            if ((dir > 0 && s > now.position.x + 0.01f && s < stop) ||
-                (dir < 0 && s < now.position.x - 0.01f && s > stop))
-                stop = s;
-        if (std::abs(stop) > 1e8f) return {now.position.x, false, moves.speed * dt};
+            if ((dir > 0 && s > x + 0.01f && s < stop) || (dir < 0 && s < x - 0.01f && s > stop)) stop = s;
+        if (std::abs(stop) > 1e8f) return m;
         // A move just begun, or one after a hit (its usual time over another way), goes at a pace the
         // two looks only hint at: the usual pace, give or take the difference.
-        const float seen = gap > 0 ? std::abs(now.position.x - before.x) / gap : moves.speed;
-        const float doubt =
-            std::abs(seen - moves.speed) > moves.speed * 0.1f ? std::abs(seen - moves.speed) : 0;
-        const float arrive = std::abs(stop - now.position.x) / moves.speed;
-        if (dt < arrive) return {now.position.x + dir * moves.speed * dt, doubt == 0, doubt * dt};
-        const float stay = 11 / kFps;
-        if (dt <= arrive + stay) return {stop, true, 0};
-        return {stop, false, moves.speed * (dt - arrive - stay)};
+        const float seen = gap > 0 ? std::abs(x - before) / gap : moves.speed;
+        m.doubt = std::abs(seen - moves.speed) > moves.speed * 0.1f ? std::abs(seen - moves.speed) : 0;
+        m.dir = dir;
+        m.arrive = std::abs(stop - x) / moves.speed;
+        m.at = stop;
+        m.stay = 11 / kFps;
+        return m;
     }
     for (const Moves::Pose& pose : moves.poses) {
         if (!now.shows(pose.prefix)) continue;
-        const float left = static_cast<float>(pose.frames - frameIndex(now.frame)) / kFps + pose.after;
-        if (dt <= left) return {now.position.x, true, 0};
-        return {now.position.x, false, moves.speed * (dt - left)};
+        m.stay = static_cast<float>(pose.frames - frameIndex(now.frame)) / kFps + pose.after;
+        return m;
     }
-    return {now.position.x, false, moves.speed * dt};
+    return m;
 }
 
 bool boxesMeet(float ax, float ay, float aw, float ah, float bx, float by, float bw, float bh) {
@@ -159,6 +174,8 @@ Gesture Game5Bot::decide() {
     const SeenSprite* yBefore = firstOf(*earlier, kYFrames);
     const SeenSprite* zibBefore = firstOf(*earlier, kZibFrames);
     const float gap = static_cast<float>(seen->time - earlier->time);
+    const Motion yWay = readMotion(kYMoves, *y, yBefore, gap);
+    const Motion zibWay = readMotion(kZibMoves, *zib, zibBefore, gap);
 
     const float width = zen::Director::shared().getWinSize().width;
     const float since = static_cast<float>(now() - seen->time);
@@ -185,14 +202,14 @@ Gesture Game5Bot::decide() {
             const float iw = held->size.width * scale / 2, ih = held->size.height * scale / 2;
             const float dt = release + static_cast<float>(i) * kTick;
             if (scale <= 0.85f) {
-                const Foresight z = foresee(kZibMoves, *zib, zibBefore, gap, dt);
+                const Foresight z = zibWay.in(dt);
                 // ZIB may be anywhere his steps reach since his place was last known.
                 if (boxesMeet(at.x, at.y, iw, ih, z.x, zib->position.y,
                               zib->size.width / 2 + 2 * z.spread + 8, zib->size.height * 3 / 4 + 8)) {
                     blocked = true;
                     break;
                 }
-                const Foresight f = foresee(kYMoves, *y, yBefore, gap, dt);
+                const Foresight f = yWay.in(dt);
                 if (!hitY && f.sure &&
                     boxesMeet(at.x, at.y, iw, ih, f.x, y->position.y, y->size.width / 2 - 6,
                               y->size.height * 3 / 4 - 6))
