@@ -2,6 +2,7 @@
 #include "autoplay/Game4Bot.h"
 
 #include <cmath>
+#include <string>
 
 #include "autoplay/HandSweep.h"
 #include "engine/director.h"
@@ -16,14 +17,25 @@ const double kRetarget = 1.4;
 // Thrown items fly in front of the bath; the one in the hand is drawn behind it.
 const int kFlyingZ = 3;
 
+// The prefixes are made once: each look compares every drawn sprite with them.
+const std::string kItems[] = {"chick", "slipper.png", "brick.png", "bottle.png"};
+const std::string kRisers[] = {"childOut/", "childNormal/", "childHit/", "zibOut/", "zibNormal/", "zibHit/"};
+const std::string kCoin = "gold/gold_";
+const std::string kSplash = "waveOut/";
+
+template <size_t N>
+bool showsAny(const SeenSprite& sprite, const std::string (&prefixes)[N]) {
+    for (const std::string& prefix : prefixes)
+        if (sprite.shows(prefix)) return true;
+    return false;
+}
+
 bool isItem(const SeenSprite& sprite) {
-    return sprite.shows("chick") || sprite.shows("slipper.png") || sprite.shows("brick.png") ||
-           sprite.shows("bottle.png");
+    return showsAny(sprite, kItems);
 }
 
 bool isRiser(const SeenSprite& sprite) {
-    return sprite.shows("childOut/") || sprite.shows("childNormal/") || sprite.shows("childHit/") ||
-           sprite.shows("zibOut/") || sprite.shows("zibNormal/") || sprite.shows("zibHit/");
+    return showsAny(sprite, kRisers);
 }
 
 }  // namespace
@@ -43,9 +55,9 @@ void Game4Bot::onNewScene() {
 }
 
 void Game4Bot::perceive(const Sight& sight) {
-    const std::vector<const SeenSprite*> splashes = sight.showing("waveOut/");
+    const std::vector<const SeenSprite*> splashes = sight.showing(kSplash);
     for (const SeenSprite& sprite : sight.sprites) {
-        const bool coin = sprite.shows("gold/gold_") && sprite.z != kFlyingZ;
+        const bool coin = sprite.shows(kCoin) && sprite.z != kFlyingZ;
         if (!isRiser(sprite) && !coin) continue;
         // A rise begins with a big splash right on the hole.
         for (const SeenSprite* splash : splashes)
