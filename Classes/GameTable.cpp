@@ -4,7 +4,10 @@
 #include "autoplay/Game1Bot.h"
 #include "view/data/GameInfo.h"
 #include "view/data/LevelData1.h"
+#include "view/data/LevelData2.h"
+#include "view/data/LevelData3.h"
 #include "view/game/GameView.h"
+#include "view/game/GameView2.h"
 
 namespace {
 
@@ -23,6 +26,12 @@ const std::vector<GameEntry>& gameTable() {
          {},
          [](GameInfo& s) -> zen::Object* { return s.getLevel1(); },
          &makeBot<Game1Bot>},
+        {2,
+         "game2",
+         &GameView2::createScene,
+         {"game/level2.plist"},
+         [](GameInfo& s) -> zen::Object* { return s.getLevel2(); },
+         nullptr},
     };
     return games;
 }
