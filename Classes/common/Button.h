@@ -20,6 +20,8 @@ class Button : public zen::Sprite, public zen::TargetedTouchHandler {
     /// null when the rest frame is missing. The target is not retained; data is passed to the handler.
     static Button* createButton(const char* normalFrame, const char* pressedFrame, zen::Object* target,
                                 BtnCallback callback, void* data);
+    /// The plain init() stays callable beside the overloads below.
+    using zen::Sprite::init;
     bool init(const char* normalFrame, const char* pressedFrame, zen::Object* target, BtnCallback callback,
               void* data);
     ~Button() override;

@@ -16,6 +16,8 @@ class CountDown : public zen::Sprite {
 
     /// A clock on the named frame with `seconds` left of `seconds`; null when the frame is missing.
     static CountDown* create(const char* frameName, int seconds);
+    /// The plain init() stays callable beside the overloads below.
+    using zen::Sprite::init;
     bool init(const char* frameName, int seconds);
 
     /// Sets time left and total (positive seconds; 0 or less raises the assertion and is stored anyway).

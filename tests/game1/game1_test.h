@@ -7,6 +7,8 @@
 #include <functional>
 #include <initializer_list>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "autoplay/AutoPlay.h"
 #include "engine/director.h"
@@ -53,17 +55,37 @@ class Game1Test : public GameSceneTest {
     }
     /// Lets the bot play (and dismiss the hint) until the round's dialog is up; false on time-out.
     /// `eachFrame` sees the game before every frame.
-    bool playWithBot(float limitSeconds, const std::function<void(GameView&)>& eachFrame = nullptr) {
-        AutoPlay player;
+    /// `reaction` is the bot's reaction time; `touched`, when given, gets every touch with its game time.
+    bool playWithBot(float limitSeconds, const std::function<void(GameView&)>& eachFrame = nullptr,
+                     float reaction = SceneBot::DEFAULT_REACTION,
+                     std::vector<std::pair<double, BotTouch>>* touched = nullptr) {
+        AutoPlay player(reaction);
         return runUntil(
             [&] {
                 GameView* view = game();
                 if (view && view->isEndDiagShown()) return true;
                 if (view && eachFrame) eachFrame(*view);
-                AutoPlay::deliver(player.touchesFor(zen::Director::shared().getRunningScene()));
+                const std::vector<BotTouch> touches =
+                    player.touchesFor(zen::Director::shared().getRunningScene());
+                if (touched)
+                    for (const BotTouch& touch : touches)
+                        touched->push_back({zen::Director::shared().getTotalTime(), touch});
+                AutoPlay::deliver(touches);
                 return false;
             },
             limitSeconds);
+    }
+    /// Game 1 at `level` from a fresh start with the hint already shown, played by a bot of this
+    /// reaction time on this seed; true when the round is won.
+    bool botWins(int level, float reaction, long seed) {
+        prepareRecord({records::gameLevel(level), hintShown()});
+        boot();
+        if (!startAt("game1")) return false;
+        srand48(seed);
+        settle();
+        const float limit = 160;
+        return playWithBot(limit, nullptr, reaction) && game()->isOver() &&
+               !game()->getFailDiag()->isVisible() && game()->getAddUpDiag()->isVisible();
     }
     static bool hintShowing() { return HintDiag::sharedDiag()->isShow(); }
     /// The saved check point entry `level` x 20 + `game`, or null.

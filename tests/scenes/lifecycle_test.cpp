@@ -205,8 +205,11 @@ TEST_F(LifecycleTest, AnUnknownStartNameListsTheKnownOnes) {
     ::testing::internal::CaptureStderr();
     EXPECT_FALSE(startAt("nowhere"));
     const std::string said = ::testing::internal::GetCapturedStderr();
-    for (const std::string& name : SceneDirectory::names())
-        EXPECT_NE(said.find(" " + name), std::string::npos) << name;
+    const std::vector<std::string> names = SceneDirectory::names();
+    EXPECT_GE(names.size(), 6u);
+    for (const std::string& name : names) EXPECT_NE(said.find(" " + name), std::string::npos) << name;
+    for (const char* name : {"menu", "game1"})
+        EXPECT_NE(said.find(std::string(" ") + name), std::string::npos);
     EXPECT_NE(said.find("nowhere"), std::string::npos);
 }
 

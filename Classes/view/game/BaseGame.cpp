@@ -197,7 +197,9 @@ void BaseGame::endRound(bool hasWon) {
         return;
     }
     // The win is kept the moment it happens: leaving during the win pose loses nothing.
-    store()->passCheckPoint(getGameId(), computeScore(countDown ? countDown->getTimeUsed() : 0));
+    // The score is taken before the progress moves on: some games score by the level they were played at.
+    roundScore = computeScore(countDown ? countDown->getTimeUsed() : 0);
+    store()->passCheckPoint(getGameId(), roundScore);
     store()->addCoin(coinCount);
     saveData();
     playWinPose();
@@ -220,7 +222,7 @@ void BaseGame::startTallyTask() {
 void BaseGame::doShowEndDiag() {
     if (isEndDiagShown()) return;
     if (won)
-        showAddUpDiag(getTallyTime(), computeScore(countDown ? countDown->getTimeUsed() : 0), coinCount);
+        showAddUpDiag(getTallyTime(), roundScore, coinCount);
     else
         showFailDiag();
 }

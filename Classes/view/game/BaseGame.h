@@ -116,6 +116,8 @@ class BaseGame : public BaseLayer, public SoundListener {
     bool isOver() const { return over; }
     /// The round was won (meaningful once it is over).
     bool isWon() const { return won; }
+    /// The score of the round won (0 before).
+    int getRoundScore() const { return roundScore; }
     /// Play has started and the round is not over.
     bool isPlaying() const { return playing && !over; }
     /// The fail or tally dialog is on screen: only its buttons lead on.
@@ -217,6 +219,8 @@ class BaseGame : public BaseLayer, public SoundListener {
     bool over = false;
     bool won = false;
     bool playing = false;
+    /// The score of a won round, taken at the win.
+    int roundScore = 0;
     /// The scene's entry has finished. Before that there is nothing to pause yet.
     bool onStage = false;
     /// Set by a game while its field waits behind the teaching hint, cleared when play starts: a pause

@@ -1,11 +1,11 @@
 // Decoding with SDL_image and glyph rendering with SDL_ttf.
-#include "engine/sdl/picture_source.h"
+#include "engine/render/picture_source.h"
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 #include <SDL2/SDL_ttf.h>
 
-#include "engine/sdl/font_cache.h"
+#include "engine/render/font_cache.h"
 
 namespace zen::sdl {
 

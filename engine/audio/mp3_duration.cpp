@@ -1,5 +1,5 @@
 // Walks MPEG audio frame headers: each frame carries a fixed number of samples at its sample rate.
-#include "engine/headless/mp3_duration.h"
+#include "engine/audio/mp3_duration.h"
 
 #include <cstdint>
 #include <cstring>

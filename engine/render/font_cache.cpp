@@ -1,5 +1,5 @@
 // Font cache keyed by file and pixel size; SDL_ttf needs no window or video subsystem.
-#include "engine/sdl/font_cache.h"
+#include "engine/render/font_cache.h"
 
 #include <SDL2/SDL_ttf.h>
 

@@ -1,5 +1,5 @@
 // What the SDL renderers share, and the factories.
-#include "engine/sdl/sdl_renderer.h"
+#include "engine/render/sdl_renderer.h"
 
 #include <SDL2/SDL.h>
 
@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "engine/director.h"
-#include "engine/sdl/software_renderer.h"
-#include "engine/sdl/texture_renderer.h"
+#include "engine/render/software_renderer.h"
+#include "engine/render/texture_renderer.h"
 #include "engine/texture.h"
 
 namespace zen::sdl {

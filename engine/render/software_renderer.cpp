@@ -1,5 +1,5 @@
 // The software renderer: design geometry to pixels, pictures premultiplied once, drawing in raster.cpp.
-#include "engine/sdl/software_renderer.h"
+#include "engine/render/software_renderer.h"
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
@@ -9,7 +9,7 @@
 #include <cstring>
 
 #include "engine/file_locator.h"
-#include "engine/sdl/picture_source.h"
+#include "engine/render/picture_source.h"
 #include "engine/texture.h"
 
 namespace zen::sdl {

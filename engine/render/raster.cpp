@@ -1,6 +1,6 @@
 // Scanline drawing of parallelograms: each row's span comes from the inverse of the quad's affine
 // map, so upright, scaled, turned and mirrored quads all go through the same few loops.
-#include "engine/sdl/raster.h"
+#include "engine/render/raster.h"
 
 #include <SDL2/SDL.h>
 

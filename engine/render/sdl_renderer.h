@@ -8,8 +8,8 @@
 #include <memory>
 #include <string>
 
+#include "engine/render/draw_geometry.h"
 #include "engine/renderer.h"
-#include "engine/sdl/draw_geometry.h"
 
 struct SDL_Window;
 

@@ -6,9 +6,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/sdl/lru_cache.h"
-#include "engine/sdl/raster.h"
-#include "engine/sdl/sdl_renderer.h"
+#include "engine/render/lru_cache.h"
+#include "engine/render/raster.h"
+#include "engine/render/sdl_renderer.h"
 
 struct SDL_Surface;
 struct SDL_Window;

@@ -1,5 +1,5 @@
 // Drawing through SDL_Renderer.
-#include "engine/sdl/texture_renderer.h"
+#include "engine/render/texture_renderer.h"
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
@@ -9,7 +9,7 @@
 #include <cstdio>
 
 #include "engine/file_locator.h"
-#include "engine/sdl/picture_source.h"
+#include "engine/render/picture_source.h"
 #include "engine/texture.h"
 
 namespace zen::sdl {

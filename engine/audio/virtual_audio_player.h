@@ -1,4 +1,5 @@
-// The headless audio player: no sound, but songs "play" on the virtual clock for their real duration.
+// A silent audio player on the virtual clock: songs "play" for their real duration. The headless host
+// uses it, and so does the window host when it is muted or has no audio device.
 #pragma once
 
 #include <map>

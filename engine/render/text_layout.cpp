@@ -1,5 +1,5 @@
 // Word and CJK line breaking measured with SDL_ttf at the point size.
-#include "engine/sdl/text_layout.h"
+#include "engine/render/text_layout.h"
 
 #include <SDL2/SDL_ttf.h>
 
@@ -7,7 +7,7 @@
 #include <cmath>
 #include <vector>
 
-#include "engine/sdl/font_cache.h"
+#include "engine/render/font_cache.h"
 
 namespace zen::sdl {
 

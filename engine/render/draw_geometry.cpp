@@ -1,5 +1,5 @@
 // Shared drawing geometry of the SDL renderers.
-#include "engine/sdl/draw_geometry.h"
+#include "engine/render/draw_geometry.h"
 
 #include <cmath>
 #include <utility>

@@ -5,8 +5,8 @@
 #include <memory>
 #include <unordered_map>
 
-#include "engine/sdl/lru_cache.h"
-#include "engine/sdl/sdl_renderer.h"
+#include "engine/render/lru_cache.h"
+#include "engine/render/sdl_renderer.h"
 
 struct SDL_Renderer;
 struct SDL_Surface;

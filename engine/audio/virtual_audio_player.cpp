@@ -1,10 +1,10 @@
 // The virtual clock's songs and effects: durations come from the files, nothing is decoded or heard.
-#include "engine/headless/virtual_audio_player.h"
+#include "engine/audio/virtual_audio_player.h"
 
 #include <cmath>
 
+#include "engine/audio/mp3_duration.h"
 #include "engine/file_locator.h"
-#include "engine/headless/mp3_duration.h"
 
 namespace zen {
 

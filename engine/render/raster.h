@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/geometry.h"
-#include "engine/sdl/draw_geometry.h"
+#include "engine/render/draw_geometry.h"
 
 struct SDL_Surface;
 
