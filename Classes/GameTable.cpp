@@ -2,6 +2,7 @@
 #include "GameTable.h"
 
 #include "autoplay/Game1Bot.h"
+#include "autoplay/Game2Bot.h"
 #include "view/data/GameInfo.h"
 #include "view/data/LevelData1.h"
 #include "view/data/LevelData2.h"
@@ -31,7 +32,7 @@ const std::vector<GameEntry>& gameTable() {
          &GameView2::createScene,
          {"game/level2.plist"},
          [](GameInfo& s) -> zen::Object* { return s.getLevel2(); },
-         nullptr},
+         &makeBot<Game2Bot>},
     };
     return games;
 }

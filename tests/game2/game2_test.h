@@ -7,8 +7,11 @@
 #include <cmath>
 #include <functional>
 #include <initializer_list>
+#include <utility>
+#include <vector>
 
 #include "autoplay/AutoPlay.h"
+#include "autoplay/SceneBot.h"
 #include "common/ProgressBar.h"
 #include "engine/director.h"
 #include "engine/sprite.h"
@@ -70,14 +73,21 @@ class Game2Test : public GameSceneTest {
         }
         return done();
     }
-    /// Lets the bot play (and dismiss the hint) until the round's dialog is up; false on time-out.
-    bool playWithBot(float limitSeconds) {
-        AutoPlay player;
+    /// Lets the bot of `reaction` seconds play (and dismiss the hint) until the round's dialog is up;
+    /// false on time-out. `touched`, when given, gets every touch with its game time.
+    bool playWithBot(float limitSeconds, float reaction = SceneBot::DEFAULT_REACTION,
+                     std::vector<std::pair<double, BotTouch>>* touched = nullptr) {
+        AutoPlay player(reaction);
         return runUntil(
             [&] {
                 GameView2* view = game();
                 if (view && view->isEndDiagShown()) return true;
-                AutoPlay::deliver(player.touchesFor(zen::Director::shared().getRunningScene()));
+                const std::vector<BotTouch> touches =
+                    player.touchesFor(zen::Director::shared().getRunningScene());
+                if (touched)
+                    for (const BotTouch& touch : touches)
+                        touched->push_back({zen::Director::shared().getTotalTime(), touch});
+                AutoPlay::deliver(touches);
                 return false;
             },
             limitSeconds);
