@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Remakes the README's screenshots (docs/menu.png, docs/selector.png, docs/game1.png) with the build's
+# Remakes the README's screenshots (docs/menu.png, docs/selector.png, docs/game1.png, docs/game2.png) with the build's
 # own zorvant, headless; run it after the art changes: docs/make_screenshots.sh [BUILD_DIR]
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -15,4 +15,5 @@ shot menu --start menu --frames 100
 shot selector --start selector --frames 100
 # The bot dismisses the teaching hint and plays, so the picture shows a round under way.
 shot game1 --start game1 --autoplay --frames 400
-echo "wrote $here/menu.png $here/selector.png $here/game1.png"
+shot game2 --start game2 --autoplay --frames 500
+echo "wrote $here/menu.png $here/selector.png $here/game1.png $here/game2.png"

@@ -22,10 +22,7 @@
 #include "view/game/GameView2.h"
 
 class Game2Test : public GameSceneTest {
-  protected:
-    /// Where the test's finger rests: the top middle of the field, clear of every button.
-    static constexpr float FINGER_X = 240, FINGER_Y = 200;
-
+  public:
     /// The record with the teaching hint of game 2 already shown at every level.
     static RecordEdit hintShown() {
         return [](GameInfo& info) {
@@ -33,6 +30,11 @@ class Game2Test : public GameSceneTest {
                 if (CheckPointInfo* entry = info.getCheckPointInfo(level, 2)) entry->isShouldHint = false;
         };
     }
+
+  protected:
+    /// Where the test's finger rests: the top middle of the field, clear of every button.
+    static constexpr float FINGER_X = 240, FINGER_Y = 200;
+
     /// Boots on the record and opens game 2 as `--start game2` does.
     GameView2* startGame2(std::initializer_list<RecordEdit> edits) {
         prepareRecord(edits);
