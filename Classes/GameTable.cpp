@@ -9,6 +9,7 @@
 #include "view/data/LevelData3.h"
 #include "view/game/GameView.h"
 #include "view/game/GameView2.h"
+#include "view/game/GameView3.h"
 
 namespace {
 
@@ -33,6 +34,12 @@ const std::vector<GameEntry>& gameTable() {
          {"game/level2.plist"},
          [](GameInfo& s) -> zen::Object* { return s.getLevel2(); },
          &makeBot<Game2Bot>},
+        {3,
+         "game3",
+         &GameView3::createScene,
+         {},
+         [](GameInfo& s) -> zen::Object* { return s.getLevel3(); },
+         nullptr},
     };
     return games;
 }
