@@ -66,42 +66,7 @@ class Game2Test : public GameSceneTest {
         runFrames(1);
         return met;
     }
-    /// Frames until `done` holds, at most `limitSeconds`; true when it held.
-    template <class Done>
-    bool runUntil(Done done, float limitSeconds) {
-        for (float t = 0; t < limitSeconds; t += 0.02f) {
-            if (done()) return true;
-            runFrames(1);
-        }
-        return done();
-    }
-    /// Lets the bot of `reaction` seconds play (and dismiss the hint) until the round's dialog is up;
-    /// false on time-out. `touched`, when given, gets every touch with its game time.
-    bool playWithBot(float limitSeconds, float reaction = SceneBot::DEFAULT_REACTION,
-                     std::vector<std::pair<double, BotTouch>>* touched = nullptr) {
-        AutoPlay player(reaction);
-        return runUntil(
-            [&] {
-                GameView2* view = game();
-                if (view && view->isEndDiagShown()) return true;
-                const std::vector<BotTouch> touches =
-                    player.touchesFor(zen::Director::shared().getRunningScene());
-                if (touched)
-                    for (const BotTouch& touch : touches)
-                        touched->push_back({zen::Director::shared().getTotalTime(), touch});
-                AutoPlay::deliver(touches);
-                return false;
-            },
-            limitSeconds);
-    }
     static bool hintShowing() { return HintDiag::sharedDiag()->isShow(); }
-    /// The saved check point entry `level` x 20 + `game`, or null.
-    Json::Value savedCheckPoint(int level, int gameId) const {
-        const Json::Value record = savedRecord();
-        for (const Json::Value& entry : record["cpis"])
-            if (entry["id"].asInt() == level * 20 + gameId) return entry;
-        return Json::Value();
-    }
     /// The hand's distance from the middle of the picture.
     static float handOffset(GameView2& view) { return std::fabs(view.getHand()->getPositionX() - 240); }
 };

@@ -1,11 +1,17 @@
-// What the game scene tests share: tapping a node where it is on screen and finding a button by its
-// picture.
+// What the game scene tests share: tapping a node where it is on screen, finding a button by its
+// picture, running until something holds, a bot round to its dialog, and the saved check points.
 #pragma once
 
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "autoplay/AutoPlay.h"
+#include "autoplay/SceneBot.h"
 #include "common/Button.h"
+#include "engine/director.h"
 #include "support/game_harness.h"
+#include "view/game/BaseGame.h"
 
 class GameSceneTest : public GameHarness {
   protected:
@@ -14,6 +20,42 @@ class GameSceneTest : public GameHarness {
         ASSERT_NE(node, nullptr);
         const zen::Vec2 point = node->convertToWorldSpaceAR(zen::Vec2());
         tap(point.x, point.y);
+    }
+    /// Frames until `done` holds, at most `limitSeconds`; true when it held.
+    template <class Done>
+    bool runUntil(Done done, float limitSeconds) {
+        for (float t = 0; t < limitSeconds; t += 0.02f) {
+            if (done()) return true;
+            runFrames(1);
+        }
+        return done();
+    }
+    /// Lets a bot of `reaction` seconds play whatever game is on screen (and dismiss its hint) until
+    /// the round's dialog is up; false on time-out. `touched`, when given, gets every touch with its
+    /// game time.
+    bool playRoundWithBot(float limitSeconds, float reaction = SceneBot::DEFAULT_REACTION,
+                          std::vector<std::pair<double, BotTouch>>* touched = nullptr) {
+        AutoPlay player(reaction);
+        return runUntil(
+            [&] {
+                BaseGame* view = find<BaseGame>();
+                if (view && view->isEndDiagShown()) return true;
+                const std::vector<BotTouch> touches =
+                    player.touchesFor(zen::Director::shared().getRunningScene());
+                if (touched)
+                    for (const BotTouch& touch : touches)
+                        touched->push_back({zen::Director::shared().getTotalTime(), touch});
+                AutoPlay::deliver(touches);
+                return false;
+            },
+            limitSeconds);
+    }
+    /// The saved check point entry `level` x 20 + `game`, or null.
+    Json::Value savedCheckPoint(int level, int gameId) const {
+        const Json::Value record = savedRecord();
+        for (const Json::Value& entry : record["cpis"])
+            if (entry["id"].asInt() == level * 20 + gameId) return entry;
+        return Json::Value();
     }
     /// The first button among `root`'s children showing `frame`, or null.
     static Button* buttonIn(zen::Node* root, const std::string& frame) {

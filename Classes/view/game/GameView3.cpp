@@ -209,7 +209,6 @@ void GameView3::checkUpdate(float) {
 
 void GameView3::throwChick(int chickLane) {
     if (chicks->count() > 0) return;
-    updateLabel();
     zen::Vec2 p = spots[LANDING_SPOT + chickLane];
     if (Utils::getRand(0, 99) <= 39) {
         int side = chickLane;
@@ -217,6 +216,11 @@ void GameView3::throwChick(int chickLane) {
             side = hand.hand->getPositionX() < winSize.width / 2 ? CHANNEL_3_LEFT : CHANNEL_3_RIGHT;
         p = spots[SIDE_SPOT + side];
     }
+    lobChick(p);
+}
+
+void GameView3::lobChick(zen::Vec2 p) {
+    updateLabel();
     zen::Sprite* chick = spriteOrBlank("chick.png");
     addChild(chick, 3);
     chicks->add(chick);

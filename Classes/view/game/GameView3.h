@@ -59,6 +59,8 @@ class GameView3 : public BaseGame {
     /// Every second: may place a coin and may throw a chick into the lane under the hand.
     void checkUpdate(float dt);
     void throwChick(int lane);
+    /// One chick from the hand, coming down at `landing` 0.6 s later.
+    void lobChick(zen::Vec2 landing);
     /// A chick comes down: ZIB, else a girl of another lane than his, else nothing.
     void onLanding(zen::Node* chick);
     /// The middle half of a's drawn size against b's content size, both centred on their positions.
