@@ -3,6 +3,7 @@
 
 #include "autoplay/Game1Bot.h"
 #include "autoplay/Game2Bot.h"
+#include "autoplay/Game3Bot.h"
 #include "view/data/GameInfo.h"
 #include "view/data/LevelData1.h"
 #include "view/data/LevelData2.h"
@@ -39,7 +40,7 @@ const std::vector<GameEntry>& gameTable() {
          &GameView3::createScene,
          {},
          [](GameInfo& s) -> zen::Object* { return s.getLevel3(); },
-         nullptr},
+         &makeBot<Game3Bot>},
     };
     return games;
 }
