@@ -19,7 +19,11 @@ const zen::Vec2 kGirls[Game3Bot::LANE_COUNT] = {{135, 187}, {239, 175}, {345, 18
 const zen::Size kZib(110, 56), kGirl(96, 120);
 const float kChickHalf = 7;
 // Seconds of a lob and of invincibility, and the care taken at the end of the latter.
-const double kSettle = 0.35, kFlight = 0.6, kInvincible = 5.0, kInvincibleMargin = 0.25;
+// A last-moment move starts this long before the chick is seen down (it lifts two frames before),
+// and ZIB has then gone this share of the way.
+const double kDiveLead = 0.10;
+const float kDiveShare = 0.35f;
+const double kSettle = 0.35, kInvincible = 5.0, kInvincibleMargin = 0.25;
 // The girls a chick is tested against, by ZIB's lane.
 const int kTested[Game3Bot::LANE_COUNT][2] = {{1, 2}, {0, 2}, {0, 1}};
 const char* const kGirlPrefixes[Game3Bot::LANE_COUNT][2] = {
@@ -147,6 +151,10 @@ void Game3Bot::perceive(const Sight& sight) {
         }
         if (sprite.shows("gold/")) coinX = sprite.position.x;
         if (hand && sprite.parent == hand->id) continue;
+        if (chick.tracked && sprite.id == chick.id && sprite.shows("magic/")) {
+            flightSeconds = sight.time - chick.firstSeen;
+            chick.tracked = false;
+        }
         if (!sprite.shows("chick")) continue;
         chickSeen = true;
         if (!chick.tracked || chick.id != sprite.id) {
@@ -182,7 +190,7 @@ int Game3Bot::chooseLane() const {
         if (!isOpen(target)) continue;
         float score = std::fabs(static_cast<float>(target - lane)) * 0.05f;
         if (chick.tracked) {
-            const double landing = chick.firstSeen + kFlight;
+            const double landing = chick.firstSeen + flightSeconds;
             const bool shielded = isInvincibleAt(landing);
             for (int i = 0; i < LANDING_COUNT; ++i) {
                 if (!chick.possible[i]) continue;
@@ -226,8 +234,66 @@ Gesture Game3Bot::swipeTo(int target) {
     return fingers.size() == 1 ? fingers.front() : Gesture::together(fingers);
 }
 
+int Game3Bot::knownLanding() const {
+    int found = -1;
+    for (int i = 0; i < LANDING_COUNT; ++i) {
+        if (!chick.possible[i]) continue;
+        if (found >= 0) return -1;
+        found = i;
+    }
+    return found;
+}
+
+int Game3Bot::diveStart(int target, int landing) const {
+    for (int from = 0; from < LANE_COUNT; ++from) {
+        if (from == target || !isOpen(from) || meetsZib(landing, from)) continue;
+        // Lifted about two frames before the chick is down, he has gone a third of the way at most.
+        const zen::Vec2 a = kZibSpots[from], b = kZibSpots[target];
+        const zen::Vec2 at(a.x + (b.x - a.x) * kDiveShare, a.y + (b.y - a.y) * kDiveShare);
+        if (!overlaps(kLandings[landing], kChickHalf, at, kZib)) return from;
+    }
+    return -1;
+}
+
+bool Game3Bot::planForLanding(int landing, Gesture& gesture) {
+    const double landAt = chick.firstSeen + flightSeconds;
+    const bool shielded = isInvincibleAt(landAt);
+    int best = -1, bestStart = -1;
+    float bestCost = 1e9f;
+    for (int target = 0; target < LANE_COUNT; ++target) {
+        if (!isOpen(target)) continue;
+        const bool safe = shielded || !meetsZib(landing, target);
+        const int start = safe ? target : diveStart(target, landing);
+        if (start < 0) continue;
+        // A wait elsewhere first must be over well before the last moment.
+        if (start != lane && now() + SWIPE_SECONDS + kSettle > landAt - kDiveLead) continue;
+        const float cost = hitCost(girlMet(landing, target, standing)) +
+                           std::fabs(static_cast<float>(target - lane)) * 0.01f + (safe ? 0.0f : 0.05f);
+        if (cost < bestCost) {
+            bestCost = cost;
+            best = target;
+            bestStart = start;
+        }
+    }
+    if (best < 0) return false;
+    if (bestStart == best) {
+        if (best != lane) gesture = swipeTo(best);
+        return true;
+    }
+    if (lane != bestStart) {
+        gesture = swipeTo(bestStart);
+        return true;
+    }
+    // Into the chick's lane at the last moment: the lane counts at once, his body is not there yet.
+    if (now() >= landAt - kDiveLead - 1e-4 && now() < landAt - kDiveLead + 0.03) gesture = swipeTo(best);
+    return true;
+}
+
 Gesture Game3Bot::decide() {
     if (!seenHand) return Gesture();
+    const int landing = chick.tracked ? knownLanding() : -1;
+    Gesture planned;
+    if (landing >= 0 && planForLanding(landing, planned)) return planned;
     const int target = chooseLane();
     if (target == lane) return Gesture();
     return swipeTo(target);

@@ -50,6 +50,13 @@ class Game3Bot : public SceneBot {
     /// How much it costs that `girl` takes a hit (-1: none, nothing).
     float hitCost(int girl) const;
     int chooseLane() const;
+    /// The one landing the tracked chick can still make, or -1.
+    int knownLanding() const;
+    /// A lane ZIB can wait in, safe from `landing`, and from which a last-moment move into `target`
+    /// does not carry him into the chick before it is down; -1 when there is none.
+    int diveStart(int target, int landing) const;
+    /// The move for a chick whose landing is known; false when the general choice should decide.
+    bool planForLanding(int landing, Gesture& gesture);
     Gesture swipeTo(int target);
     bool isOpen(int lane) const { return lane >= 0 && lane < LANE_COUNT && standing[lane]; }
 
@@ -62,5 +69,7 @@ class Game3Bot : public SceneBot {
     float handX = 240;
     double auraSince = -1;
     Chick chick;
+    /// Seconds from a chick's first sight to the sight of it breaking, learnt from the chicks seen.
+    double flightSeconds = 0.62;
     float coinX = -1;
 };
