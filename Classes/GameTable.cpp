@@ -4,13 +4,16 @@
 #include "autoplay/Game1Bot.h"
 #include "autoplay/Game2Bot.h"
 #include "autoplay/Game3Bot.h"
+#include "autoplay/Game7Bot.h"
 #include "view/data/GameInfo.h"
 #include "view/data/LevelData1.h"
 #include "view/data/LevelData2.h"
 #include "view/data/LevelData3.h"
+#include "view/data/LevelData7.h"
 #include "view/game/GameView.h"
 #include "view/game/GameView2.h"
 #include "view/game/GameView3.h"
+#include "view/game/GameView7.h"
 
 namespace {
 
@@ -41,6 +44,12 @@ const std::vector<GameEntry>& gameTable() {
          {},
          [](GameInfo& s) -> zen::Object* { return s.getLevel3(); },
          &makeBot<Game3Bot>},
+        {7,
+         "game7",
+         &GameView7::createScene,
+         {"game/level7.plist"},
+         [](GameInfo& s) -> zen::Object* { return s.getLevel7(); },
+         &makeBot<Game7Bot>},
     };
     return games;
 }

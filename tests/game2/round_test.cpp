@@ -44,7 +44,7 @@ TEST_P(BotWinTest, WinsFromTheSelectorToTheTally) {
 
     std::vector<std::pair<double, BotTouch>> touches;
     const float limit = static_cast<float>(game()->getLevelData()->getTimeTotal()) + 5;
-    ASSERT_TRUE(playRoundWithBot(limit, c.reaction, &touches)) << "hits " << game()->getHits();
+    ASSERT_TRUE(playWithBot(limit, c.reaction, nullptr, &touches)) << "hits " << game()->getHits();
     GameView2* view = game();
     ASSERT_TRUE(view->getAddUpDiag()->isVisible())
         << "hits " << view->getHits() << " throws left " << view->getThrowsLeft();
@@ -145,7 +145,7 @@ TEST_F(Game2Test, ACoinPickedOnTheWayIsCreditedOnceWithTheWin) {
     // Not credited before the win.
     EXPECT_EQ(savedGameInfo()["gold"].asInt(), 10);
 
-    ASSERT_TRUE(playRoundWithBot(140));
+    ASSERT_TRUE(playWithBot(140));
     ASSERT_TRUE(view->getAddUpDiag()->isVisible());
     EXPECT_EQ(view->getCoinCount(), 1);
     auto* goldLine = static_cast<zen::Label*>(view->getAddUpDiag()->getChildByTag(3));

@@ -20,7 +20,7 @@ TEST_F(Game3Test, DISABLED_WinsBySeedAndReaction) {
                 SetUp();
                 GameView3* view = startGame3({hintShown(), records::gameLevel(level)});
                 srand48(seed);
-                playRoundWithBot(static_cast<float>(view->getLevelData()->getTimeTotal()) + 5, reaction);
+                playWithBot(static_cast<float>(view->getLevelData()->getTimeTotal()) + 5, reaction);
                 wins += game()->getAddUpDiag()->isVisible() ? 1 : 0;
             }
             std::printf("level %d reaction %.2f: %d of 10 won\n", level, reaction, wins);

@@ -42,7 +42,7 @@ TEST_P(BotWinTest, WinsFromTheSelectorToTheTally) {
 
     std::vector<std::pair<double, BotTouch>> touches;
     const float limit = static_cast<float>(game()->getLevelData()->getTimeTotal()) + 5;
-    ASSERT_TRUE(playRoundWithBot(limit, c.reaction, &touches));
+    ASSERT_TRUE(playWithBot(limit, c.reaction, nullptr, &touches));
     GameView3* view = game();
     ASSERT_TRUE(view->getAddUpDiag()->isVisible())
         << "ZIB hits " << view->getZibHits() << " girls " << view->getGirlHitsLeft(0) << " "

@@ -1,7 +1,10 @@
-// What the game scene tests share: tapping a node where it is on screen, finding a button by its
-// picture, running until something holds, a bot round to its dialog, and the saved check points.
+// What the game scene tests share: tapping a node where it is on screen and finding a button by its
+// picture.
 #pragma once
 
+#include <json/value.h>
+
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -21,7 +24,7 @@ class GameSceneTest : public GameHarness {
         const zen::Vec2 point = node->convertToWorldSpaceAR(zen::Vec2());
         tap(point.x, point.y);
     }
-    /// Frames until `done` holds, at most `limitSeconds`; true when it held.
+    /// Frames until `done` holds, at most `limitSeconds` of game time; true when it held.
     template <class Done>
     bool runUntil(Done done, float limitSeconds) {
         for (float t = 0; t < limitSeconds; t += 0.02f) {
@@ -30,16 +33,17 @@ class GameSceneTest : public GameHarness {
         }
         return done();
     }
-    /// Lets a bot of `reaction` seconds play whatever game is on screen (and dismiss its hint) until
-    /// the round's dialog is up; false on time-out. `touched`, when given, gets every touch with its
-    /// game time.
-    bool playRoundWithBot(float limitSeconds, float reaction = SceneBot::DEFAULT_REACTION,
-                          std::vector<std::pair<double, BotTouch>>* touched = nullptr) {
+    /// Lets the bots play (and dismiss the hint) until the round's dialog is up; false on time-out.
+    /// `eachFrame` runs before every frame; `touched`, when given, gets every touch with its game time.
+    bool playWithBot(float limitSeconds, float reaction = SceneBot::DEFAULT_REACTION,
+                     const std::function<void()>& eachFrame = nullptr,
+                     std::vector<std::pair<double, BotTouch>>* touched = nullptr) {
         AutoPlay player(reaction);
         return runUntil(
             [&] {
-                BaseGame* view = find<BaseGame>();
-                if (view && view->isEndDiagShown()) return true;
+                BaseGame* game = find<BaseGame>();
+                if (game && game->isEndDiagShown()) return true;
+                if (eachFrame) eachFrame();
                 const std::vector<BotTouch> touches =
                     player.touchesFor(zen::Director::shared().getRunningScene());
                 if (touched)
@@ -50,7 +54,12 @@ class GameSceneTest : public GameHarness {
             },
             limitSeconds);
     }
-    /// The saved check point entry `level` x 20 + `game`, or null.
+    /// The round on screen has ended in the tally.
+    bool tallyShown() const {
+        BaseGame* game = find<BaseGame>();
+        return game && game->isWon() && game->getAddUpDiag()->isVisible();
+    }
+    /// The saved check point entry `level` x 20 + `game` (null when absent).
     Json::Value savedCheckPoint(int level, int gameId) const {
         const Json::Value record = savedRecord();
         for (const Json::Value& entry : record["cpis"])
