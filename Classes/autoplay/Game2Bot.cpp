@@ -3,8 +3,7 @@
 
 #include <cmath>
 
-#include "engine/scene.h"
-#include "engine/sprite.h"
+#include "autoplay/ScenePicture.h"
 
 namespace {
 
@@ -19,16 +18,6 @@ const double kToDoorway = 0.4, kDoorMargin = 0.08;
 // Seconds a throw is in the air, and more.
 const double kFlight = 0.9;
 
-// True when a layer of the scene draws the picture file (asked every frame: no whole sight for it).
-bool showsPicture(zen::Scene* scene, const char* file) {
-    if (!scene) return false;
-    for (zen::Node* layer : scene->getChildren())
-        for (zen::Node* child : layer->getChildren())
-            if (auto* sprite = dynamic_cast<zen::Sprite*>(child))
-                if (sprite->isVisible() && sprite->getFileName() == file) return true;
-    return false;
-}
-
 bool isThrownItem(const SeenSprite& sprite) {
     return sprite.shows("chick") || sprite.shows("slipper.png") || sprite.shows("brick.png") ||
            sprite.shows("bottle.png");
@@ -41,7 +30,7 @@ std::unique_ptr<AutoPlayer> Game2Bot::make() {
 }
 
 bool Game2Bot::canPlay(zen::Scene* scene) const {
-    return showsPicture(scene, "game/gameBg_2.png");
+    return isPictureShown(scene, "game/gameBg_2.png");
 }
 
 void Game2Bot::onNewScene() {

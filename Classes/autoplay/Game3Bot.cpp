@@ -4,8 +4,7 @@
 
 #include <cmath>
 
-#include "engine/scene.h"
-#include "engine/sprite.h"
+#include "autoplay/ScenePicture.h"
 
 namespace {
 
@@ -36,15 +35,6 @@ bool overlaps(zen::Vec2 point, float half, zen::Vec2 centre, zen::Size size) {
            std::fabs(point.y - centre.y) <= half + size.height / 2;
 }
 
-bool showsScene(zen::Scene* scene, const char* file) {
-    if (!scene) return false;
-    for (zen::Node* layer : scene->getChildren())
-        for (zen::Node* child : layer->getChildren())
-            if (auto* sprite = dynamic_cast<zen::Sprite*>(child))
-                if (sprite->isVisible() && sprite->getFileName() == file) return true;
-    return false;
-}
-
 // Where a lob from `s` to `p` is at fraction t of its flight.
 zen::Vec2 lobAt(zen::Vec2 s, zen::Vec2 p, float t) {
     const float u = 1 - t;
@@ -59,7 +49,7 @@ std::unique_ptr<AutoPlayer> Game3Bot::make() {
 }
 
 bool Game3Bot::canPlay(zen::Scene* scene) const {
-    return showsScene(scene, "game/gameBg_3.png");
+    return isPictureShown(scene, "game/gameBg_3.png");
 }
 
 void Game3Bot::onNewScene() {
