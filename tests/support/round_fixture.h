@@ -19,7 +19,7 @@
 
 template <class View, int GameId>
 class RoundFixture : public GameSceneTest {
-  protected:
+  public:
     /// The record with the game's teaching hint already shown at every level.
     static RecordEdit hintShown() {
         return [](GameInfo& info) {
@@ -28,6 +28,8 @@ class RoundFixture : public GameSceneTest {
                     entry->isShouldHint = false;
         };
     }
+
+  protected:
     /// Boots on the record and opens the game as `--start gameN` does.
     View* startGame(std::initializer_list<RecordEdit> edits) {
         prepareRecord(edits);
