@@ -479,10 +479,6 @@ void GameView4::onGameWin() {
     endRound(true);
 }
 
-void GameView4::onGameOver() {
-    endRound(false);
-}
-
 int GameView4::computeScore(int timeUsed) {
     const int base = timeUsed <= 60 ? 300 : timeUsed > 90 ? 100 : 200;
     return base + (zibHits == 0 ? 200 : 0);

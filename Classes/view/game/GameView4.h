@@ -78,8 +78,8 @@ class GameView4 : public BaseGame {
     void cancelDoubleTime();
     void onBtnUseSkill(MagicInfo* skill) override;
     void onMagicUsedUp() override;
+    /// The child has taken his hits (the clock's end, a loss, is the base's).
     void onGameWin();
-    void onGameOver();
 
     CutSprite* getZib() const { return zib; }
     CutSprite* getChild() const { return child; }
