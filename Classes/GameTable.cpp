@@ -4,8 +4,10 @@
 #include "autoplay/Game1Bot.h"
 #include "view/data/GameInfo.h"
 #include "view/data/LevelData1.h"
+#include "view/data/LevelData6.h"
 #include "view/data/LevelData7.h"
 #include "view/game/GameView.h"
+#include "view/game/GameView6.h"
 #include "view/game/GameView7.h"
 
 namespace {
@@ -25,8 +27,18 @@ const std::vector<GameEntry>& gameTable() {
          {},
          [](GameInfo& s) -> zen::Object* { return s.getLevel1(); },
          &makeBot<Game1Bot>},
-        {7, "game7", &GameView7::createScene, {"game/level7.plist"},
-         [](GameInfo& s) -> zen::Object* { return s.getLevel7(); }, nullptr},
+        {6,
+         "game6",
+         &GameView6::createScene,
+         {"game/level6.plist"},
+         [](GameInfo& s) -> zen::Object* { return s.getLevel6(); },
+         nullptr},
+        {7,
+         "game7",
+         &GameView7::createScene,
+         {"game/level7.plist"},
+         [](GameInfo& s) -> zen::Object* { return s.getLevel7(); },
+         nullptr},
     };
     return games;
 }
