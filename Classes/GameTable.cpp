@@ -2,6 +2,7 @@
 #include "GameTable.h"
 
 #include "autoplay/Game1Bot.h"
+#include "autoplay/Game7Bot.h"
 #include "view/data/GameInfo.h"
 #include "view/data/LevelData1.h"
 #include "view/data/LevelData6.h"
@@ -38,7 +39,7 @@ const std::vector<GameEntry>& gameTable() {
          &GameView7::createScene,
          {"game/level7.plist"},
          [](GameInfo& s) -> zen::Object* { return s.getLevel7(); },
-         nullptr},
+         &makeBot<Game7Bot>},
     };
     return games;
 }

@@ -44,15 +44,6 @@ class Game1Test : public GameSceneTest {
         up(1, 240 + dx, 160);
         runFrames(1);
     }
-    /// Frames until `done` holds, at most `limitSeconds`; true when it held.
-    template <class Done>
-    bool runUntil(Done done, float limitSeconds) {
-        for (float t = 0; t < limitSeconds; t += 0.02f) {
-            if (done()) return true;
-            runFrames(1);
-        }
-        return done();
-    }
     /// Lets the bot play (and dismiss the hint) until the round's dialog is up; false on time-out.
     /// `eachFrame` sees the game before every frame.
     /// `reaction` is the bot's reaction time; `touched`, when given, gets every touch with its game time.
@@ -88,13 +79,6 @@ class Game1Test : public GameSceneTest {
                !game()->getFailDiag()->isVisible() && game()->getAddUpDiag()->isVisible();
     }
     static bool hintShowing() { return HintDiag::sharedDiag()->isShow(); }
-    /// The saved check point entry `level` x 20 + `game`, or null.
-    Json::Value savedCheckPoint(int level, int gameId) const {
-        const Json::Value record = savedRecord();
-        for (const Json::Value& entry : record["cpis"])
-            if (entry["id"].asInt() == level * 20 + gameId) return entry;
-        return Json::Value();
-    }
     /// A chick that ends its flight now (hit or dodged), as the scene's own landings do.
     void land(bool hit) {
         zen::Sprite* chick = zen::Sprite::createWithFrameName("chick.png");

@@ -47,10 +47,11 @@ bool MagicThrown::initWithType(int itemType) {
     if (type == TYPE_CHICK)
         flightAction = static_cast<zen::Action*>(Utils::getAnimate("chickready/chick_ready", 10, 12.0f, 1));
     else if (type == TYPE_COIN)
-        flightAction =
-            static_cast<zen::Action*>(zen::RepeatForever::create(Utils::getAnimate("gold/gold", 4, 12.0f, 1)));
+        flightAction = static_cast<zen::Action*>(
+            zen::RepeatForever::create(Utils::getAnimate("gold/gold", 4, 12.0f, 1)));
     else
-        flightAction = static_cast<zen::Action*>(zen::RepeatForever::create(zen::RotateBy::create(0.2f, 360)));
+        flightAction =
+            static_cast<zen::Action*>(zen::RepeatForever::create(zen::RotateBy::create(0.2f, 360)));
 
     itemSprite = spriteOrBlank(item->getItemImg());
     addChild(itemSprite);

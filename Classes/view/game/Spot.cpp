@@ -112,10 +112,9 @@ void Spot::fire(int channel) {
     const float seconds = difficulty ? difficulty->getItemFlightTime() : 1.5f;
     zen::Action* flight = zen::Sequence::create(
         {zen::Spawn::create(
-             {zen::EaseOut::create(
-                  zen::CubicBezierTo::create(seconds, zen::Vec2(start.x, start.y + 160),
-                                             zen::Vec2(aim.x, aim.y + 50), aim),
-                  1.3f),
+             {zen::EaseOut::create(zen::CubicBezierTo::create(seconds, zen::Vec2(start.x, start.y + 160),
+                                                              zen::Vec2(aim.x, aim.y + 50), aim),
+                                   1.3f),
               zen::ScaleTo::create(seconds, 0.4f)}),
          zen::Call::create([this, item] { onLanding(item); })});
     flight->setTag(TAG_FLIGHT);
@@ -127,6 +126,13 @@ void Spot::setChickInHand() {
     const int c = Utils::getRand(0, 200) / 10;
     int type = c <= typeSpan ? baseType + c : baseType;
     if (Utils::getRand(0, 99) <= 9) type = MagicThrown::TYPE_COIN;
+    itemInHand = MagicThrown::create(type);
+    if (itemInHand) addChild(itemInHand, -1);
+}
+
+void Spot::holdItem(int type) {
+    if (itemInHand) itemInHand->removeFromParent(true);
+    itemInHand = nullptr;
     itemInHand = MagicThrown::create(type);
     if (itemInHand) addChild(itemInHand, -1);
 }

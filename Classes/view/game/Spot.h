@@ -43,6 +43,8 @@ class Spot : public zen::Node {
     void fire(int channel);
     /// Picks up a new random item unless one is held.
     void setChickInHand();
+    /// Holds an item of `type` instead of the one in hand (a scripted throw).
+    void holdItem(int type);
     /// Every 0.02 s: the tap circles and the hits of the items in the air.
     void checkCollision(float dt);
     /// The item's box meets the target's body box.

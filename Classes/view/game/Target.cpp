@@ -83,9 +83,9 @@ bool Target::init(int targetKind, LevelData7* record) {
 
     lifeLabel = zen::Label::create("10", "fonts/hylxtj.ttf", 25);
     lifeLabel->setColor(zen::Color3(255, 0, 0));
-    lifeLabel->setPosition(bodySize.width / 2,
-                           static_cast<float>(static_cast<int>(lifeLabel->getContentSize().height / 2)) +
-                               bodySize.height);
+    lifeLabel->setPosition(
+        bodySize.width / 2,
+        static_cast<float>(static_cast<int>(lifeLabel->getContentSize().height / 2)) + bodySize.height);
     body->addChild(lifeLabel);
     updateLabel();
     return true;
@@ -178,9 +178,9 @@ void Target::dowudi() {
     // Given again, the invincibility starts over instead of ending with the earlier one.
     aura->stopActionByTag(TAG_AURA);
     aura->setOpacity(255);
-    zen::Action* shown = zen::Sequence::create({zen::Show::create(), zen::Delay::create(3.0f),
-                                                zen::Blink::create(2.0f, 3),
-                                                zen::Call::create([this] { dobuwudi(); })});
+    zen::Action* shown =
+        zen::Sequence::create({zen::Show::create(), zen::Delay::create(3.0f), zen::Blink::create(2.0f, 3),
+                               zen::Call::create([this] { dobuwudi(); })});
     shown->setTag(TAG_AURA);
     aura->runAction(shown);
 }
@@ -192,7 +192,8 @@ void Target::dobuwudi() {
 }
 
 void Target::doDie() {
-    runAction(zen::Sequence::create({zen::Blink::create(0.9f, 3), zen::Call::create([this] { doRemove(); })}));
+    runAction(
+        zen::Sequence::create({zen::Blink::create(0.9f, 3), zen::Call::create([this] { doRemove(); })}));
 }
 
 void Target::doRemove() {
