@@ -2,6 +2,7 @@
 #include "GameTable.h"
 
 #include "autoplay/Game1Bot.h"
+#include "autoplay/Game6Bot.h"
 #include "autoplay/Game7Bot.h"
 #include "view/data/GameInfo.h"
 #include "view/data/LevelData1.h"
@@ -33,7 +34,7 @@ const std::vector<GameEntry>& gameTable() {
          &GameView6::createScene,
          {"game/level6.plist"},
          [](GameInfo& s) -> zen::Object* { return s.getLevel6(); },
-         nullptr},
+         &makeBot<Game6Bot>},
         {7,
          "game7",
          &GameView7::createScene,
