@@ -61,7 +61,9 @@ TEST_P(Game6BotTest, TheBotKeepsEnoughHeroesOutOfTheFireUntilTheClockRunsOut) {
     EXPECT_TRUE(tallyShown()) << "heroes alive " << aliveCount();
     EXPECT_TRUE(paced);
     // With six heroes to keep, one finger is not enough.
-    if (c.level == 5) EXPECT_GE(mostFingers, 2u);
+    if (c.level == 5) {
+        EXPECT_GE(mostFingers, 2u);
+    }
     EXPECT_LE(mostFingers, static_cast<size_t>(Game6Bot::MAX_FINGERS));
     const int next = c.level < 5 ? c.level + 1 : 5;
     EXPECT_EQ(savedGameInfo()["christmasLevel"].asInt(), next);
