@@ -15,4 +15,6 @@ shot menu --start menu --frames 100
 shot selector --start selector --frames 100
 # The bot dismisses the teaching hint and plays, so the picture shows a round under way.
 shot game1 --start game1 --autoplay --frames 400
-echo "wrote $here/menu.png $here/selector.png $here/game1.png"
+# Game 6 a second after the first fire: the left wall burns, the bot has taken the heroes out of it.
+shot game6 --start game6 --autoplay --frames 560
+echo "wrote $here/menu.png $here/selector.png $here/game1.png $here/game6.png"
