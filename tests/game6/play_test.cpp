@@ -53,7 +53,8 @@ TEST_P(FireTest, EachFireBurnsTheHeroesInItsPlace) {
     const FireCase& c = GetParam();
     GameView6* view = startFormed(1);
     ASSERT_NE(view, nullptr);
-    ZIB* zib = hero(0);
+    // Kept past its removal, to be asked whether it died.
+    zen::Retained<ZIB> zib(hero(0));
     // The others stand where no fire reaches.
     for (ZIB* other : heroes())
         if (other != zib) standAt(other, {240, 150});
