@@ -285,6 +285,30 @@ TEST_F(Game6Test, ThreeFingersEachDragTheirOwnHero) {
     EXPECT_EQ(game()->getHeldZib(12), nullptr);
 }
 
+TEST_F(Game6Test, WhilePausedTheCrowdStandsStillAndFingersHoldNothing) {
+    GameView6* view = startFormed(1);
+    ASSERT_NE(view, nullptr);
+    runSeconds(4);
+    back();
+    runSeconds(0.5f);
+    ASSERT_TRUE(view->isPaused());
+    std::vector<zen::Vec2> before;
+    for (ZIB* zib : heroes()) before.push_back(zib->getPosition());
+    const zen::Vec2 at = onHero(hero(0));
+    down(1, at.x, at.y);
+    runSeconds(1);
+    EXPECT_EQ(view->getHeldZib(1), nullptr);
+    up(1, at.x, at.y);
+    for (size_t i = 0; i < before.size(); ++i) EXPECT_EQ(hero(i)->getPosition(), before[i]) << i;
+    tapNode(buttonIn(view->getPauseDiag(), "gameui/continue_01.png"));
+    runSeconds(0.3f);
+    ASSERT_FALSE(view->isPaused());
+    const zen::Vec2 again = onHero(hero(0));
+    down(2, again.x, again.y);
+    runFrames(1);
+    EXPECT_NE(view->getHeldZib(2), nullptr);
+}
+
 class CoinTest : public Game6Test {
   protected:
     /// A coin on the floor, placed as the 3 s check does.
