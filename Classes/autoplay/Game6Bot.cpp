@@ -1,12 +1,14 @@
 // Game 6's bot. What a practised player reads off the screen: which old man raises his hands (the
 // left one alone: the left wall; the right one alone: the right wall; both: the flame that sweeps the
-// middle), where each hero stands and which way it walks. It drags the heroes the coming fire can reach
-// into the two strips no fire touches, between the walls and the sweep, three fingers at a time.
+// middle, along the S it always takes), where each hero stands and which way it walks. It drags the
+// heroes the coming fire can reach out of its way and stops those walking into it, three fingers at a
+// time; between fires it takes the heroes off the walls' strips and taps the coins.
 #include "autoplay/Game6Bot.h"
 
 #include <algorithm>
 #include <cmath>
 
+#include "autoplay/ScenePicture.h"
 #include "engine/scene.h"
 #include "view/game/ZIB.h"
 
@@ -93,7 +95,7 @@ std::unique_ptr<AutoPlayer> Game6Bot::make() {
 }
 
 bool Game6Bot::canPlay(zen::Scene* scene) const {
-    return Sight::of(scene, 0).showsFile("game/gameBg_6.png");
+    return isPictureShown(scene, "game/gameBg_6.png");
 }
 
 void Game6Bot::onNewScene() {
