@@ -6,6 +6,7 @@
 #include "autoplay/Game3Bot.h"
 #include "autoplay/Game4Bot.h"
 #include "autoplay/Game5Bot.h"
+#include "autoplay/Game6Bot.h"
 #include "autoplay/Game7Bot.h"
 #include "view/data/GameInfo.h"
 #include "view/data/LevelData1.h"
@@ -13,12 +14,14 @@
 #include "view/data/LevelData3.h"
 #include "view/data/LevelData4.h"
 #include "view/data/LevelData5.h"
+#include "view/data/LevelData6.h"
 #include "view/data/LevelData7.h"
 #include "view/game/GameView.h"
 #include "view/game/GameView2.h"
 #include "view/game/GameView3.h"
 #include "view/game/GameView4.h"
 #include "view/game/GameView5.h"
+#include "view/game/GameView6.h"
 #include "view/game/GameView7.h"
 
 namespace {
@@ -62,6 +65,12 @@ const std::vector<GameEntry>& gameTable() {
          {"game/level5.plist", "game/level52.plist"},
          [](GameInfo& s) -> zen::Object* { return s.getLevel5(); },
          &makeBot<Game5Bot>},
+        {6,
+         "game6",
+         &GameView6::createScene,
+         {"game/level6.plist"},
+         [](GameInfo& s) -> zen::Object* { return s.getLevel6(); },
+         &makeBot<Game6Bot>},
         {7,
          "game7",
          &GameView7::createScene,
