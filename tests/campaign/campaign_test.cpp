@@ -46,8 +46,7 @@ class CampaignTest : public GameSceneTest {
 };
 
 TEST_F(CampaignTest, TheBotsPassTheFirstLevelFromAFreshSave) {
-    for (int id = 1; id <= 5; ++id)
-        if (!findGameEntry(id)) GTEST_SKIP() << "game " << id << " is not in the table of games yet";
+    for (int id = 1; id <= 5; ++id) ASSERT_NE(findGameEntry(id), nullptr) << "game " << id << " is missing";
 
     prepareRecord({});
     boot();
