@@ -406,10 +406,10 @@ def draw_shop(c, params, i, n):
         return
     if kind == "panel":
         c.rect(2, 2, w - 2, h - 2, Grad("v", (255, 253, 240), (240, 225, 190)), r=8, line=(150, 110, 60), lw=1.5)
-        # the coin and the price (gold on dark) stand on a band across the top; the divider runs below it
-        c.rect(5, 4, w - 5, 29, Grad("v", (110, 55, 30), (80, 38, 18)), r=6, line=(60, 28, 10), lw=1.0)
-        c.line([(9, 6), (w - 9, 6)], 0.8, (170, 100, 60), alpha=0.7)
-        c.line([(10, 32), (w - 10, 32)], 1.0, (200, 170, 120))
+        # the coin and the price (gold on dark) stand on a band across the top; it ends above the
+        # description, whose box begins h / 6 + 10 from the top
+        c.rect(5, 3, w - 5, h / 6 + 10, Grad("v", (110, 55, 30), (80, 38, 18)), r=6, line=(60, 28, 10), lw=1.0)
+        c.line([(9, 5), (w - 9, 5)], 0.8, (170, 100, 60), alpha=0.7)
         return
     if kind == "coin":
         coin(c, w / 2, h / 2, w / 2 - 1.5)
