@@ -46,6 +46,8 @@ bool parseHostOptions(const std::vector<std::string>& args, const std::string& l
             options.headless = true;
         } else if (option == "--autoplay") {
             options.autoplay = true;
+        } else if (option == "--campaign") {
+            options.campaign = true;
         } else if (option == "--mute") {
             options.mute = true;
         } else if (option == "--fullscreen") {
@@ -104,6 +106,10 @@ bool parseHostOptions(const std::vector<std::string>& args, const std::string& l
             }
         }
     }
+    if (options.campaign && !options.autoplay) {
+        error = "option --campaign needs --autoplay";
+        return false;
+    }
     return true;
 }
 
@@ -122,6 +128,7 @@ std::string hostUsage() {
            "  --seed N            random seed\n"
            "  --start NAME        open the named scene after the launch\n"
            "  --autoplay          the game's bot plays whatever game is on screen\n"
+           "  --campaign          with --autoplay: the bots play the whole progression from the save\n"
            "  --bot-reaction S    the bot's reaction time in seconds (default 0.25)\n"
            "  --mute              no sound\n"
            "  --dump FILE         write the scene dump (JSON) at exit\n"

@@ -30,6 +30,7 @@ std::string replayHeader(const HostOptions& options) {
     header += options.chinese ? " --lang zh" : " --lang en";
     if (!options.startScene.empty()) header += " --start " + options.startScene;
     if (options.autoplay) header += " --autoplay";
+    if (options.campaign) header += " --campaign";
     return header;
 }
 

@@ -50,6 +50,7 @@ TEST_F(CliTest, ABadOptionOrValueExitsWithStatusTwoNamingIt) {
         {"--headless --dump", "option --dump needs a value"},
         {"--headless --autoplay --bot-reaction quick", "bad value 'quick' for --bot-reaction"},
         {"--headless --autoplay --bot-reaction -0.1", "bad value '-0.1' for --bot-reaction"},
+        {"--headless --campaign", "option --campaign needs --autoplay"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments);
@@ -70,7 +71,7 @@ TEST_F(CliTest, HelpListsTheOptions) {
     EXPECT_EQ(run("--help"), 0);
     for (const char* option :
          {"--headless", "--frames", "--script", "--record", "--save", "--lang", "--window", "--memory",
-          "--seed", "--dump", "--start", "--autoplay", "--bot-reaction", "--screenshot"})
+          "--seed", "--dump", "--start", "--autoplay", "--campaign", "--bot-reaction", "--screenshot"})
         EXPECT_NE(out.find(option), std::string::npos) << option;
 }
 
