@@ -138,6 +138,8 @@ std::vector<BotTouch> Campaign::touchesFor(zen::Scene* scene) {
     if (scene != lastScene) {
         lastScene = scene;
         quietFrames = 0;
+        // A new scene holds a new round (a freed game's address may come back for the next one).
+        roundReported = false;
     }
     ++quietFrames;
     std::vector<BotTouch> now;
@@ -161,7 +163,7 @@ std::vector<BotTouch> Campaign::onGame(zen::Scene* scene, BaseGame* game) {
     GameInfo& store = *Singleton<GameInfo>::instance();
     // The game on screen is the one last started (from the selector, a retry or `--start gameN`).
     const int id = store.getCheckPoint();
-    if (reportedGame != game && !game->isOver() && current.game != id) {
+    if (!roundReported && !game->isOver() && current.game != id) {
         // Started elsewhere: the round is the one on screen.
         current = {id, store.getCheckPointLevel(id)};
         attempt = 0;
@@ -170,8 +172,8 @@ std::vector<BotTouch> Campaign::onGame(zen::Scene* scene, BaseGame* game) {
         if (game->isOver()) return {};
         return bots.touchesFor(scene);
     }
-    if (reportedGame != game) {
-        reportedGame = game;
+    if (!roundReported) {
+        roundReported = true;
         quietFrames = 0;
         ++attempt;
         ++roundsPlayed;

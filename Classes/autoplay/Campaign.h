@@ -115,7 +115,7 @@ class Campaign {
     // The round under way and how its end was handled.
     CampaignRound current;
     int attempt = 0;
-    const void* reportedGame = nullptr;
+    bool roundReported = false;
     int roundsPlayed = 0;
     int roundsLost = 0;
 };
