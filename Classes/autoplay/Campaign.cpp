@@ -189,7 +189,8 @@ std::vector<BotTouch> Campaign::onGame(zen::Scene* scene, BaseGame* game) {
             attempt = 0;
             current = {};
         } else if (attempt >= MAX_ATTEMPTS) {
-            stop(CampaignEvent::Kind::STUCK, roundName(current) + " lost " + std::to_string(attempt) + " times");
+            stop(CampaignEvent::Kind::STUCK,
+                 roundName(current) + " lost " + std::to_string(attempt) + " times");
         }
         return {};
     }
@@ -255,7 +256,8 @@ std::vector<BotTouch> Campaign::onSelector(GameSelector* selector) {
         current = {};
         // Back into the selector, as from a game's tally, so that its entry notices come.
         quietFrames = 0;
-        zen::Director::shared().replaceScene(zen::CrossFadeTransition::create(0.3f, GameSelector::createScene()));
+        zen::Director::shared().replaceScene(
+            zen::CrossFadeTransition::create(0.3f, GameSelector::createScene()));
         return {};
     }
     CheckPoint* tile = findTile(selector, next.game);
@@ -293,7 +295,8 @@ void Campaign::install() {
                                 event.score, event.coins, event.attempt);
                     break;
                 case CampaignEvent::Kind::STOOD_IN:
-                    std::printf("campaign: %s stood in (not in this build)\n", roundName(event.round).c_str());
+                    std::printf("campaign: %s stood in (not in this build)\n",
+                                roundName(event.round).c_str());
                     break;
                 case CampaignEvent::Kind::NOTICE:
                     std::printf("campaign: notice: %s\n", event.text.c_str());
@@ -307,7 +310,8 @@ void Campaign::install() {
                     break;
             }
             std::fflush(stdout);
-            const bool over = event.kind == CampaignEvent::Kind::FINISHED || event.kind == CampaignEvent::Kind::STUCK;
+            const bool over =
+                event.kind == CampaignEvent::Kind::FINISHED || event.kind == CampaignEvent::Kind::STUCK;
             if (over && headless) zen::Director::shared().end();
         });
         zen::HostHooks::shared().addFrameHandler([campaign] { campaign->step(); });
