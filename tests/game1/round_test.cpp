@@ -86,14 +86,18 @@ TEST_P(BotWinTest, WinsFromTheSelectorToTheTally) {
     settle();
     ASSERT_EQ(sceneLayerType(), "GameSelector");
     EXPECT_EQ(audio().currentMusic(), "snd/pelvorinmenu.mp3");
+    int tilesSeen = 0;
     for (CheckPoint* tile : findAll<CheckPoint>()) {
         if (tile->getCheckPointId() == 1) {
+            ++tilesSeen;
             EXPECT_EQ(tile->getScore(), score);
         }
         if (tile->getCheckPointId() == 2) {
+            ++tilesSeen;
             EXPECT_TRUE(tile->isOpened());
         }
     }
+    EXPECT_EQ(tilesSeen, 2);
     EXPECT_TRUE(missingAssets().empty()) << missingAssets().front();
 }
 
