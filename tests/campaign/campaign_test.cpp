@@ -231,4 +231,38 @@ TEST_F(CampaignTest, TheBotsPlayTheWholeProgressionFromAnEmptyStore) {
     EXPECT_TRUE(stoodIn.empty());
 }
 
+// A slow bot loses stage 7 at its first level more often than not: each loss is retried from the fail
+// dialog, changes nothing in the save, and the win that ends it is credited once.
+TEST_F(CampaignTest, ALostRoundIsPlayedAgainUntilItIsWon) {
+    prepareRecord({[](GameInfo& info) { info.setColorTwoLevel(1); }, records::gold(40)});
+    boot();
+    srand48(3);
+    Campaign campaign(0.4f);
+    Expected want;
+    want.stage7 = 1;
+    want.gold = 40;
+    int losses = 0;
+    bool won = false;
+    campaign.setListener([&](const CampaignEvent& event) {
+        if (event.kind != CampaignEvent::Kind::ROUND_OVER) return;
+        EXPECT_EQ(event.round.game, 7);
+        EXPECT_EQ(event.round.level, 1);
+        EXPECT_EQ(event.attempt, losses + 1);
+        if (event.won) {
+            want.win(event.round, event.score, event.coins);
+            won = true;
+        } else {
+            ++losses;
+        }
+        expectRecord(want, event.won ? "won" : "lost");
+    });
+    for (float t = 0; t < 3600 && !won && !campaign.isDone(); t += 0.02f) {
+        campaign.step();
+        runFrames(1);
+    }
+    ASSERT_TRUE(won);
+    EXPECT_GE(losses, 1) << "this seed should bring a loss first";
+    EXPECT_EQ(campaign.getRoundsLost(), losses);
+}
+
 }  // namespace
