@@ -13,11 +13,14 @@
 #include <vector>
 
 #include "common/Singleton.h"
+#include "engine/director.h"
 #include "engine/key_value_store.h"
 #include "support/game_harness.h"
 #include "support/record_digest.h"
+#include "view/data/CheckPointInfo.h"
 #include "view/data/GameInfo.h"
 #include "view/data/Lang.h"
+#include "view/game/BaseGame.h"
 
 namespace {
 
@@ -231,13 +234,17 @@ TEST_F(CampaignTest, TheBotsPlayTheWholeProgressionFromAnEmptyStore) {
     EXPECT_TRUE(stoodIn.empty());
 }
 
-// A slow bot loses stage 7 at its first level more often than not: each loss is retried from the fail
-// dialog, changes nothing in the save, and the win that ends it is credited once.
+// A round the player lets go by (no touch at all) is lost: it is retried from the fail dialog, the loss
+// changes nothing in the save, and the win that follows is credited once.
 TEST_F(CampaignTest, ALostRoundIsPlayedAgainUntilItIsWon) {
-    prepareRecord({[](GameInfo& info) { info.setColorTwoLevel(1); }, records::gold(40)});
+    prepareRecord({[](GameInfo& info) {
+                       info.setColorTwoLevel(1);
+                       info.getCheckPointInfo(1, 7)->isShouldHint = false;
+                   },
+                   records::gold(40)});
     boot();
     srand48(3);
-    Campaign campaign(0.4f);
+    Campaign campaign(kReaction);
     Expected want;
     want.stage7 = 1;
     want.gold = 40;
@@ -257,12 +264,16 @@ TEST_F(CampaignTest, ALostRoundIsPlayedAgainUntilItIsWon) {
         expectRecord(want, event.won ? "won" : "lost");
     });
     for (float t = 0; t < 3600 && !won && !campaign.isDone(); t += 0.02f) {
-        campaign.step();
+        const std::vector<BotTouch> touches = campaign.touchesFor(zen::Director::shared().getRunningScene());
+        BaseGame* game = find<BaseGame>();
+        const bool idle = losses < 2 && game && !game->isOver();
+        if (!idle) AutoPlay::deliver(touches);
         runFrames(1);
     }
     ASSERT_TRUE(won);
-    EXPECT_GE(losses, 1) << "this seed should bring a loss first";
-    EXPECT_EQ(campaign.getRoundsLost(), losses);
+    EXPECT_EQ(losses, 2);
+    EXPECT_EQ(campaign.getRoundsLost(), 2);
+    EXPECT_EQ(campaign.getRoundsPlayed(), 3);
 }
 
 }  // namespace
