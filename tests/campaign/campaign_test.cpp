@@ -12,11 +12,13 @@
 #include <string>
 #include <vector>
 
+#include "autoplay/AutoPlay.h"
 #include "common/Singleton.h"
 #include "engine/director.h"
 #include "engine/key_value_store.h"
 #include "support/game_harness.h"
 #include "support/record_digest.h"
+#include "view/CheckPoint.h"
 #include "view/data/CheckPointInfo.h"
 #include "view/data/GameInfo.h"
 #include "view/data/Lang.h"
@@ -223,6 +225,33 @@ TEST_F(CampaignTest, TheBotsPlayTheWholeProgressionFromAnEmptyStore) {
         EXPECT_TRUE(want.opened.at(id)) << id;
     }
     expectRecord(want, "at the end");
+
+    // An encore of game 1 at the top level, begun after half a minute without a touch: a slower win, whose
+    // lower score must leave the best one standing.
+    const int best = want.best.at(key(kTop, 1));
+    const CheckPoint* tile = nullptr;
+    for (CheckPoint* each : findAll<CheckPoint>())
+        if (each->getCheckPointId() == 1) tile = each;
+    ASSERT_NE(tile, nullptr);
+    const zen::Vec2 point = tile->convertToWorldSpaceAR(zen::Vec2());
+    tap(point.x, point.y);
+    settle();
+    runSeconds(31);
+    AutoPlay bot(kReaction);
+    BaseGame* encore = nullptr;
+    for (float t = 0; t < 300; t += 0.02f) {
+        encore = find<BaseGame>();
+        if (encore && encore->isEndDiagShown()) break;
+        AutoPlay::deliver(bot.touchesFor(zen::Director::shared().getRunningScene()));
+        runFrames(1);
+    }
+    ASSERT_NE(encore, nullptr) << sceneLayerType();
+    ASSERT_TRUE(encore->isEndDiagShown());
+    ASSERT_TRUE(encore->isWon());
+    ASSERT_LT(encore->getRoundScore(), best) << "the encore should score lower than the campaign's round";
+    want.win({1, kTop}, encore->getRoundScore(), encore->getCoinCount());
+    EXPECT_EQ(want.best.at(key(kTop, 1)), best);
+    expectRecord(want, "after the encore");
     RecordProperty("replays", replays);
 
     const std::vector<int> missing = Campaign::missingGames();
