@@ -45,6 +45,8 @@ bool parse(const std::vector<std::string>& args, Request& request, std::string& 
         const auto value = [&](size_t ahead) -> const std::string* {
             return i + ahead < args.size() ? &args[i + ahead] : nullptr;
         };
+        if (option != "--game" && option != "--level" && option != "--reaction" && option != "--seeds")
+            return error = "unknown option '" + option + "'", false;
         const std::string* first = value(1);
         if (!first) return error = "option " + option + " needs a value", false;
         bool ok = false;
@@ -55,7 +57,7 @@ bool parse(const std::vector<std::string>& args, Request& request, std::string& 
         } else if (option == "--reaction") {
             ok = zen::parseFiniteNumber(*first, request.reaction) && request.reaction >= 0 &&
                  request.reaction <= 5;
-        } else if (option == "--seeds") {
+        } else {
             const std::string* second = value(2);
             if (!second) return error = "option --seeds needs FIRST and COUNT", false;
             ok = zen::parseWholeNumber(*first, 0, 0xffffffffLL, request.firstSeed) &&
@@ -63,8 +65,6 @@ bool parse(const std::vector<std::string>& args, Request& request, std::string& 
             if (!ok) return error = "bad value '" + *first + " " + *second + "' for --seeds", false;
             i += 2;
             continue;
-        } else {
-            return error = "unknown option '" + option + "'", false;
         }
         if (!ok) return error = "bad value '" + *first + "' for " + option, false;
         ++i;

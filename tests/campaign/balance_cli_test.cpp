@@ -62,4 +62,31 @@ TEST(BalanceCli, AGameNotInTheBuildIsNamed) {
     EXPECT_NE(WEXITSTATUS(status), 0);
 }
 
+TEST(BalanceCli, TheWorkerNamesABadOptionAndExitsWithTwo) {
+    struct Case {
+        const char* arguments;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"--game 1 --level 6 --reaction 0.25 --seeds 1 1", "bad value '6' for --level"},
+        {"--game 1 --level 1 --reaction fast --seeds 1 1", "bad value 'fast' for --reaction"},
+        {"--game 1 --level 1 --reaction 0.25 --seeds 1", "option --seeds needs FIRST and COUNT"},
+        {"--game 1 --level 1 --reaction 0.25 --seeds 1 1 --fast", "unknown option '--fast'"},
+        {"--game 1 --level 1", "are all needed"},
+    };
+    const std::string worker = buildDir() + "/app/zorvant-balance";
+    char pattern[] = "/tmp/zorvant-balance-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const std::string err = std::string(pattern) + "/err.txt";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        const int status =
+            std::system(("'" + worker + "' " + c.arguments + " > /dev/null 2> '" + err + "'").c_str());
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 2);
+        EXPECT_NE(readFile(err).find(c.message), std::string::npos) << readFile(err);
+    }
+    std::system(("rm -rf '" + std::string(pattern) + "'").c_str());
+}
+
 }  // namespace
