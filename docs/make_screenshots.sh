@@ -20,7 +20,9 @@ shot selector --start selector --frames 100
 shot game1 --start game1 --autoplay --frames 400
 shot game2 --start game2 --autoplay --frames 500
 shot game3 --start game3 --autoplay --frames 500
-echo "wrote $here/menu.png $here/selector.png $here/game1.png $here/game2.png $here/game3.png"
+# Game 6 a second after the first fire: the left wall burns, the bot has taken the heroes out of it.
+shot game6 --start game6 --autoplay --frames 560
+echo "wrote $here/menu.png $here/selector.png $here/game1.png $here/game2.png $here/game3.png $here/game6.png"
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
