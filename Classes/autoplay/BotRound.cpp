@@ -3,6 +3,7 @@
 
 #include "GameTable.h"
 #include "autoplay/AutoPlay.h"
+#include "common/Button.h"
 #include "common/CountDown.h"
 #include "common/Singleton.h"
 #include "engine/director.h"
@@ -21,6 +22,10 @@ BaseGame* findGame(zen::Scene* scene) {
     return nullptr;
 }
 
+// Frames a paused game waits before it is taken on again: its pause dialog has slid in.
+constexpr int kPausedFrames = 15;
+constexpr int kContinueFinger = 94;
+
 void putStoreAt(GameInfo& store, int game, int level) {
     if (game == 6)
         store.setChristmasPointLevel(level);
@@ -36,6 +41,14 @@ void putStoreAt(GameInfo& store, int game, int level) {
 
 }  // namespace
 
+Button* findContinueButton(BaseGame* game) {
+    if (!game || !game->isPaused() || game->isOver()) return nullptr;
+    for (zen::Node* child : game->getPauseDiag()->getChildren())
+        if (auto* button = dynamic_cast<Button*>(child))
+            if (button->getFrameName() == "gameui/continue_01.png") return button;
+    return nullptr;
+}
+
 RoundOutcome playBotRound(int game, int level, float reaction, const std::function<void()>& runFrame,
                           float limitSeconds) {
     RoundOutcome outcome;
@@ -48,6 +61,7 @@ RoundOutcome playBotRound(int game, int level, float reaction, const std::functi
     director.replaceScene(scene);
     AutoPlay bots(std::vector<BotFactory>{entry->createBot}, reaction);
     const int frames = static_cast<int>(limitSeconds * 50);
+    int pausedFrames = 0;
     for (int frame = 0; frame < frames; ++frame) {
         // The last round's scene runs until the director takes this one in.
         BaseGame* view = director.getRunningScene() == scene ? findGame(scene) : nullptr;
@@ -59,7 +73,19 @@ RoundOutcome playBotRound(int game, int level, float reaction, const std::functi
             outcome.coins = view->getCoinCount();
             break;
         }
-        AutoPlay::deliver(bots.touchesFor(director.getRunningScene()));
+        // A finger that hit the pause button: the player takes the game on again.
+        if (Button* resume = findContinueButton(view)) {
+            if (++pausedFrames == kPausedFrames) {
+                const zen::Vec2 point = resume->convertToWorldSpaceAR(zen::Vec2());
+                AutoPlay::deliver({{zen::TouchPhase::BEGAN, kContinueFinger, point}});
+                runFrame();
+                AutoPlay::deliver({{zen::TouchPhase::ENDED, kContinueFinger, point}});
+                pausedFrames = 0;
+            }
+        } else {
+            pausedFrames = 0;
+            AutoPlay::deliver(bots.touchesFor(director.getRunningScene()));
+        }
         runFrame();
     }
     return outcome;

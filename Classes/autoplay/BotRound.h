@@ -4,6 +4,9 @@
 
 #include <functional>
 
+class BaseGame;
+class Button;
+
 /// How a round went.
 struct RoundOutcome {
     /// The round reached its end within the time allowed.
@@ -22,3 +25,7 @@ struct RoundOutcome {
 /// `limitSeconds` of game time (finished false); a game not in the table gives finished false at once.
 RoundOutcome playBotRound(int game, int level, float reaction, const std::function<void()>& runFrame,
                           float limitSeconds = 900);
+
+/// The continue button of the game's pause dialog while the game is paused (a bot's finger can land on
+/// the pause button), else null.
+Button* findContinueButton(BaseGame* game);

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "GameTable.h"
+#include "autoplay/BotRound.h"
 #include "common/Button.h"
 #include "common/CountDown.h"
 #include "common/Singleton.h"
@@ -170,6 +171,15 @@ std::vector<BotTouch> Campaign::onGame(zen::Scene* scene, BaseGame* game) {
     }
     if (!game->isEndDiagShown()) {
         if (game->isOver()) return {};
+        // A finger that hit the pause button: the player takes the game on again.
+        if (Button* resume = findContinueButton(game)) {
+            if (!paused) {
+                paused = true;
+                quietFrames = 0;
+            }
+            return quietFrames >= kSettleFrames ? tapNode(resume) : std::vector<BotTouch>();
+        }
+        paused = false;
         return bots.touchesFor(scene);
     }
     if (!roundReported) {

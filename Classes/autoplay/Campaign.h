@@ -111,6 +111,7 @@ class Campaign {
     int quietFrames = 0;
     const void* lastScene = nullptr;
     bool noticeUp = false;
+    bool paused = false;
     bool noticeReported = false;
     // The round under way and how its end was handled.
     CampaignRound current;

@@ -5,6 +5,7 @@
 #include "autoplay/BotRound.h"
 #include "support/game_harness.h"
 #include "view/data/GameInfo.h"
+#include "view/game/BaseGame.h"
 
 namespace {
 
@@ -39,6 +40,32 @@ TEST_F(BotRoundTest, AGameNotInTheTableIsNotPlayed) {
     ASSERT_TRUE(startAt("selector"));
     settle();
     for (int game : {0, 8}) EXPECT_FALSE(play(game, 1, 0.25f, 1).finished) << game;
+}
+
+// A finger on the pause button stops the clock: the round takes the game on again from the pause dialog.
+TEST_F(BotRoundTest, APausedRoundIsTakenOnAgain) {
+    boot();
+    ASSERT_TRUE(startAt("selector"));
+    settle();
+    int frames = 0;
+    bool pressed = false;
+    srand48(2);
+    const RoundOutcome round = playBotRound(1, 1, 0.25f, [&] {
+        BaseGame* game = find<BaseGame>();
+        if (!pressed && game && game->isPlaying() && ++frames == 100) {
+            pressed = true;
+            const zen::Vec2 point =
+                game->getChildByTag(BaseGame::PAUSE_BTN_TAG)->convertToWorldSpaceAR(zen::Vec2());
+            down(7, point.x, point.y);
+            runFrames(1);
+            up(7, point.x, point.y);
+            ASSERT_TRUE(game->isPaused());
+        }
+        runFrames(1);
+    });
+    EXPECT_TRUE(pressed);
+    EXPECT_TRUE(round.finished);
+    EXPECT_TRUE(round.won);
 }
 
 }  // namespace

@@ -264,7 +264,8 @@ TEST_F(CampaignTest, TheBotsPlayTheWholeProgressionFromAnEmptyStore) {
 }
 
 // A round the player lets go by (no touch at all) is lost: it is retried from the fail dialog, the loss
-// changes nothing in the save, and the win that follows is credited once.
+// changes nothing in the save, and the win that follows is credited once; a pause on the way is
+// taken on again.
 TEST_F(CampaignTest, ALostRoundIsPlayedAgainUntilItIsWon) {
     prepareRecord({[](GameInfo& info) {
                        info.setColorTwoLevel(1);
@@ -279,6 +280,8 @@ TEST_F(CampaignTest, ALostRoundIsPlayedAgainUntilItIsWon) {
     want.gold = 40;
     int losses = 0;
     bool won = false;
+    bool pausedOnce = false;
+    int playFrames = 0;
     campaign.setListener([&](const CampaignEvent& event) {
         if (event.kind != CampaignEvent::Kind::ROUND_OVER) return;
         EXPECT_EQ(event.round.game, 7);
@@ -297,9 +300,20 @@ TEST_F(CampaignTest, ALostRoundIsPlayedAgainUntilItIsWon) {
         BaseGame* game = find<BaseGame>();
         const bool idle = losses < 2 && game && !game->isOver();
         if (!idle) AutoPlay::deliver(touches);
+        // In the round that is won, a finger lands on the pause button: the campaign goes on from the dialog.
+        if (!idle && !pausedOnce && game && game->isPlaying() && ++playFrames == 150) {
+            pausedOnce = true;
+            const zen::Vec2 point =
+                game->getChildByTag(BaseGame::PAUSE_BTN_TAG)->convertToWorldSpaceAR(zen::Vec2());
+            down(7, point.x, point.y);
+            runFrames(1);
+            up(7, point.x, point.y);
+            ASSERT_TRUE(game->isPaused());
+        }
         runFrames(1);
     }
     ASSERT_TRUE(won);
+    EXPECT_TRUE(pausedOnce);
     EXPECT_EQ(losses, 2);
     EXPECT_EQ(campaign.getRoundsLost(), 2);
     EXPECT_EQ(campaign.getRoundsPlayed(), 3);
