@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Remakes the README's screenshots (docs/menu.png, docs/selector.png, docs/game1..3.png) and the contact
+# Remakes the README's screenshots (docs/menu.png, docs/selector.png, docs/game1..6.png) and the contact
 # sheets of every scene and dialog in both languages (docs/contact_standard.png at 480 x 320,
 # docs/contact_hd.png at 960 x 640) with the build's own zorvant, headless; run it after the art
 # changes: docs/make_screenshots.sh [BUILD_DIR]
@@ -20,9 +20,11 @@ shot selector --start selector --frames 100
 shot game1 --start game1 --autoplay --frames 400
 shot game2 --start game2 --autoplay --frames 500
 shot game3 --start game3 --autoplay --frames 500
+shot game4 --start game4 --autoplay --frames 1500
+shot game5 --start game5 --autoplay --frames 1200
 # Game 6 a second after the first fire: the left wall burns, the bot has taken the heroes out of it.
 shot game6 --start game6 --autoplay --frames 560
-echo "wrote $here/menu.png $here/selector.png $here/game1.png $here/game2.png $here/game3.png $here/game6.png"
+echo "wrote $here/menu.png $here/selector.png $here/game1..6.png"
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

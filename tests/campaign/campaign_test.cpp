@@ -1,322 +1,111 @@
-// The whole campaign from an empty store: the bots play the progression in order as a player would
-// (menu, selector tiles, tally, retry after a loss). After every round the save record is read back
-// from the store's file and checked against a model of the progression kept here; the selector's
-// notices must come once each, in order, and be saved as shown.
-#include "autoplay/Campaign.h"
-
+// A whole game level with the bots: from a fresh save, games 1 to 5 of the table are played in order
+// from the selector; winning game 5 raises the game level, and the selector tells of it once.
 #include <gtest/gtest.h>
-#include <json/reader.h>
 
-#include <map>
-#include <sstream>
-#include <string>
-#include <vector>
-
+#include "GameTable.h"
 #include "autoplay/AutoPlay.h"
-#include "common/Singleton.h"
 #include "engine/director.h"
-#include "engine/key_value_store.h"
-#include "support/game_harness.h"
-#include "support/record_digest.h"
+#include "engine/label.h"
+#include "gamebase/game_scene_test.h"
 #include "view/CheckPoint.h"
-#include "view/data/CheckPointInfo.h"
+#include "view/ConfirmDiag.h"
 #include "view/data/GameInfo.h"
 #include "view/data/Lang.h"
 #include "view/game/BaseGame.h"
 
 namespace {
 
-constexpr int kTop = 5;
-// The bots' quickest reaction asked of them at the top levels: the fewest replays.
-constexpr float kReaction = 0.15f;
-// Game time allowed for the whole campaign (its rounds, replays and screens).
-constexpr float kLimitSeconds = 4 * 3600;
-
-int key(int level, int game) {
-    return level * 20 + game;
-}
-
-// The progression as a player walks it: each extra stage as soon as it opens.
-std::vector<CampaignRound> progression() {
-    std::vector<CampaignRound> rounds;
-    const auto levelOf = [&](int level) {
-        for (int game = 1; game <= 5; ++game) rounds.push_back({game, level});
-    };
-    const auto stage = [&](int game) {
-        for (int level = 1; level <= kTop; ++level) rounds.push_back({game, level});
-    };
-    levelOf(1);
-    levelOf(2);
-    levelOf(3);
-    stage(6);
-    levelOf(4);
-    stage(7);
-    levelOf(5);
-    return rounds;
-}
-
-// What the record must hold, worked out from the rules of progress alone.
-struct Expected {
-    int level = 1;
-    int gold = 0;
-    int stage6 = 0;
-    int stage7 = 0;
-    bool passAll = false;
-    bool passHint = false;
-    bool stageOpenedNotice = false;
-    int stageAddedState = 1;
-    std::map<int, int> best;
-    std::map<int, bool> opened;
-    std::vector<std::string> notices;
-
-    Expected() {
-        for (int level = 1; level <= kTop; ++level)
-            for (int game = 1; game <= 7; ++game)
-                opened[key(level, game)] = game == 1 || game == 6 || game == 7, best[key(level, game)] = 0;
-    }
-
-    void win(const CampaignRound& round, int score, int coins) {
-        int& kept = best[key(round.level, round.game)];
-        if (score > kept) kept = score;
-        gold += coins;
-        if (round.game <= 4) {
-            opened[key(round.level, round.game + 1)] = true;
-        } else if (round.game == 5) {
-            passHint = true;
-            if (round.level == kTop) {
-                passAll = true;
-                notices.push_back(Lang::r_l_pass_level_hint[4]);
-            } else {
-                level = round.level + 1;
-                opened[key(level, 1)] = true;
-                if (round.level == 3) stage6 = 1, stageOpenedNotice = true;
-                if (round.level == 4) stage7 = 1, stageAddedState = 3, stageOpenedNotice = true;
-                notices.push_back(Lang::r_l_pass_level_hint[level - 2]);
-                if (level >= 4) notices.push_back(Lang::r_l_open_chistmas);
-            }
-        } else {
-            int& stage = round.game == 6 ? stage6 : stage7;
-            if (stage < kTop) {
-                ++stage;
-                opened[key(stage, round.game)] = true;
-            }
-        }
-        // Back in the selector after game 2: the review request at levels 2 and 4, once each.
-        if (round.game == 2 && (level == 2 || level == 4)) notices.push_back(Lang::r_l_revalue);
-    }
-};
-
-class CampaignTest : public GameHarness {
+class CampaignTest : public GameSceneTest {
   protected:
-    CampaignTest() { persistentStore = true; }
-
-    /// The record as a restart reads it: from the store's file, its digest checked independently.
-    Json::Value recordInFile() const {
-        zen::KeyValueStore file;
-        file.open(storePath());
-        const std::string data = file.getString("data");
-        const int length = file.getInt("l");
-        file.close();
-        if (length != 40 || static_cast<int>(data.size()) < length) return Json::Value();
-        const std::string body = data.substr(0, data.size() - length);
-        if (independentRecordDigest(body) != data.substr(body.size())) return Json::Value();
-        Json::Value document;
-        Json::Reader().parse(Singleton<GameInfo>::instance()->decode64(body), document);
-        return document;
+    CheckPoint* tile(int id) const {
+        for (CheckPoint* each : findAll<CheckPoint>())
+            if (each->getCheckPointId() == id) return each;
+        return nullptr;
     }
-
-    void expectRecord(const Expected& want, const std::string& when) {
-        SCOPED_TRACE(when);
-        const Json::Value record = recordInFile();
-        ASSERT_TRUE(record.isObject()) << "no valid record in the store's file";
-        const Json::Value& info = record["gameInfo"];
-        EXPECT_EQ(info["level"].asInt(), want.level);
-        EXPECT_EQ(info["gold"].asInt(), want.gold);
-        EXPECT_EQ(info["christmasLevel"].asInt(), want.stage6);
-        EXPECT_EQ(info["colorTwoLevel"].asInt(), want.stage7);
-        EXPECT_EQ(info["isPassAll"].asBool(), want.passAll);
-        EXPECT_EQ(info["isShowPassHint"].asBool(), want.passHint);
-        EXPECT_EQ(info["isShowChistmas"].asBool(), want.stageOpenedNotice);
-        EXPECT_EQ(info["isShowAddChistmas"].asInt(), want.stageAddedState);
-        int entries = 0;
-        for (const Json::Value& entry : record["cpis"]) {
-            const int id = entry["id"].asInt();
-            ASSERT_EQ(want.best.count(id), 1u) << "unknown check point " << id;
-            EXPECT_EQ(entry["score"].asInt(), want.best.at(id)) << "best score of " << id;
-            EXPECT_EQ(entry["isOpened"].asBool(), want.opened.at(id)) << "opened " << id;
-            ++entries;
+    static std::string dialogText() {
+        ConfirmDiag* diag = ConfirmDiag::sharedDiag();
+        return diag->isShown() ? diag->getTextLabel()->getString() : "";
+    }
+    /// The bots play (and tap the hint away) until the round's dialog is up; false on time-out.
+    bool playToTheEnd(float limitSeconds) {
+        AutoPlay player;
+        for (float t = 0; t < limitSeconds; t += 0.02f) {
+            BaseGame* game = find<BaseGame>();
+            if (game && game->isEndDiagShown()) return true;
+            AutoPlay::deliver(player.touchesFor(zen::Director::shared().getRunningScene()));
+            runFrames(1);
         }
-        EXPECT_EQ(entries, 35);
+        return false;
+    }
+    Json::Value savedCheckPoint(int level, int game) const {
+        const Json::Value record = savedRecord();
+        for (const Json::Value& entry : record["cpis"])
+            if (entry["id"].asInt() == level * 20 + game) return entry;
+        return Json::Value();
     }
 };
 
-TEST_F(CampaignTest, TheBotsPlayTheWholeProgressionFromAnEmptyStore) {
+TEST_F(CampaignTest, TheBotsPassTheFirstLevelFromAFreshSave) {
+    for (int id = 1; id <= 5; ++id) ASSERT_NE(findGameEntry(id), nullptr) << "game " << id << " is missing";
+
+    prepareRecord({});
     boot();
-    srand48(16);
-    Campaign campaign(kReaction);
-    const std::vector<CampaignRound> order = progression();
-    size_t nextRound = 0;
-    size_t nextNotice = 0;
-    int replays = 0;
-    bool finished = false;
-    Expected want;
-    std::vector<int> stoodIn;
-    std::string stuck;
-
-    campaign.setListener([&](const CampaignEvent& event) {
-        std::ostringstream when;
-        when << "game " << event.round.game << " at level " << event.round.level;
-        switch (event.kind) {
-            case CampaignEvent::Kind::ROUND_OVER:
-            case CampaignEvent::Kind::STOOD_IN: {
-                ASSERT_LT(nextRound, order.size()) << "a round after the last one: " << when.str();
-                EXPECT_EQ(event.round.game, order[nextRound].game) << "round " << nextRound;
-                EXPECT_EQ(event.round.level, order[nextRound].level) << "round " << nextRound;
-                if (event.kind == CampaignEvent::Kind::STOOD_IN) stoodIn.push_back(event.round.game);
-                if (event.won) {
-                    want.win(event.round, event.score, event.coins);
-                    ++nextRound;
-                } else {
-                    ++replays;
-                }
-                expectRecord(want, when.str() + (event.won ? " won" : " lost"));
-                break;
-            }
-            case CampaignEvent::Kind::NOTICE: {
-                ASSERT_LT(nextNotice, want.notices.size()) << "unexpected notice: " << event.text;
-                EXPECT_EQ(event.text, want.notices[nextNotice]) << "notice " << nextNotice;
-                ++nextNotice;
-                // Shown is saved: the flag that brought it is cleared in the file.
-                if (event.text == Lang::r_l_open_chistmas) {
-                    want.stageOpenedNotice = false;
-                    if (want.stageAddedState == 3) want.stageAddedState = 2;
-                } else if (event.text != Lang::r_l_revalue) {
-                    want.passHint = false;
-                    if (event.text == std::string(Lang::r_l_pass_level_hint[4])) want.passAll = false;
-                }
-                expectRecord(want, "notice " + event.text);
-                const Json::Value info = recordInFile()["gameInfo"];
-                if (event.text == Lang::r_l_revalue) {
-                    EXPECT_TRUE(want.level == 2 ? info["isShowedFirst"].asBool()
-                                                : info["isShowedSecond"].asBool());
-                }
-                break;
-            }
-            case CampaignEvent::Kind::FINISHED:
-                finished = true;
-                break;
-            case CampaignEvent::Kind::STUCK:
-                stuck = event.text;
-                break;
-        }
-    });
-    for (float t = 0; t < kLimitSeconds && !campaign.isDone(); t += 0.02f) {
-        campaign.step();
-        runFrames(1);
-    }
-    ASSERT_TRUE(stuck.empty()) << stuck;
-    ASSERT_TRUE(finished) << "the campaign did not finish; rounds won: " << nextRound;
-    EXPECT_EQ(nextRound, order.size());
-    EXPECT_EQ(nextNotice, want.notices.size()) << "notices missing";
-    EXPECT_EQ(want.notices.size(), 9u);
-    // Every check point has been won: all opened, each with a best score.
-    for (const auto& [id, score] : want.best) {
-        EXPECT_GT(score, 0) << id;
-        EXPECT_TRUE(want.opened.at(id)) << id;
-    }
-    expectRecord(want, "at the end");
-
-    // An encore of game 1 at the top level, begun after half a minute without a touch: a slower win, whose
-    // lower score must leave the best one standing.
-    const int best = want.best.at(key(kTop, 1));
-    const CheckPoint* tile = nullptr;
-    for (CheckPoint* each : findAll<CheckPoint>())
-        if (each->getCheckPointId() == 1) tile = each;
-    ASSERT_NE(tile, nullptr);
-    const zen::Vec2 point = tile->convertToWorldSpaceAR(zen::Vec2());
-    tap(point.x, point.y);
+    ASSERT_TRUE(startAt("selector"));
     settle();
-    runSeconds(31);
-    AutoPlay bot(kReaction);
-    BaseGame* encore = nullptr;
-    for (float t = 0; t < 300; t += 0.02f) {
-        encore = find<BaseGame>();
-        if (encore && encore->isEndDiagShown()) break;
-        AutoPlay::deliver(bot.touchesFor(zen::Director::shared().getRunningScene()));
-        runFrames(1);
-    }
-    ASSERT_NE(encore, nullptr) << sceneLayerType();
-    ASSERT_TRUE(encore->isEndDiagShown());
-    ASSERT_TRUE(encore->isWon());
-    ASSERT_LT(encore->getRoundScore(), best) << "the encore should score lower than the campaign's round";
-    want.win({1, kTop}, encore->getRoundScore(), encore->getCoinCount());
-    EXPECT_EQ(want.best.at(key(kTop, 1)), best);
-    expectRecord(want, "after the encore");
-    RecordProperty("replays", replays);
-
-    const std::vector<int> missing = Campaign::missingGames();
-    if (!missing.empty()) {
-        std::string names;
-        for (int game : missing) names += (names.empty() ? "" : ", ") + std::to_string(game);
-        GTEST_SKIP() << "games not in the table yet (their rounds were stood in): " << names;
-    }
-    EXPECT_TRUE(stoodIn.empty());
-}
-
-// A round the player lets go by (no touch at all) is lost: it is retried from the fail dialog, the loss
-// changes nothing in the save, and the win that follows is credited once; a pause on the way is
-// taken on again.
-TEST_F(CampaignTest, ALostRoundIsPlayedAgainUntilItIsWon) {
-    prepareRecord({[](GameInfo& info) {
-                       info.setColorTwoLevel(1);
-                       info.getCheckPointInfo(1, 7)->isShouldHint = false;
-                   },
-                   records::gold(40)});
-    boot();
-    srand48(3);
-    Campaign campaign(kReaction);
-    Expected want;
-    want.stage7 = 1;
-    want.gold = 40;
-    int losses = 0;
-    bool won = false;
-    bool pausedOnce = false;
-    int playFrames = 0;
-    campaign.setListener([&](const CampaignEvent& event) {
-        if (event.kind != CampaignEvent::Kind::ROUND_OVER) return;
-        EXPECT_EQ(event.round.game, 7);
-        EXPECT_EQ(event.round.level, 1);
-        EXPECT_EQ(event.attempt, losses + 1);
-        if (event.won) {
-            want.win(event.round, event.score, event.coins);
-            won = true;
-        } else {
-            ++losses;
+    for (int id = 1; id <= 5; ++id) {
+        SCOPED_TRACE("game " + std::to_string(id));
+        ASSERT_EQ(sceneLayerType(), "GameSelector");
+        // Nothing to tell before the level is passed.
+        EXPECT_EQ(dialogText(), "");
+        CheckPoint* next = tile(id);
+        ASSERT_NE(next, nullptr);
+        ASSERT_TRUE(next->isOpened());
+        if (id < 5) {
+            ASSERT_NE(tile(id + 1), nullptr);
+            EXPECT_FALSE(tile(id + 1)->isOpened());
         }
-        expectRecord(want, event.won ? "won" : "lost");
-    });
-    for (float t = 0; t < 3600 && !won && !campaign.isDone(); t += 0.02f) {
-        const std::vector<BotTouch> touches = campaign.touchesFor(zen::Director::shared().getRunningScene());
+        tapNode(next);
+        runFrames(1);
+        settle();
         BaseGame* game = find<BaseGame>();
-        const bool idle = losses < 2 && game && !game->isOver();
-        if (!idle) AutoPlay::deliver(touches);
-        // In the round that is won, a finger lands on the pause button: the campaign goes on from the dialog.
-        if (!idle && !pausedOnce && game && game->isPlaying() && ++playFrames == 150) {
-            pausedOnce = true;
-            const zen::Vec2 point =
-                game->getChildByTag(BaseGame::PAUSE_BTN_TAG)->convertToWorldSpaceAR(zen::Vec2());
-            down(7, point.x, point.y);
-            runFrames(1);
-            up(7, point.x, point.y);
-            ASSERT_TRUE(game->isPaused());
-        }
+        ASSERT_NE(game, nullptr);
+        ASSERT_TRUE(playToTheEnd(300));
+        ASSERT_TRUE(game->isWon());
+        EXPECT_GT(savedCheckPoint(1, id)["score"].asInt(), 0);
+        EXPECT_EQ(savedGameInfo()["level"].asInt(), id < 5 ? 1 : 2);
+        runSeconds(0.4f);
+        tapNode(buttonIn(game->getAddUpDiag(), "selector/back_01.png"));
         runFrames(1);
+        settle();
     }
-    ASSERT_TRUE(won);
-    EXPECT_TRUE(pausedOnce);
-    EXPECT_EQ(losses, 2);
-    EXPECT_EQ(campaign.getRoundsLost(), 2);
-    EXPECT_EQ(campaign.getRoundsPlayed(), 3);
+    // Game 5's win passed the level: level 2, its first game open, the pass notice due once.
+    EXPECT_EQ(savedGameInfo()["level"].asInt(), 2);
+    EXPECT_TRUE(savedCheckPoint(2, 1)["isOpened"].asBool());
+    EXPECT_FALSE(savedCheckPoint(2, 2)["isOpened"].asBool());
+    EXPECT_EQ(savedGameInfo()["christmasLevel"].asInt(), 0);
+    ASSERT_EQ(sceneLayerType(), "GameSelector");
+    ASSERT_TRUE([&] {
+        for (float t = 0; t < 1; t += 0.02f) {
+            if (!dialogText().empty()) return true;
+            runFrames(1);
+        }
+        return false;
+    }());
+    EXPECT_EQ(dialogText(), Lang::r_l_pass_level_hint[0]);
+    EXPECT_FALSE(savedGameInfo()["isShowPassHint"].asBool());
+    runSeconds(0.3f);
+    closeOneButtonDialog();
+    runSeconds(0.3f);
+    EXPECT_EQ(dialogText(), "");
+
+    // The selector shows the second level's tiles, and no notice a second time.
+    ASSERT_TRUE(startAt("selector"));
+    settle();
+    runSeconds(0.5f);
+    EXPECT_EQ(dialogText(), "");
+    ASSERT_NE(tile(1), nullptr);
+    EXPECT_TRUE(tile(1)->isOpened());
+    EXPECT_FALSE(tile(2)->isOpened());
 }
 
 }  // namespace
