@@ -2,8 +2,6 @@
 // (menu, selector tiles, tally, retry after a loss). After every round the save record is read back
 // from the store's file and checked against a model of the progression kept here; the selector's
 // notices must come once each, in order, and be saved as shown.
-#include "autoplay/Campaign.h"
-
 #include <gtest/gtest.h>
 #include <json/reader.h>
 
@@ -13,6 +11,7 @@
 #include <vector>
 
 #include "autoplay/AutoPlay.h"
+#include "autoplay/Campaign.h"
 #include "common/Singleton.h"
 #include "engine/director.h"
 #include "engine/key_value_store.h"
@@ -254,12 +253,10 @@ TEST_F(ProgressionTest, TheBotsPlayTheWholeProgressionFromAnEmptyStore) {
     expectRecord(want, "after the encore");
     RecordProperty("replays", replays);
 
-    const std::vector<int> missing = Campaign::missingGames();
-    if (!missing.empty()) {
-        std::string names;
-        for (int game : missing) names += (names.empty() ? "" : ", ") + std::to_string(game);
-        GTEST_SKIP() << "games not in the table yet (their rounds were stood in): " << names;
-    }
+    // Every game of the progression is in the table: none of its rounds was stood in.
+    std::string missing;
+    for (int game : Campaign::missingGames()) missing += (missing.empty() ? "" : ", ") + std::to_string(game);
+    EXPECT_EQ(missing, "") << "games not in the table (their rounds were stood in)";
     EXPECT_TRUE(stoodIn.empty());
 }
 
