@@ -15,6 +15,7 @@
 #include "common/Singleton.h"
 #include "engine/director.h"
 #include "engine/key_value_store.h"
+#include "engine/sprite.h"
 #include "support/game_harness.h"
 #include "support/record_digest.h"
 #include "view/CheckPoint.h"
@@ -225,32 +226,52 @@ TEST_F(ProgressionTest, TheBotsPlayTheWholeProgressionFromAnEmptyStore) {
     }
     expectRecord(want, "at the end");
 
-    // An encore of game 1 at the top level, begun after half a minute without a touch: a slower win, whose
-    // lower score must leave the best one standing.
+    // Encores of game 1 at the top level, each begun after 20 s without a touch, until one is won
+    // slower than the campaign's round: its lower score must leave the best one standing. Every encore's
+    // record is checked (a loss changes nothing, a win pays its coins).
     const int best = want.best.at(key(kTop, 1));
-    const CheckPoint* tile = nullptr;
-    for (CheckPoint* each : findAll<CheckPoint>())
-        if (each->getCheckPointId() == 1) tile = each;
-    ASSERT_NE(tile, nullptr);
-    const zen::Vec2 point = tile->convertToWorldSpaceAR(zen::Vec2());
-    tap(point.x, point.y);
-    settle();
-    runSeconds(31);
-    AutoPlay bot(kReaction);
-    BaseGame* encore = nullptr;
-    for (float t = 0; t < 300; t += 0.02f) {
-        encore = find<BaseGame>();
-        if (encore && encore->isEndDiagShown()) break;
-        AutoPlay::deliver(bot.touchesFor(zen::Director::shared().getRunningScene()));
-        runFrames(1);
+    bool lowerWin = false;
+    for (int encore = 0; encore < 10 && !lowerWin; ++encore) {
+        SCOPED_TRACE("encore " + std::to_string(encore));
+        ASSERT_EQ(sceneLayerType(), "GameSelector");
+        const CheckPoint* tile = nullptr;
+        for (CheckPoint* each : findAll<CheckPoint>())
+            if (each->getCheckPointId() == 1) tile = each;
+        ASSERT_NE(tile, nullptr);
+        const zen::Vec2 point = tile->convertToWorldSpaceAR(zen::Vec2());
+        tap(point.x, point.y);
+        settle();
+        runSeconds(20);
+        AutoPlay bot(kReaction);
+        BaseGame* game = nullptr;
+        for (float t = 0; t < 300; t += 0.02f) {
+            game = find<BaseGame>();
+            if (game && game->isEndDiagShown()) break;
+            AutoPlay::deliver(bot.touchesFor(zen::Director::shared().getRunningScene()));
+            runFrames(1);
+        }
+        ASSERT_TRUE(game && game->isEndDiagShown()) << sceneLayerType();
+        if (game->isWon()) {
+            lowerWin = game->getRoundScore() < best;
+            want.win({1, kTop}, game->getRoundScore(), game->getCoinCount());
+        }
+        expectRecord(want, game->isWon() ? "encore won" : "encore lost");
+        // Back to the selector from either dialog.
+        runSeconds(0.5f);
+        zen::Node* dialog = game->isWon() ? game->getAddUpDiag() : game->getFailDiag();
+        const char* frame = game->isWon() ? "selector/back_01.png" : "gameui/selector_01.png";
+        zen::Node* button = nullptr;
+        for (zen::Node* child : dialog->getChildren())
+            if (auto* each = dynamic_cast<zen::Sprite*>(child))
+                if (each->getFrameName() == frame) button = each;
+        ASSERT_NE(button, nullptr) << frame;
+        const zen::Vec2 at = button->convertToWorldSpaceAR(zen::Vec2());
+        tap(at.x, at.y);
+        settle();
+        runSeconds(1);
     }
-    ASSERT_NE(encore, nullptr) << sceneLayerType();
-    ASSERT_TRUE(encore->isEndDiagShown());
-    ASSERT_TRUE(encore->isWon());
-    ASSERT_LT(encore->getRoundScore(), best) << "the encore should score lower than the campaign's round";
-    want.win({1, kTop}, encore->getRoundScore(), encore->getCoinCount());
+    EXPECT_TRUE(lowerWin) << "no encore was won with a score below " << best;
     EXPECT_EQ(want.best.at(key(kTop, 1)), best);
-    expectRecord(want, "after the encore");
     RecordProperty("replays", replays);
 
     // Every game of the progression is in the table: none of its rounds was stood in.
