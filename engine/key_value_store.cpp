@@ -4,7 +4,9 @@
 
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <utility>
 
@@ -101,6 +103,21 @@ bool hasForeignTables(sqlite3* db) {
     return any && !ours;
 }
 
+// Makes an initialised store file at `path` through a temporary name; on any failure leaves nothing
+// (the open that follows then reports what is wrong).
+void createFile(const std::string& path) {
+    const std::string made = path + "-new";
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) unlink((made + suffix).c_str());
+    sqlite3* fresh = nullptr;
+    bool ready =
+        sqlite3_open_v2(made.c_str(), &fresh, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) ==
+            SQLITE_OK &&
+        execute(fresh, "PRAGMA journal_mode=WAL") &&
+        execute(fresh, "CREATE TABLE IF NOT EXISTS kv(key TEXT PRIMARY KEY NOT NULL, value NOT NULL)");
+    ready = sqlite3_close(fresh) == SQLITE_OK && ready;
+    if (!ready || rename(made.c_str(), path.c_str()) != 0) unlink(made.c_str());
+}
+
 // Closes a connection whose statements are all finalised; one still open would keep the file open.
 void closeConnection(sqlite3*& db) {
     if (sqlite3_close(db) != SQLITE_OK) sqlite3_close_v2(db);
@@ -129,6 +146,9 @@ void KeyValueStore::open(const std::string& path) {
         reportOnce("cannot use " + path + " (empty file)");
         return;
     }
+    // A new store is made under another name and moved into place complete, so a crash while it is
+    // made never leaves an empty file under the store's name.
+    if (stat(path.c_str(), &status) != 0 && errno == ENOENT) createFile(path);
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
     if (sqlite3_open_v2(path.c_str(), &db, flags, nullptr) != SQLITE_OK) {
         std::string reason = db ? describeFailure(db) : "out of memory";
@@ -235,6 +255,7 @@ void KeyValueStore::flush() {
         if (written) written = execute(db, "COMMIT");
         if (written) {
             pending.clear();
+            if (commitObserver) commitObserver();
             return;
         }
         // The file failed mid-run: keep what it holds, then go on in memory with nothing lost.

@@ -5,6 +5,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config git
+  clang
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   libjsoncpp-dev libsqlite3-dev libexpat1-dev libssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev

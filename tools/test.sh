@@ -9,3 +9,5 @@ for preset in default asan; do
   cmake --build --preset "$preset" --parallel "$jobs"
   ctest --preset "$preset" -j"$jobs"
 done
+# Crash test, monkey and fuzzing: a separate step (tools/harnesses.sh).
+tools/harnesses.sh
