@@ -41,7 +41,7 @@ class Round : public Game1Test {
     bool playFrame(AutoPlay& player) {
         AutoPlay::deliver(player.touchesFor(zen::Director::shared().getRunningScene()));
         runFrames(1);
-        return !game()->isRoundOver();
+        return !game()->isOver();
     }
 };
 

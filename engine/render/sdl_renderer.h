@@ -1,0 +1,94 @@
+// The SDL2 drawing backends: what both renderers share (pictures attached to textures, clipping,
+// screenshots) and the factories the hosts use. The node tree's coordinates are design points
+// stretched to the frame with ScreenView's scale (origin bottom-left in design, top-left in pixels).
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/render/draw_geometry.h"
+#include "engine/renderer.h"
+
+struct SDL_Window;
+
+namespace zen::sdl {
+
+/// A renderer of the SDL backend. Pictures load on first draw and stay attached to their Texture
+/// until releaseTexture (by any renderer) or the renderer's end.
+class SdlRenderer : public Renderer {
+  public:
+    /// A renderer for the window: SDL's accelerated renderer when the system has one, else the
+    /// software renderer showing its frames in the window; null (after saying why) when neither works.
+    static std::unique_ptr<SdlRenderer> createForWindow(SDL_Window* window);
+    /// The software renderer drawing into memory of `width` x `height` pixels (headless screenshots,
+    /// tests, benchmarks); null when the size is not positive.
+    static std::unique_ptr<SdlRenderer> createOffscreen(int width, int height);
+    ~SdlRenderer() override;
+    SdlRenderer(const SdlRenderer&) = delete;
+    SdlRenderer& operator=(const SdlRenderer&) = delete;
+
+    void setScissor(const Rect& designPoints) override;
+    void clearScissor() override;
+    void releaseTexture(Texture* texture) override;
+
+    /// The next endFrame writes the frame to `path` as PNG before showing it (a window's frame can
+    /// only be read before it is presented).
+    void captureNextFrame(const std::string& path);
+    /// True when the last requested capture was written.
+    bool lastCaptureSucceeded() const { return captureOk; }
+    /// Writes the frame as drawn so far (or last, for offscreen renderers) as PNG, without alpha.
+    virtual bool savePng(const std::string& path) = 0;
+    /// Frame size in pixels.
+    virtual int outputWidth() const = 0;
+    virtual int outputHeight() const = 0;
+    /// A pixel of the frame as drawn so far (origin top-left); for tests.
+    virtual Color4 readPixel(int x, int y) = 0;
+    /// Pictures of text lines kept for reuse.
+    virtual size_t cachedTextCount() const = 0;
+
+  protected:
+    SdlRenderer();
+    /// Writes the capture asked for, if any; endFrame implementations call it before showing the frame.
+    void writePendingCapture();
+    /// The id of the picture this renderer family keeps for `texture` (0 for none); ids are never
+    /// reused, so a Texture that outlives a renderer, or one freed without releaseTexture, can never
+    /// reach a wrong picture.
+    static uintptr_t pictureId(const Texture* texture);
+    /// Gives `texture` a new picture id and returns it.
+    static uintptr_t assignPictureId(Texture* texture);
+    /// Frees this renderer's picture of that id, if it has one.
+    virtual void forgetPicture(uintptr_t id) = 0;
+    /// The clip changed (scissorOn, scissor).
+    virtual void scissorChanged() {}
+    /// The pixel size text of `fontSize` points is drawn at, so it stays sharp at any frame size.
+    static int textPixelSize(float fontSize);
+    /// Keeps the text-picture cache small: a frame rarely shows more than a few dozen strings.
+    static constexpr size_t kTextPictureLimit = 256;
+
+    /// A line of text as drawn: font file, pixel size, text and colour (0xRRGGBB).
+    struct TextKey {
+        std::string font;
+        int pixelSize;
+        std::string text;
+        uint32_t color;
+        bool operator==(const TextKey& o) const {
+            return pixelSize == o.pixelSize && color == o.color && text == o.text && font == o.font;
+        }
+    };
+    struct TextKeyHash {
+        size_t operator()(const TextKey& key) const;
+    };
+    static TextKey textKey(const std::string& fontPath, int pixelSize, const std::string& text, Color4 color);
+
+    bool scissorOn = false;
+    /// The clip in frame pixels while scissorOn.
+    PixelRect scissor;
+
+  private:
+    std::string capturePath;
+    bool captureOk = false;
+};
+
+}  // namespace zen::sdl

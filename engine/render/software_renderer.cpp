@@ -1,0 +1,188 @@
+// The software renderer: design geometry to pixels, pictures premultiplied once, drawing in raster.cpp.
+#include "engine/render/software_renderer.h"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "engine/file_locator.h"
+#include "engine/render/picture_source.h"
+#include "engine/texture.h"
+
+namespace zen::sdl {
+
+SoftwareRenderer::SoftwareRenderer(int width, int height) : texts(kTextPictureLimit, [](RasterPicture&) {}) {
+    resize(width, height);
+}
+
+std::unique_ptr<SdlRenderer> SoftwareRenderer::createForWindow(SDL_Window* window) {
+    if (!SDL_GetWindowSurface(window)) return nullptr;
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window, &w, &h);
+    auto renderer = std::make_unique<SoftwareRenderer>(std::max(1, w), std::max(1, h));
+    renderer->window = window;
+    return renderer;
+}
+
+SoftwareRenderer::~SoftwareRenderer() = default;
+
+void SoftwareRenderer::resize(int width, int height) {
+    framePixels.assign(static_cast<size_t>(width) * height, 0xff000000u);
+    frame = {framePixels.data(), width, height, width};
+    canvasPixels.clear();
+    canvas = {};
+}
+
+void SoftwareRenderer::beginFrame(Color4 clear) {
+    if (window) {
+        int w = 0, h = 0;
+        SDL_GetWindowSize(window, &w, &h);
+        if (w > 0 && h > 0 && (w != frame.width || h != frame.height)) resize(w, h);
+    }
+    drawingOffscreen = false;
+    clearScissor();
+    const uint32_t color = 0xff000000u | uint32_t(clear.r) << 16 | uint32_t(clear.g) << 8 | clear.b;
+    std::fill(framePixels.begin(), framePixels.end(), color);
+}
+
+void SoftwareRenderer::endFrame() {
+    drawingOffscreen = false;
+    writePendingCapture();
+    if (!window) return;
+    SDL_Surface* shown = SDL_GetWindowSurface(window);
+    if (!shown) return;
+    SDL_Surface* pixels = SDL_CreateRGBSurfaceWithFormatFrom(framePixels.data(), frame.width, frame.height,
+                                                             32, frame.stride * 4, SDL_PIXELFORMAT_RGB888);
+    if (pixels) {
+        SDL_BlitSurface(pixels, nullptr, shown, nullptr);
+        SDL_FreeSurface(pixels);
+    }
+    SDL_UpdateWindowSurface(window);
+}
+
+int SoftwareRenderer::outputWidth() const {
+    int w = frame.width, h = frame.height;
+    if (window) SDL_GetWindowSize(window, &w, &h);
+    return w;
+}
+
+int SoftwareRenderer::outputHeight() const {
+    int w = frame.width, h = frame.height;
+    if (window) SDL_GetWindowSize(window, &w, &h);
+    return h;
+}
+
+bool SoftwareRenderer::savePng(const std::string& path) {
+    // Saved without alpha: a screenshot shows the frame as the screen would.
+    SDL_Surface* pixels = SDL_CreateRGBSurfaceWithFormatFrom(framePixels.data(), frame.width, frame.height,
+                                                             32, frame.stride * 4, SDL_PIXELFORMAT_RGB888);
+    SDL_Surface* shot = pixels ? SDL_ConvertSurfaceFormat(pixels, SDL_PIXELFORMAT_RGB24, 0) : nullptr;
+    const bool ok = shot && IMG_SavePNG(shot, path.c_str()) == 0;
+    if (!ok) std::fprintf(stderr, "screenshot: cannot write %s: %s\n", path.c_str(), SDL_GetError());
+    if (shot) SDL_FreeSurface(shot);
+    if (pixels) SDL_FreeSurface(pixels);
+    return ok;
+}
+
+Color4 SoftwareRenderer::readPixel(int x, int y) {
+    if (x < 0 || y < 0 || x >= frame.width || y >= frame.height) return Color4(0, 0, 0, 0);
+    const uint32_t p = frame.pixels[static_cast<size_t>(y) * frame.stride + x];
+    return Color4(static_cast<uint8_t>(p >> 16), static_cast<uint8_t>(p >> 8), static_cast<uint8_t>(p), 255);
+}
+
+const RasterPicture* SoftwareRenderer::pictureOf(Texture* texture) {
+    auto it = pictures.find(pictureId(texture));
+    if (it == pictures.end()) {
+        RasterPicture picture;
+        bool opaque = false;
+        if (SDL_Surface* pixels = loadPicture(texture->getPath(), opaque)) {
+            picture = premultiplied(pixels, opaque);
+            SDL_FreeSurface(pixels);
+        } else {
+            // The file passed the cache's header check but does not decode: missing, once, not retried.
+            reportMissingAsset(texture->getPath());
+        }
+        it = pictures.emplace(assignPictureId(texture), std::move(picture)).first;
+    }
+    return it->second.pixels.empty() ? nullptr : &it->second;
+}
+
+void SoftwareRenderer::forgetPicture(uintptr_t id) {
+    pictures.erase(id);
+}
+
+PixelRect SoftwareRenderer::clip() const {
+    const Raster& current = drawingOffscreen ? canvas : frame;
+    const PixelRect whole{0, 0, current.width, current.height};
+    return scissorOn ? intersect(scissor, whole) : whole;
+}
+
+void SoftwareRenderer::drawTexture(Texture* texture, const Rect& sourcePixels, bool rotated,
+                                   const Affine& transform, const Rect& quad, Color4 tint, bool flipX) {
+    if (!texture || tint.a == 0) return;
+    const RasterPicture* picture = pictureOf(texture);
+    if (!picture) return;
+    PixelPoint corners[4], texels[4];
+    quadToPixels(transform, quad, corners);
+    pictureCorners(sourcePixels, rotated, flipX, texels);
+    drawPictureQuad(target(), *picture, corners, texels, tint, texture->isSmooth(), clip());
+}
+
+void SoftwareRenderer::drawSolid(const Affine& transform, const Rect& quad, Color4 color) {
+    PixelPoint corners[4];
+    quadToPixels(transform, quad, corners);
+    fillQuad(target(), corners, color, clip());
+}
+
+const RasterPicture* SoftwareRenderer::textPicture(const std::string& fontPath, int pixelSize,
+                                                   const std::string& text, Color4 color) {
+    TextKey key = textKey(fontPath, pixelSize, text, color);
+    if (const RasterPicture* known = texts.find(key)) return known;
+    SDL_Surface* glyphs = renderTextLine(fontPath, pixelSize, text, color);
+    if (!glyphs) return nullptr;
+    RasterPicture picture = premultiplied(glyphs, false);
+    SDL_FreeSurface(glyphs);
+    return texts.insert(key, std::move(picture));
+}
+
+void SoftwareRenderer::drawText(const std::string& fontPath, float fontSize, const TextLayout& layout,
+                                HAlign hAlign, VAlign vAlign, const Affine& transform, const Rect& box,
+                                Color4 color) {
+    if (!layout.fontFound || layout.lines.empty() || color.a == 0 || fontSize <= 0) return;
+    const int pixelSize = textPixelSize(fontSize);
+    const float pointsPerPixel = fontSize / pixelSize;
+    for (size_t i = 0; i < layout.lines.size(); ++i) {
+        const RasterPicture* picture = textPicture(fontPath, pixelSize, layout.lines[i].text, color);
+        if (!picture) continue;
+        const TextLinePlace place =
+            placeTextLine(layout, i, picture->width, picture->height, pointsPerPixel, hAlign, vAlign, box);
+        PixelPoint corners[4];
+        quadToPixels(transform, place.quad, corners);
+        drawPictureQuad(target(), *picture, corners, place.texels, Color4(255, 255, 255, color.a), true,
+                        clip());
+    }
+}
+
+void SoftwareRenderer::beginOffscreen() {
+    if (canvas.width != frame.width || canvas.height != frame.height) {
+        canvasPixels.assign(framePixels.size(), 0xff000000u);
+        canvas = {canvasPixels.data(), frame.width, frame.height, frame.width};
+    } else {
+        std::fill(canvasPixels.begin(), canvasPixels.end(), 0xff000000u);
+    }
+    drawingOffscreen = true;
+}
+
+void SoftwareRenderer::endOffscreen() {
+    drawingOffscreen = false;
+}
+
+void SoftwareRenderer::compositeOffscreen(const Rect& designRect, uint8_t opacity) {
+    if (canvasPixels.empty()) return;
+    compositeArea(frame, canvas, designRectToPixels(designRect), opacity, clip());
+}
+
+}  // namespace zen::sdl

@@ -1,0 +1,66 @@
+// The software renderer: the node tree drawn by the CPU into memory (headless screenshots, tests,
+// benchmarks, and windows without an accelerated renderer).
+#pragma once
+
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/render/lru_cache.h"
+#include "engine/render/raster.h"
+#include "engine/render/sdl_renderer.h"
+
+struct SDL_Surface;
+struct SDL_Window;
+
+namespace zen::sdl {
+
+/// Draws into a 32-bit frame with its own scanline code (see raster.h); a window, when given, is
+/// shown each frame at endFrame and the frame follows the window's size.
+class SoftwareRenderer : public SdlRenderer {
+  public:
+    /// An offscreen frame of `width` x `height` pixels.
+    SoftwareRenderer(int width, int height);
+    /// Draws for `window`, shown through its surface; null when the window has no surface.
+    static std::unique_ptr<SdlRenderer> createForWindow(SDL_Window* window);
+    ~SoftwareRenderer() override;
+
+    void beginFrame(Color4 clear) override;
+    void endFrame() override;
+    void drawTexture(Texture* texture, const Rect& sourcePixels, bool rotated, const Affine& transform,
+                     const Rect& quad, Color4 tint, bool flipX) override;
+    void drawSolid(const Affine& transform, const Rect& quad, Color4 color) override;
+    void drawText(const std::string& fontPath, float fontSize, const TextLayout& layout, HAlign hAlign,
+                  VAlign vAlign, const Affine& transform, const Rect& box, Color4 color) override;
+    void beginOffscreen() override;
+    void endOffscreen() override;
+    void compositeOffscreen(const Rect& designRect, uint8_t opacity) override;
+
+    bool savePng(const std::string& path) override;
+    /// The window's size when there is a window (the frame follows it at the next beginFrame).
+    int outputWidth() const override;
+    int outputHeight() const override;
+    Color4 readPixel(int x, int y) override;
+    size_t cachedTextCount() const override { return texts.size(); }
+
+  private:
+    void forgetPicture(uintptr_t id) override;
+    void resize(int width, int height);
+    /// The picture of a texture (loaded on first use), or null when its file does not decode.
+    const RasterPicture* pictureOf(Texture* texture);
+    const RasterPicture* textPicture(const std::string& fontPath, int pixelSize, const std::string& text,
+                                     Color4 color);
+    /// The clip of the current target: the scissor (when set) within the target.
+    PixelRect clip() const;
+    Raster& target() { return drawingOffscreen ? canvas : frame; }
+
+    SDL_Window* window = nullptr;
+    std::vector<uint32_t> framePixels, canvasPixels;
+    Raster frame, canvas;
+    bool drawingOffscreen = false;
+    // Pictures by id; an empty picture remembers a file that did not decode.
+    std::unordered_map<uintptr_t, RasterPicture> pictures;
+    LruCache<TextKey, RasterPicture, TextKeyHash> texts;
+};
+
+}  // namespace zen::sdl
