@@ -156,7 +156,10 @@ int main(int argc, char** argv) {
 
     const std::string save = arguments.path + "/killed.db";
     int killed = 0, beforeFirst = 0, atLastSave = 0, atNextSave = 0, finished = 0;
-    for (long trial = 0; trial < arguments.count; ++trial) {
+    // Runs are as fast as the machine lets them; one that ends before its kill makes the later kill
+    // times shorter (`pace`), and trials go on until the asked number of kills has happened.
+    double pace = 1;
+    for (long trial = 0; killed < arguments.count && trial < arguments.count * 20; ++trial) {
         removeStore(save);
         // Half the kills land within a millisecond of a moment the uninterrupted run was saving.
         double at = drand48() * seconds;
@@ -164,9 +167,10 @@ int main(int argc, char** argv) {
             const size_t which = static_cast<size_t>(lrand48()) % whole.seconds.size();
             at = std::max(0.0, whole.seconds[which] + (drand48() - 0.5) * 0.002);
         }
-        const Run run = savingChild(arguments.path, save, at);
+        const Run run = savingChild(arguments.path, save, at * pace);
         if (!run.killed) {
             ++finished;
+            pace *= 0.8;
             continue;
         }
         ++killed;
@@ -207,6 +211,11 @@ int main(int argc, char** argv) {
                         complaints.empty() ? "changed the record" : complaints.c_str());
             return 1;
         }
+    }
+    if (killed < arguments.count) {
+        std::printf("crash test: FAILED: only %d of %ld kills landed before the runs ended\n", killed,
+                    arguments.count);
+        return 1;
     }
     std::printf(
         "crash test: %d kills: %d before the first save, %d at the last completed save, %d at the save "

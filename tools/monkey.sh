@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 events=${1:?usage: tools/monkey.sh EVENTS [SEED]}
 seed=${2:-$(( (RANDOM << 15 | RANDOM) ))}
 binary=${MONKEY_BINARY:-build-asan/harness/zorvant_monkey}
-limit=${MONKEY_TIME_LIMIT:-$(( 600 + events / 20 ))}
+limit=${MONKEY_TIME_LIMIT:-$(( 120 + events / 100 ))}
 work=$(mktemp -d /tmp/zorvant-monkey-XXXXXX)
 trap 'rm -rf "$work"' EXIT
 echo "monkey: seed $seed (replay: tools/monkey.sh $events $seed)"
