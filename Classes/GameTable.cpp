@@ -2,11 +2,20 @@
 #include "GameTable.h"
 
 #include "autoplay/Game1Bot.h"
+#include "autoplay/Game2Bot.h"
+#include "autoplay/Game3Bot.h"
+#include "autoplay/Game6Bot.h"
 #include "autoplay/Game7Bot.h"
 #include "view/data/GameInfo.h"
 #include "view/data/LevelData1.h"
+#include "view/data/LevelData2.h"
+#include "view/data/LevelData3.h"
+#include "view/data/LevelData6.h"
 #include "view/data/LevelData7.h"
 #include "view/game/GameView.h"
+#include "view/game/GameView2.h"
+#include "view/game/GameView3.h"
+#include "view/game/GameView6.h"
 #include "view/game/GameView7.h"
 
 namespace {
@@ -26,6 +35,24 @@ const std::vector<GameEntry>& gameTable() {
          {},
          [](GameInfo& s) -> zen::Object* { return s.getLevel1(); },
          &makeBot<Game1Bot>},
+        {2,
+         "game2",
+         &GameView2::createScene,
+         {"game/level2.plist"},
+         [](GameInfo& s) -> zen::Object* { return s.getLevel2(); },
+         &makeBot<Game2Bot>},
+        {3,
+         "game3",
+         &GameView3::createScene,
+         {},
+         [](GameInfo& s) -> zen::Object* { return s.getLevel3(); },
+         &makeBot<Game3Bot>},
+        {6,
+         "game6",
+         &GameView6::createScene,
+         {"game/level6.plist"},
+         [](GameInfo& s) -> zen::Object* { return s.getLevel6(); },
+         &makeBot<Game6Bot>},
         {7,
          "game7",
          &GameView7::createScene,
