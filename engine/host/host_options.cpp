@@ -137,7 +137,8 @@ std::string hostUsage() {
            "script: one command a line, '#' starts a comment, '@FRAME' waits for that frame:\n"
            "  wait SECONDS | frames N | tap X Y | down ID X Y | move ID X Y | up ID X Y | cancel ID X Y\n"
            "  swipe X1 Y1 X2 Y2 SECONDS | back | background | foreground | systime N | dump FILE\n"
-           "  screenshot FILE | quit      (coordinates in design points, origin bottom left)\n";
+           "  screenshot FILE | quit      (coordinates in design points, origin bottom left)\n"
+           "  A line asks for at most a day (86400 s, 4320000 frames); @FRAME is at most 1000000000.\n";
 }
 
 }  // namespace zen

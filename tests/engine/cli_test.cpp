@@ -67,6 +67,20 @@ TEST_F(CliTest, ABadScriptLineExitsWithStatusTwoNamingTheLine) {
     EXPECT_NE(err.find("cannot read script"), std::string::npos) << err;
 }
 
+TEST_F(CliTest, AScriptThatIsADirectoryExitsWithStatusTwo) {
+    EXPECT_EQ(run("--headless --script " + dir), 2);
+    EXPECT_NE(err.find("cannot read script '" + dir + "'"), std::string::npos) << err;
+}
+
+TEST_F(CliTest, AnUnknownStartSceneIsRefusedBeforeTheLaunchRuns) {
+    EXPECT_EQ(run("--headless --save " + path("save.db") + " --start bogus"), 2);
+    EXPECT_NE(err.find("unknown scene 'bogus' (known: menu"), std::string::npos) << err;
+    // The launch would have written the first record.
+    EXPECT_EQ(read(path("save.db")), "");
+    EXPECT_EQ(run("--headless --save " + path("save.db") + " --start menu --frames 5"), 0) << err;
+    EXPECT_NE(read(path("save.db")), "");
+}
+
 TEST_F(CliTest, HelpListsTheOptions) {
     EXPECT_EQ(run("--help"), 0);
     for (const char* option :
