@@ -192,7 +192,8 @@ std::vector<BotTouch> SceneBot::touchesFor(zen::Scene* running) {
 
     if (current.empty() && (gestureStart < 0 || clock >= gestureStart + GESTURE_GAP - slack)) {
         current = decide();
-        if (pressesHud(current, drawn.back())) current = Gesture();
+        // The frame just drawn: with no reaction time it has already been perceived.
+        if (pressesHud(current, drawn.empty() ? seen.back() : drawn.back())) current = Gesture();
         currentFrame = 0;
         if (!current.empty()) gestureStart = clock;
     }
