@@ -166,7 +166,7 @@ void BM_DrawGameScene(benchmark::State& state, const std::string& name) {
             zen::HostHooks::shared().runAutoplayHandler();
             for (int i = 0; i < 300; ++i) session.step();
             backend.getHeadlessPlatform().enableDrawing();
-            zen::Renderer& renderer = *backend.getPlatform().renderer();
+            zen::Renderer& renderer = *backend.getHeadlessPlatform().getOffscreenRenderer();
             zen::Director::shared().drawScene(renderer);
             for (auto _ : state) zen::Director::shared().drawScene(renderer);
         }

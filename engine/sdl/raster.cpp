@@ -363,21 +363,21 @@ void fillQuad(Raster& target, const PixelPoint corners[4], Color4 color, const P
     }
 }
 
-void drawPictureQuad(Raster& target, const RasterPicture& picture, const PixelPoint corners[4],
+bool drawPictureQuad(Raster& target, const RasterPicture& picture, const PixelPoint corners[4],
                      const PixelPoint texels[4], Color4 tint, bool smooth, const PixelRect& clip) {
-    if (tint.a == 0 || picture.pixels.empty()) return;
+    if (tint.a == 0 || picture.pixels.empty()) return false;
     const QuadFrame q(corners, clip);
-    if (!q.valid) return;
+    if (!q.valid) return false;
     const TexelMap m(q, texels, picture.width, picture.height);
     // Thousands of texels per pixel: a picture shrunk to a speck, shown as nothing (and the fixed-point
     // stepping below stays in range).
-    if (m.empty() || !(std::fabs(m.ux) < 4096 && std::fabs(m.vx) < 4096)) return;
+    if (m.empty() || !(std::fabs(m.ux) < 4096 && std::fabs(m.vx) < 4096)) return false;
     const Modulation modulation(tint);
     const bool tinted = !modulation.identity();
     if (m.upright()) {
         tinted ? copyRows<true>(target, picture, q, m, modulation, clip)
                : copyRows<false>(target, picture, q, m, modulation, clip);
-        return;
+        return true;
     }
     const bool bilinear = smooth && !m.unitScale();
     if (bilinear)
@@ -386,6 +386,7 @@ void drawPictureQuad(Raster& target, const RasterPicture& picture, const PixelPo
     else
         tinted ? drawRows<false, true>(target, picture, q, m, modulation, clip)
                : drawRows<false, false>(target, picture, q, m, modulation, clip);
+    return true;
 }
 
 void compositeArea(Raster& target, const Raster& source, const PixelRect& area, uint8_t opacity,

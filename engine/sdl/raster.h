@@ -36,7 +36,8 @@ void fillQuad(Raster& target, const PixelPoint corners[4], Color4 color, const P
 /// Draws the picture mapped so that `texels[i]` (texture pixels) lands on `corners[i]`, tinted by
 /// `tint` (colour and opacity), sampled bilinearly when `smooth` and the picture is scaled or turned.
 /// Samples never leave the rectangle the texel corners span (neighbouring sheet frames stay out).
-void drawPictureQuad(Raster& target, const RasterPicture& picture, const PixelPoint corners[4],
+/// False when nothing was drawn (nothing inside the clip, no texels, or a picture shrunk to a speck).
+bool drawPictureQuad(Raster& target, const RasterPicture& picture, const PixelPoint corners[4],
                      const PixelPoint texels[4], Color4 tint, bool smooth, const PixelRect& clip);
 
 /// Blends `area` of the opaque `source` onto the same pixels of `target` at `opacity`, inside `clip`.

@@ -5,8 +5,10 @@
 #include <SDL2/SDL_image.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 
 #include "engine/file_locator.h"
 #include "engine/sdl/picture_source.h"
@@ -44,12 +46,47 @@ void SoftwareRenderer::beginFrame(Color4 clear) {
     }
     drawingOffscreen = false;
     clearScissor();
-    const uint32_t color = 0xff000000u | uint32_t(clear.r) << 16 | uint32_t(clear.g) << 8 | clear.b;
-    std::fill(framePixels.begin(), framePixels.end(), color);
+    nextFrame();
+    clearColor = 0xff000000u | uint32_t(clear.r) << 16 | uint32_t(clear.g) << 8 | clear.b;
+    clearOwed = true;
+}
+
+void SoftwareRenderer::settleClear() {
+    if (!clearOwed) return;
+    clearOwed = false;
+    std::fill(framePixels.begin(), framePixels.end(), clearColor);
+}
+
+Raster& SoftwareRenderer::target() {
+    if (drawingOffscreen) return canvas;
+    settleClear();
+    return frame;
+}
+
+bool SoftwareRenderer::coversFrame(const PixelPoint corners[4]) const {
+    if (drawingOffscreen || !clearOwed) return false;
+    if (scissorOn && (scissor.x > 0 || scissor.y > 0 || scissor.x + scissor.w < frame.width ||
+                      scissor.y + scissor.h < frame.height))
+        return false;
+    // The quad is a parallelogram, so it holds every pixel centre when it holds the four outermost.
+    const float e1x = corners[1].x - corners[0].x, e1y = corners[1].y - corners[0].y;
+    const float e2x = corners[3].x - corners[0].x, e2y = corners[3].y - corners[0].y;
+    const float det = e1x * e2y - e1y * e2x;
+    if (!(std::fabs(det) >= 1e-6f)) return false;
+    const float xs[2] = {0.5f, frame.width - 0.5f}, ys[2] = {0.5f, frame.height - 0.5f};
+    for (float x : xs)
+        for (float y : ys) {
+            const float dx = x - corners[0].x, dy = y - corners[0].y;
+            const float s = (dx * e2y - dy * e2x) / det, t = (dy * e1x - dx * e1y) / det;
+            // A margin against rounding: the drawing's own test of the edge pixels must agree.
+            if (!(s > 1e-4f && s < 1 - 1e-4f && t > 1e-4f && t < 1 - 1e-4f)) return false;
+        }
+    return true;
 }
 
 void SoftwareRenderer::endFrame() {
     drawingOffscreen = false;
+    settleClear();
     writePendingCapture();
     if (!window) return;
     SDL_Surface* shown = SDL_GetWindowSurface(window);
@@ -76,6 +113,7 @@ int SoftwareRenderer::outputHeight() const {
 }
 
 bool SoftwareRenderer::savePng(const std::string& path) {
+    settleClear();
     // Saved without alpha: a screenshot shows the frame as the screen would.
     SDL_Surface* pixels = SDL_CreateRGBSurfaceWithFormatFrom(framePixels.data(), frame.width, frame.height,
                                                              32, frame.stride * 4, SDL_PIXELFORMAT_RGB888);
@@ -88,13 +126,14 @@ bool SoftwareRenderer::savePng(const std::string& path) {
 }
 
 Color4 SoftwareRenderer::readPixel(int x, int y) {
+    settleClear();
     if (x < 0 || y < 0 || x >= frame.width || y >= frame.height) return Color4(0, 0, 0, 0);
     const uint32_t p = frame.pixels[static_cast<size_t>(y) * frame.stride + x];
     return Color4(static_cast<uint8_t>(p >> 16), static_cast<uint8_t>(p >> 8), static_cast<uint8_t>(p), 255);
 }
 
 const RasterPicture* SoftwareRenderer::pictureOf(Texture* texture) {
-    auto it = pictures.find(pictureId(texture));
+    auto it = pictures.find(texture->getSerial());
     if (it == pictures.end()) {
         RasterPicture picture;
         bool opaque = false;
@@ -105,13 +144,19 @@ const RasterPicture* SoftwareRenderer::pictureOf(Texture* texture) {
             // The file passed the cache's header check but does not decode: missing, once, not retried.
             reportMissingAsset(texture->getPath());
         }
-        it = pictures.emplace(assignPictureId(texture), std::move(picture)).first;
+        it = pictures.emplace(texture->getSerial(), KeptPicture{std::move(picture), 0}).first;
     }
-    return it->second.pixels.empty() ? nullptr : &it->second;
+    it->second.lastUsed = frameNumber();
+    return it->second.picture.pixels.empty() ? nullptr : &it->second.picture;
 }
 
-void SoftwareRenderer::forgetPicture(uintptr_t id) {
-    pictures.erase(id);
+void SoftwareRenderer::forgetPicture(uint64_t serial) {
+    pictures.erase(serial);
+}
+
+void SoftwareRenderer::forgetPicturesUnusedSince(uint64_t firstFrame) {
+    for (auto it = pictures.begin(); it != pictures.end();)
+        it = it->second.lastUsed < firstFrame ? pictures.erase(it) : std::next(it);
 }
 
 PixelRect SoftwareRenderer::clip() const {
@@ -128,12 +173,21 @@ void SoftwareRenderer::drawTexture(Texture* texture, const Rect& sourcePixels, b
     PixelPoint corners[4], texels[4];
     quadToPixels(transform, quad, corners);
     pictureCorners(sourcePixels, rotated, flipX, texels);
+    // An opaque picture over the whole frame (a scene's background) replaces the clear.
+    if (picture->opaque && tint.a == 255 && coversFrame(corners)) {
+        clearOwed = false;
+        // Nothing drawn after all (texels outside the picture): the frame is cleared as it was owed.
+        if (!drawPictureQuad(frame, *picture, corners, texels, tint, texture->isSmooth(), clip()))
+            std::fill(framePixels.begin(), framePixels.end(), clearColor);
+        return;
+    }
     drawPictureQuad(target(), *picture, corners, texels, tint, texture->isSmooth(), clip());
 }
 
 void SoftwareRenderer::drawSolid(const Affine& transform, const Rect& quad, Color4 color) {
     PixelPoint corners[4];
     quadToPixels(transform, quad, corners);
+    if (color.a == 255 && coversFrame(corners)) clearOwed = false;
     fillQuad(target(), corners, color, clip());
 }
 
@@ -167,6 +221,7 @@ void SoftwareRenderer::drawText(const std::string& fontPath, float fontSize, con
 }
 
 void SoftwareRenderer::beginOffscreen() {
+    settleClear();
     if (canvas.width != frame.width || canvas.height != frame.height) {
         canvasPixels.assign(framePixels.size(), 0xff000000u);
         canvas = {canvasPixels.data(), frame.width, frame.height, frame.width};
@@ -182,6 +237,7 @@ void SoftwareRenderer::endOffscreen() {
 
 void SoftwareRenderer::compositeOffscreen(const Rect& designRect, uint8_t opacity) {
     if (canvasPixels.empty()) return;
+    settleClear();
     compositeArea(frame, canvas, designRectToPixels(designRect), opacity, clip());
 }
 

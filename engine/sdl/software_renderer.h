@@ -42,9 +42,19 @@ class SoftwareRenderer : public SdlRenderer {
     int outputHeight() const override;
     Color4 readPixel(int x, int y) override;
     size_t cachedTextCount() const override { return texts.size(); }
+    size_t cachedPictureCount() const override { return pictures.size(); }
 
   private:
-    void forgetPicture(uintptr_t id) override;
+    struct KeptPicture {
+        RasterPicture picture;  // empty: the file did not decode
+        uint64_t lastUsed = 0;  // frame number
+    };
+    void forgetPicture(uint64_t serial) override;
+    void forgetPicturesUnusedSince(uint64_t frame) override;
+    /// Clears the frame now if beginFrame's clear is still owed.
+    void settleClear();
+    /// True when drawing these corners with an opaque source fills every pixel of the frame.
+    bool coversFrame(const PixelPoint corners[4]) const;
     void resize(int width, int height);
     /// The picture of a texture (loaded on first use), or null when its file does not decode.
     const RasterPicture* pictureOf(Texture* texture);
@@ -52,14 +62,18 @@ class SoftwareRenderer : public SdlRenderer {
                                      Color4 color);
     /// The clip of the current target: the scissor (when set) within the target.
     PixelRect clip() const;
-    Raster& target() { return drawingOffscreen ? canvas : frame; }
+    /// The current target, with any owed clear of the frame done first.
+    Raster& target();
 
     SDL_Window* window = nullptr;
     std::vector<uint32_t> framePixels, canvasPixels;
     Raster frame, canvas;
     bool drawingOffscreen = false;
-    // Pictures by id; an empty picture remembers a file that did not decode.
-    std::unordered_map<uintptr_t, RasterPicture> pictures;
+    // The frame's clear waits for the first draw: one that covers the frame with opaque pixels makes
+    // it needless.
+    bool clearOwed = false;
+    uint32_t clearColor = 0xff000000u;
+    std::unordered_map<uint64_t, KeptPicture> pictures;  // by texture serial
     LruCache<TextKey, RasterPicture, TextKeyHash> texts;
 };
 

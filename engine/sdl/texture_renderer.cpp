@@ -63,6 +63,7 @@ int SdlTextureRenderer::outputHeight() const {
 void SdlTextureRenderer::beginFrame(Color4 clear) {
     SDL_SetRenderTarget(renderer, nullptr);
     clearScissor();
+    nextFrame();
     SDL_SetRenderDrawColor(renderer, clear.r, clear.g, clear.b, 255);
     SDL_RenderClear(renderer);
 }
@@ -97,7 +98,7 @@ Color4 SdlTextureRenderer::readPixel(int x, int y) {
 }
 
 SDL_Texture* SdlTextureRenderer::textureOf(Texture* texture) {
-    auto it = pictures.find(pictureId(texture));
+    auto it = pictures.find(texture->getSerial());
     if (it == pictures.end()) {
         Picture picture;
         bool opaque = false;
@@ -118,9 +119,10 @@ SDL_Texture* SdlTextureRenderer::textureOf(Texture* texture) {
             // The file passed the cache's header check but does not decode: missing, once, not retried.
             reportMissingAsset(texture->getPath());
         }
-        it = pictures.emplace(assignPictureId(texture), picture).first;
+        it = pictures.emplace(texture->getSerial(), picture).first;
     }
     Picture& picture = it->second;
+    picture.lastUsed = frameNumber();
     if (picture.texture && picture.smooth != texture->isSmooth()) {
         picture.smooth = texture->isSmooth();
         SDL_SetTextureScaleMode(picture.texture, picture.smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
@@ -128,11 +130,22 @@ SDL_Texture* SdlTextureRenderer::textureOf(Texture* texture) {
     return picture.texture;
 }
 
-void SdlTextureRenderer::forgetPicture(uintptr_t id) {
-    auto it = pictures.find(id);
+void SdlTextureRenderer::forgetPicture(uint64_t serial) {
+    auto it = pictures.find(serial);
     if (it == pictures.end()) return;
     if (it->second.texture) SDL_DestroyTexture(it->second.texture);
     pictures.erase(it);
+}
+
+void SdlTextureRenderer::forgetPicturesUnusedSince(uint64_t frame) {
+    for (auto it = pictures.begin(); it != pictures.end();) {
+        if (it->second.lastUsed >= frame) {
+            ++it;
+            continue;
+        }
+        if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+        it = pictures.erase(it);
+    }
 }
 
 void SdlTextureRenderer::drawQuad(SDL_Texture* texture, const PixelPoint* texels, const Affine& transform,

@@ -41,11 +41,13 @@ class SdlTextureRenderer : public SdlRenderer {
     int outputHeight() const override;
     Color4 readPixel(int x, int y) override;
     size_t cachedTextCount() const override { return texts.size(); }
+    size_t cachedPictureCount() const override { return pictures.size(); }
 
   private:
     struct Picture {
         SDL_Texture* texture = nullptr;  // null when the file did not decode
         bool smooth = true;
+        uint64_t lastUsed = 0;  // frame number
     };
     struct TextPicture {
         SDL_Texture* texture = nullptr;
@@ -53,7 +55,8 @@ class SdlTextureRenderer : public SdlRenderer {
     };
 
     SdlTextureRenderer(SDL_Renderer* renderer, SDL_Surface* surface);
-    void forgetPicture(uintptr_t id) override;
+    void forgetPicture(uint64_t serial) override;
+    void forgetPicturesUnusedSince(uint64_t frame) override;
     void scissorChanged() override;
     SDL_Texture* textureOf(Texture* texture);
     const TextPicture* textPicture(const std::string& fontPath, int pixelSize, const std::string& text,
@@ -66,7 +69,7 @@ class SdlTextureRenderer : public SdlRenderer {
     SDL_Surface* surface = nullptr;  // offscreen renderers draw here
     SDL_Texture* canvas = nullptr;   // offscreen canvas for transitions
     bool isSoftware = false;
-    std::unordered_map<uintptr_t, Picture> pictures;
+    std::unordered_map<uint64_t, Picture> pictures;  // by texture serial
     LruCache<TextKey, TextPicture, TextKeyHash> texts;
 };
 
