@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <type_traits>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -240,6 +241,8 @@ struct TexelMap {
         const bool turned = near(std::fabs(uy), 1) && near(std::fabs(vx), 1) && near(ux, 0) && near(vy, 0);
         return straight || turned;
     }
+    // Not turned: texel u follows x only and v follows y only (scaled or mirrored either way).
+    bool axisAligned() const { return near(uy, 0) && near(vx, 0); }
     bool upright() const { return near(std::fabs(ux), 1) && near(vy, 1) && near(uy, 0) && near(vx, 0); }
 };
 
@@ -287,6 +290,108 @@ void drawRows(Raster& target, const RasterPicture& picture, const QuadFrame& q, 
     }
 }
 
+// Two rows of premultiplied pixels mixed by `w` (0..255 of 256) into `out`: the vertical half of a
+// bilinear sample, done once per column of a row instead of once per pixel.
+void mixRows(const uint32_t* top, const uint32_t* bottom, int count, uint32_t w, uint32_t* out) {
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i wTop = _mm_set1_epi16(static_cast<short>(256 - w)),
+                  wBottom = _mm_set1_epi16(static_cast<short>(w));
+    for (; i + 4 <= count; i += 4) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(top + i));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bottom + i));
+        const __m128i lo = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(a, zero), wTop),
+                                                        _mm_mullo_epi16(_mm_unpacklo_epi8(b, zero), wBottom)),
+                                          8);
+        const __m128i hi = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(a, zero), wTop),
+                                                        _mm_mullo_epi16(_mm_unpackhi_epi8(b, zero), wBottom)),
+                                          8);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(lo, hi));
+    }
+#endif
+    for (; i < count; ++i) out[i] = lerp(top[i], bottom[i], w);
+}
+
+// Scaled (or mirrored) but not turned: along a row only u moves, so each row samples one or two
+// picture rows. The row's texels are gathered into a run and then blended as a copy would be.
+template <bool kSmooth, bool kTinted>
+void scaleRows(Raster& target, const RasterPicture& picture, const QuadFrame& q, const TexelMap& m,
+               const Modulation& tint, const PixelRect& clip) {
+    constexpr float kOne = 65536.0f;
+    static thread_local std::vector<uint32_t> columns, samples;
+    const int width = picture.width;
+    const int stepU = static_cast<int>(std::lround(m.ux * kOne));
+    const float shift = kSmooth ? 0.5f : 0.0f;
+    for (int y = q.rowFirst; y < q.rowEnd; ++y) {
+        int first, end;
+        if (!q.span(y, clip.x, clip.x + clip.w, first, end)) continue;
+        const float yc = y + 0.5f;
+        const int count = end - first;
+        const int uStart =
+            static_cast<int>(std::lround((m.u0 + m.uy * yc + m.ux * (first + 0.5f) - shift) * kOne));
+        const int v =
+            static_cast<int>(std::lround((m.v0 + m.vy * yc + m.vx * (first + 0.5f) - shift) * kOne));
+        const int uLast = uStart + stepU * (count - 1);
+        // The picture columns this row reads inside the frame's rectangle.
+        const int low = clampTo(std::min(uStart, uLast) >> 16, m.minU, m.endU);
+        const int high = clampTo((std::max(uStart, uLast) >> 16) + 1, m.minU, m.endU);
+        // Columns rawLow to rawHigh + 1 hold every pixel's two taps; past the rectangle the edge repeats.
+        const int rawLow = std::min(std::min(uStart, uLast) >> 16, low);
+        const int rawHigh = std::max((std::max(uStart, uLast) >> 16) + 1, high);
+        const int padLeft = low - rawLow, inside = high - low + 1, n = rawHigh + 1 - rawLow;
+        const uint32_t* r0 =
+            picture.pixels.data() + static_cast<size_t>(clampTo(v >> 16, m.minV, m.endV)) * width;
+        columns.resize(static_cast<size_t>(std::max(n, padLeft + inside)));
+        uint32_t* column = columns.data();
+        if (kSmooth) {
+            const uint32_t* r1 =
+                picture.pixels.data() + static_cast<size_t>(clampTo((v >> 16) + 1, m.minV, m.endV)) * width;
+            mixRows(r0 + low, r1 + low, inside, (static_cast<uint32_t>(v) >> 8) & 255, column + padLeft);
+        } else {
+            std::memcpy(column + padLeft, r0 + low, sizeof(uint32_t) * inside);
+        }
+        for (int k = 0; k < padLeft; ++k) column[k] = column[padLeft];
+        for (int k = padLeft + inside; k < n; ++k) column[k] = column[padLeft + inside - 1];
+        samples.resize(static_cast<size_t>(count));
+        uint32_t* out = samples.data();
+        int u = uStart - rawLow * 65536;
+        int i = 0;
+        if (kSmooth) {
+#if defined(__SSE2__)
+            const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi16(256);
+            // Two taps of two pixels, widened to 16-bit lanes.
+            auto taps = [&](int ua, int ub, int offset) {
+                return _mm_unpacklo_epi8(
+                    _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(column[(ua >> 16) + offset])),
+                                       _mm_cvtsi32_si128(static_cast<int>(column[(ub >> 16) + offset]))),
+                    zero);
+            };
+            auto mix = [&](int ua, int ub) {
+                const short wa = static_cast<short>((ua >> 8) & 255),
+                            wb = static_cast<short>((ub >> 8) & 255);
+                const __m128i w = _mm_setr_epi16(wa, wa, wa, wa, wb, wb, wb, wb);
+                return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(taps(ua, ub, 0), _mm_sub_epi16(full, w)),
+                                                    _mm_mullo_epi16(taps(ua, ub, 1), w)),
+                                      8);
+            };
+            for (; i + 4 <= count; i += 4, u += 4 * stepU) {
+                const __m128i first2 = mix(u, u + stepU), last2 = mix(u + 2 * stepU, u + 3 * stepU);
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(first2, last2));
+            }
+#endif
+            for (; i < count; ++i, u += stepU) {
+                const uint32_t* c = column + (u >> 16);
+                out[i] = lerp(c[0], c[1], (static_cast<uint32_t>(u) >> 8) & 255);
+            }
+        } else {
+            for (; i < count; ++i, u += stepU) out[i] = column[u >> 16];
+        }
+        blendSpan<kTinted>(target.pixels + static_cast<size_t>(y) * target.stride + first, out, count, 1,
+                           tint);
+    }
+}
+
 // Upright, one texel per pixel: whole rows of the picture, copied or blended.
 template <bool kTinted>
 void copyRows(Raster& target, const RasterPicture& picture, const QuadFrame& q, const TexelMap& m,
@@ -316,6 +421,15 @@ void copyRows(Raster& target, const RasterPicture& picture, const QuadFrame& q, 
         }
         blendSpan<kTinted>(row + first, src, end - first, step, tint);
     }
+}
+
+// Calls `draw` with the smooth and tinted choices as compile-time flags (std::bool_constant).
+template <class Draw>
+void withFlags(bool smooth, bool tinted, Draw draw) {
+    if (smooth)
+        tinted ? draw(std::true_type(), std::true_type()) : draw(std::true_type(), std::false_type());
+    else
+        tinted ? draw(std::false_type(), std::true_type()) : draw(std::false_type(), std::false_type());
 }
 
 }  // namespace
@@ -380,12 +494,17 @@ bool drawPictureQuad(Raster& target, const RasterPicture& picture, const PixelPo
         return true;
     }
     const bool bilinear = smooth && !m.unitScale();
-    if (bilinear)
-        tinted ? drawRows<true, true>(target, picture, q, m, modulation, clip)
-               : drawRows<true, false>(target, picture, q, m, modulation, clip);
-    else
-        tinted ? drawRows<false, true>(target, picture, q, m, modulation, clip)
-               : drawRows<false, false>(target, picture, q, m, modulation, clip);
+    if (m.axisAligned()) {
+        withFlags(bilinear, tinted, [&](auto kSmooth, auto kTinted) {
+            scaleRows<decltype(kSmooth)::value, decltype(kTinted)::value>(target, picture, q, m, modulation,
+                                                                          clip);
+        });
+    } else {
+        withFlags(bilinear, tinted, [&](auto kSmooth, auto kTinted) {
+            drawRows<decltype(kSmooth)::value, decltype(kTinted)::value>(target, picture, q, m, modulation,
+                                                                         clip);
+        });
+    }
     return true;
 }
 
