@@ -440,23 +440,61 @@ PixelRect intersect(const PixelRect& a, const PixelRect& b) {
     return {x0, y0, x1 - x0, y1 - y0};
 }
 
-RasterPicture premultiplied(const SDL_Surface* argb, bool opaque) {
+namespace {
+
+// One straight-alpha ARGB pixel premultiplied.
+inline uint32_t premultiplyPixel(uint32_t p) {
+    const uint32_t a = p >> 24;
+    if (a == 255) return p;
+    if (a == 0) return 0;  // most of a sheet
+    return a << 24 | div255(((p >> 16) & 255) * a) << 16 | div255(((p >> 8) & 255) * a) << 8 |
+           div255((p & 255) * a);
+}
+
+// Premultiplies the rows of a 32-bit surface, its bytes read as ARGB (`swapRedBlue`: as ABGR); ANDs
+// every alpha into `alphas`.
+RasterPicture premultipliedRows(const SDL_Surface* surface, bool swapRedBlue, uint32_t& alphas) {
     RasterPicture picture;
-    picture.width = argb->w;
-    picture.height = argb->h;
-    picture.opaque = opaque;
-    picture.pixels.resize(static_cast<size_t>(argb->w) * argb->h);
-    for (int y = 0; y < argb->h; ++y) {
-        const auto* row =
-            reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(argb->pixels) + y * argb->pitch);
-        uint32_t* out = picture.pixels.data() + static_cast<size_t>(y) * argb->w;
-        for (int x = 0; x < argb->w; ++x) {
-            const uint32_t p = row[x], a = p >> 24;
-            out[x] = a == 255 ? p
-                              : a << 24 | div255(((p >> 16) & 255) * a) << 16 |
-                                    div255(((p >> 8) & 255) * a) << 8 | div255((p & 255) * a);
+    picture.width = surface->w;
+    picture.height = surface->h;
+    picture.pixels.resize(static_cast<size_t>(surface->w) * surface->h);
+    alphas = 0xffu;
+    for (int y = 0; y < surface->h; ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(surface->pixels) +
+                                                            y * surface->pitch);
+        uint32_t* out = picture.pixels.data() + static_cast<size_t>(y) * surface->w;
+        for (int x = 0; x < surface->w; ++x) {
+            uint32_t p = row[x];
+            if (swapRedBlue) p = (p & 0xff00ff00u) | (p & 0x00ff0000u) >> 16 | (p & 0x000000ffu) << 16;
+            alphas &= p >> 24;
+            out[x] = premultiplyPixel(p);
         }
     }
+    return picture;
+}
+
+}  // namespace
+
+RasterPicture premultiplied(const SDL_Surface* argb, bool opaque) {
+    uint32_t alphas = 0;
+    RasterPicture picture = premultipliedRows(argb, false, alphas);
+    picture.opaque = opaque;
+    return picture;
+}
+
+RasterPicture premultipliedPicture(SDL_Surface* decoded) {
+    const Uint32 format = decoded->format->format;
+    uint32_t alphas = 0;
+    RasterPicture picture;
+    if (format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_ABGR8888) {
+        picture = premultipliedRows(decoded, format == SDL_PIXELFORMAT_ABGR8888, alphas);
+    } else {
+        SDL_Surface* argb = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_ARGB8888, 0);
+        if (!argb) return picture;
+        picture = premultipliedRows(argb, false, alphas);
+        SDL_FreeSurface(argb);
+    }
+    picture.opaque = alphas == 0xffu;
     return picture;
 }
 

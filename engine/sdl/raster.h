@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <utility>
 #include <vector>
 
 #include "engine/geometry.h"
@@ -18,9 +20,29 @@ struct Raster {
     int width = 0, height = 0, stride = 0;
 };
 
+/// Leaves new elements uninitialised: a picture's pixels are all written right after they are made,
+/// and zeroing megabytes of them first costs as much as premultiplying.
+template <class T>
+struct UninitialisedAllocator : std::allocator<T> {
+    template <class U>
+    struct rebind {
+        using other = UninitialisedAllocator<U>;
+    };
+    UninitialisedAllocator() = default;
+    template <class U>
+    UninitialisedAllocator(const UninitialisedAllocator<U>&) {}
+    template <class U, class... Args>
+    void construct(U* p, Args&&... args) {
+        if constexpr (sizeof...(Args) == 0)
+            ::new (static_cast<void*>(p)) U;
+        else
+            ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+};
+
 /// A picture with premultiplied alpha, ready to be blended.
 struct RasterPicture {
-    std::vector<uint32_t> pixels;
+    std::vector<uint32_t, UninitialisedAllocator<uint32_t>> pixels;
     int width = 0, height = 0;
     /// Every pixel fully opaque: copied without blending when untinted.
     bool opaque = false;
@@ -28,6 +50,9 @@ struct RasterPicture {
 
 /// The pixels of a 32-bit ARGB surface (straight alpha), premultiplied.
 RasterPicture premultiplied(const SDL_Surface* argb, bool opaque);
+/// The pixels of a decoded picture file (any format; 32-bit RGBA and ARGB ones are read directly),
+/// premultiplied, `opaque` when no pixel is transparent; empty when the format cannot be converted.
+RasterPicture premultipliedPicture(SDL_Surface* decoded);
 
 /// Fills the parallelogram with corners `corners` (bottom-left, bottom-right, top-right, top-left, in
 /// pixels) with `color`, inside `clip`. Pixels whose centres fall inside are drawn.

@@ -47,18 +47,21 @@ void SdlRenderer::releaseTexture(Texture* texture) {
     forgetPicture(texture->getSerial());
 }
 
-void SdlRenderer::nextFrame() {
+bool SdlRenderer::nextFrame() {
     ++frames;
     const void* scene = Director::shared().getRunningScene();
     if (scene != sceneSeen) {
         sceneSeen = scene;
         sceneFirstFrame = frames;
         sceneSettled = false;
-    } else if (!sceneSettled) {
+        return true;
+    }
+    if (!sceneSettled) {
         // The new scene has drawn one whole frame: what it did not draw belongs to scenes gone.
         sceneSettled = true;
         if (releaseUnseen) forgetPicturesUnusedSince(sceneFirstFrame);
     }
+    return false;
 }
 
 void SdlRenderer::captureNextFrame(const std::string& path) {

@@ -63,7 +63,8 @@ class SdlRenderer : public Renderer {
     /// Frees every picture whose last use (a frame number of nextFrame) came before `firstFrame`.
     virtual void forgetPicturesUnusedSince(uint64_t firstFrame) = 0;
     /// Counts frames; called by beginFrame. Frees pictures left unseen by a scene change (see above).
-    void nextFrame();
+    /// True on the first frame of a new running scene.
+    bool nextFrame();
     /// The number of the frame being drawn (the last one counted by nextFrame).
     uint64_t frameNumber() const { return frames; }
     /// The clip changed (scissorOn, scissor).

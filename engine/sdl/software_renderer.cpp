@@ -5,16 +5,56 @@
 #include <SDL2/SDL_image.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <iterator>
+#include <thread>
+#include <unordered_set>
 
+#include "engine/director.h"
 #include "engine/file_locator.h"
+#include "engine/scene.h"
 #include "engine/sdl/picture_source.h"
 #include "engine/texture.h"
 
 namespace zen::sdl {
+
+namespace {
+
+// Notes the textures a frame draws and draws nothing.
+class TextureCollector : public Renderer {
+  public:
+    void beginFrame(Color4) override {}
+    void endFrame() override {}
+    void drawTexture(Texture* texture, const Rect&, bool, const Affine&, const Rect&, Color4 tint,
+                     bool) override {
+        if (texture && tint.a > 0) textures.push_back(texture);
+    }
+    void drawSolid(const Affine&, const Rect&, Color4) override {}
+    void drawText(const std::string&, float, const TextLayout&, HAlign, VAlign, const Affine&, const Rect&,
+                  Color4) override {}
+    void setScissor(const Rect&) override {}
+    void clearScissor() override {}
+    void beginOffscreen() override {}
+    void endOffscreen() override {}
+    void compositeOffscreen(const Rect&, uint8_t) override {}
+    void releaseTexture(Texture*) override {}
+    std::vector<Texture*> textures;
+};
+
+// A picture file decoded and premultiplied; empty when it does not decode.
+RasterPicture decodePicture(const std::string& path) {
+    RasterPicture picture;
+    if (SDL_Surface* decoded = IMG_Load(path.c_str())) {
+        picture = premultipliedPicture(decoded);
+        SDL_FreeSurface(decoded);
+    }
+    return picture;
+}
+
+}  // namespace
 
 SoftwareRenderer::SoftwareRenderer(int width, int height) : texts(kTextPictureLimit, [](RasterPicture&) {}) {
     resize(width, height);
@@ -45,8 +85,8 @@ void SoftwareRenderer::beginFrame(Color4 clear) {
         if (w > 0 && h > 0 && (w != frame.width || h != frame.height)) resize(w, h);
     }
     drawingOffscreen = false;
+    if (nextFrame()) decodeAhead();
     clearScissor();
-    nextFrame();
     clearColor = 0xff000000u | uint32_t(clear.r) << 16 | uint32_t(clear.g) << 8 | clear.b;
     clearOwed = true;
 }
@@ -135,12 +175,8 @@ Color4 SoftwareRenderer::readPixel(int x, int y) {
 const RasterPicture* SoftwareRenderer::pictureOf(Texture* texture) {
     auto it = pictures.find(texture->getSerial());
     if (it == pictures.end()) {
-        RasterPicture picture;
-        bool opaque = false;
-        if (SDL_Surface* pixels = loadPicture(texture->getPath(), opaque)) {
-            picture = premultiplied(pixels, opaque);
-            SDL_FreeSurface(pixels);
-        } else {
+        RasterPicture picture = decodePicture(texture->getPath());
+        if (picture.pixels.empty()) {
             // The file passed the cache's header check but does not decode: missing, once, not retried.
             reportMissingAsset(texture->getPath());
         }
@@ -148,6 +184,34 @@ const RasterPicture* SoftwareRenderer::pictureOf(Texture* texture) {
     }
     it->second.lastUsed = frameNumber();
     return it->second.picture.pixels.empty() ? nullptr : &it->second.picture;
+}
+
+void SoftwareRenderer::decodeAhead() {
+    Scene* scene = Director::shared().getRunningScene();
+    if (!scene) return;
+    TextureCollector collector;
+    scene->visit(collector, Affine::identity());
+    std::vector<Texture*> wanted;
+    std::unordered_set<uint64_t> seen;
+    for (Texture* texture : collector.textures)
+        if (!pictures.count(texture->getSerial()) && seen.insert(texture->getSerial()).second)
+            wanted.push_back(texture);
+    if (wanted.size() < 2) return;  // one picture decodes as fast where it is drawn
+    std::vector<RasterPicture> decoded(wanted.size());
+    std::atomic<size_t> next{0};
+    auto work = [&] {
+        for (size_t i; (i = next++) < wanted.size();) decoded[i] = decodePicture(wanted[i]->getPath());
+    };
+    const size_t helpers =
+        std::min<size_t>(std::max(1u, std::thread::hardware_concurrency()), wanted.size()) - 1;
+    std::vector<std::thread> threads;
+    for (size_t i = 0; i < helpers; ++i) threads.emplace_back(work);
+    work();
+    for (std::thread& thread : threads) thread.join();
+    // A file that did not decode is left to the draw, which reports it.
+    for (size_t i = 0; i < wanted.size(); ++i)
+        if (!decoded[i].pixels.empty())
+            pictures.emplace(wanted[i]->getSerial(), KeptPicture{std::move(decoded[i]), frameNumber()});
 }
 
 void SoftwareRenderer::forgetPicture(uint64_t serial) {

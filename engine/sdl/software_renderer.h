@@ -51,6 +51,9 @@ class SoftwareRenderer : public SdlRenderer {
     };
     void forgetPicture(uint64_t serial) override;
     void forgetPicturesUnusedSince(uint64_t frame) override;
+    /// Decodes, side by side on several threads, the pictures the running scene is about to draw that
+    /// are not kept yet (a new scene's first frame would otherwise decode its sheets one by one).
+    void decodeAhead();
     /// Clears the frame now if beginFrame's clear is still owed.
     void settleClear();
     /// True when drawing these corners with an opaque source fills every pixel of the frame.

@@ -3,6 +3,10 @@
 // still shows the clear colour wherever the background does not reach.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <string>
+#include <vector>
+
 #include "engine/headless/headless_backend.h"
 #include "engine/host/host_session.h"
 #include "engine/layer.h"
@@ -95,6 +99,34 @@ TEST_P(KeptPictures, AnOpaqueBackgroundMovedOffTheEdgeUncoversTheClearColour) {
     background->setOpacity(128);
     draw();
     EXPECT_TRUE(colorNear(pixel(0, 0), zen::Color3(128, 0, 0)));
+}
+
+TEST_P(KeptPictures, ANewSceneWithSeveralPicturesDrawsThemAllAndReportsABrokenOneOnce) {
+    const std::string broken = scratchPath("broken_among_many.png");
+    {
+        std::ofstream out(broken, std::ios::binary);
+        const unsigned char header[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0,  0, 13, 'I', 'H',
+                                        'D',  'R', 0,   0,   0,    40,   0,    0,    0, 40, 1, 2,  3,   4};
+        out.write(reinterpret_cast<const char*>(header), sizeof header);
+    }
+    zen::Scene* scene = zen::Scene::create();
+    scene->addChild(plainSprite("many_red.png", kRed, 40, 40, 100, 200));
+    scene->addChild(plainSprite("many_green.png", kGreen, 40, 40, 200, 200));
+    scene->addChild(plainSprite("many_blue.png", kBlue, 40, 40, 300, 200));
+    zen::Sprite* bad = zen::Sprite::createWithFrame(
+        zen::SpriteFrame::create(zen::Texture::create(broken, 40, 40, 1), zen::Rect(0, 0, 40, 40), false,
+                                 zen::Vec2(), zen::Size(40, 40)));
+    bad->setPosition(400, 200);
+    scene->addChild(bad);
+    zen::clearReportedMissingAssets();
+    zen::Director::shared().runWithScene(scene);
+    draw();
+    draw();
+    EXPECT_TRUE(colorNear(at(100, 200), kRed));
+    EXPECT_TRUE(colorNear(at(200, 200), kGreen));
+    EXPECT_TRUE(colorNear(at(300, 200), kBlue));
+    EXPECT_TRUE(colorNear(at(400, 200), kBlack));
+    EXPECT_EQ(zen::reportedMissingAssets(), std::vector<std::string>{broken});
 }
 
 INSTANTIATE_TEST_SUITE_P(Renderers, KeptPictures, ::testing::Values("software", "sdl"), RendererName);
