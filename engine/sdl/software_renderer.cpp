@@ -61,6 +61,9 @@ SoftwareRenderer::SoftwareRenderer(int width, int height) : texts(kTextPictureLi
 }
 
 std::unique_ptr<SdlRenderer> SoftwareRenderer::createForWindow(SDL_Window* window) {
+    // The system's own framebuffer: SDL would otherwise show the surface through OpenGL, which here
+    // is drawn by the CPU too.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (!SDL_GetWindowSurface(window)) return nullptr;
     int w = 0, h = 0;
     SDL_GetWindowSize(window, &w, &h);

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <string>
 
 #include "engine/file_locator.h"
 #include "engine/sdl/picture_source.h"
@@ -14,9 +16,34 @@
 
 namespace zen::sdl {
 
+namespace {
+
+// True when the renderer draws through OpenGL implemented on the CPU (Mesa's llvmpipe, softpipe or
+// swrast, as under Xvfb or without a graphics driver): our software renderer does the same work in
+// a fraction of the time.
+bool drawsWithSoftwareGl(SDL_Renderer* renderer) {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || std::strncmp(info.name, "opengl", 6) != 0) return false;
+    if (!SDL_GL_GetCurrentContext()) return false;
+    using GetString = const unsigned char* (*)(unsigned int);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* name = getString ? getString(0x1F01) : nullptr;  // GL_RENDERER
+    if (!name) return false;
+    const std::string text(reinterpret_cast<const char*>(name));
+    for (const char* software : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer"})
+        if (text.find(software) != std::string::npos) return true;
+    return false;
+}
+
+}  // namespace
+
 std::unique_ptr<SdlRenderer> SdlTextureRenderer::createAccelerated(SDL_Window* window) {
     SDL_Renderer* r = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
     if (!r) return nullptr;
+    if (drawsWithSoftwareGl(r)) {
+        SDL_DestroyRenderer(r);
+        return nullptr;
+    }
     return std::unique_ptr<SdlRenderer>(new SdlTextureRenderer(r, nullptr));
 }
 

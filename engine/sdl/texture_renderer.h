@@ -19,7 +19,8 @@ namespace zen::sdl {
 /// two textured triangles, so rotation, scale, flip and tint all work.
 class SdlTextureRenderer : public SdlRenderer {
   public:
-    /// On the window's accelerated renderer; null when there is none.
+    /// On the window's accelerated renderer; null when there is none, or when it is OpenGL drawn by
+    /// the CPU (then the software renderer is faster).
     static std::unique_ptr<SdlRenderer> createAccelerated(SDL_Window* window);
     /// On SDL's software renderer drawing into a surface of `width` x `height` pixels.
     static std::unique_ptr<SdlTextureRenderer> createOffscreen(int width, int height);
