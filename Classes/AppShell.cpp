@@ -21,6 +21,7 @@
 #include "engine/director.h"
 #include "engine/file_locator.h"
 #include "engine/host/host_hooks.h"
+#include "engine/host_bridge.h"
 #include "engine/platform.h"
 #include "view/HintDiag.h"
 #include "view/LauchView.h"
@@ -40,10 +41,13 @@ std::unique_ptr<HostPartStandIn>& standIn() {
     return part;
 }
 
-// These hosts have no Java part: the stand-in answers the bridge, reports the --memory value, follows
-// the `systime` script command and shows what the game asked of it in every dump.
+// The desktop and headless hosts have no Java part: the stand-in answers the bridge, reports the
+// --memory value, follows the `systime` script command and shows what the game asked of it in every
+// dump. Where a Java VM has loaded the game, its own host part answers and no stand-in is made.
 void installHostPart() {
     std::unique_ptr<HostPartStandIn>& part = standIn();
+    part.reset();
+    if (zen::HostBridge::shared().hasRemote()) return;
     part.reset(new HostPartStandIn());
     part->install();
     const int memory = zen::HostHooks::shared().getOptions().memoryMegabytes;
@@ -52,9 +56,15 @@ void installHostPart() {
         if (!arguments.empty() && standIn())
             standIn()->setSystemTimeOverride(std::atoi(arguments[0].c_str()));
     });
-    zen::Director::shared().setDumpDecorator([](Json::Value& dump) {
-        if (standIn()) dump["host"] = standIn()->toJson();
-    });
+}
+
+// Every dump shows which art the launch picked, and the stand-in's state where there is one.
+void decorateDump(Json::Value& dump) {
+    Json::Value art(Json::objectValue);
+    art["directory"] = zen::FileLocator::shared().getSearchDirectory();
+    art["scale"] = zen::Director::shared().getContentScaleFactor();
+    dump["art"] = art;
+    if (standIn()) dump["host"] = standIn()->toJson();
 }
 
 }  // namespace
@@ -69,6 +79,7 @@ AppShell::~AppShell() {
 
 bool AppShell::onLaunch() {
     installHostPart();
+    zen::Director::shared().setDumpDecorator(decorateDump);
     zen::Director& director = zen::Director::shared();
     zen::ScreenView& view = zen::ScreenView::shared();
     view.setDesignResolution(zen::Size(kDesignWidth, kDesignHeight));

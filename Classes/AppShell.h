@@ -25,6 +25,7 @@ class AppShell : public zen::Application {
     /// known names on stderr) for an unknown name.
     static bool startAt(const std::string& name);
     /// The native stand-in for the app's host part on the desktop and headless hosts, made anew by
-    /// each launch (null before the first); tests read what the game asked of it.
+    /// each launch (null before the first, and where a Java VM answers); tests read what the game asked of
+    /// it.
     static HostPartStandIn* hostPart();
 };

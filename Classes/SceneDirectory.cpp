@@ -3,6 +3,7 @@
 
 #include <utility>
 
+#include "GameTable.h"
 #include "view/GameSelector.h"
 #include "view/MenuView.h"
 #include "view/MoreGame.h"
@@ -15,21 +16,17 @@ namespace {
 struct NamedScene {
     const char* name;
     SceneDirectory::Factory factory;
+    /// A game's check point id (its scene comes through the selector's start of a game), else 0.
+    int gameId = 0;
+
+    NamedScene(const char* sceneName, SceneDirectory::Factory make) : name(sceneName), factory(make) {}
+    NamedScene(const char* sceneName, int id) : name(sceneName), factory(nullptr), gameId(id) {}
+    zen::Scene* create() const { return gameId ? GameSelector::createGameScene(gameId) : factory(); }
 };
 
-// The games, started as the selector starts them; a game whose scene does not exist yet is left out.
+// The games, started as the selector starts them, under the names of the table of games.
 std::vector<NamedScene> withGames(std::vector<NamedScene> scenes) {
-    static const NamedScene games[] = {
-        {"game1", [] { return GameSelector::createGameScene(1); }},
-        {"game2", [] { return GameSelector::createGameScene(2); }},
-        {"game3", [] { return GameSelector::createGameScene(3); }},
-        {"game4", [] { return GameSelector::createGameScene(4); }},
-        {"game5", [] { return GameSelector::createGameScene(5); }},
-        {"game6", [] { return GameSelector::createGameScene(6); }},
-        {"game7", [] { return GameSelector::createGameScene(7); }},
-    };
-    for (int id = 1; id <= 7; ++id)
-        if (GameSelector::hasGameScene(id)) scenes.push_back(games[id - 1]);
+    for (const GameEntry& game : gameTable()) scenes.push_back({game.startName, game.id});
     return scenes;
 }
 
@@ -50,7 +47,7 @@ const std::vector<NamedScene>& table() {
 
 zen::Scene* SceneDirectory::create(const std::string& name) {
     for (const auto& entry : table())
-        if (name == entry.name) return entry.factory();
+        if (name == entry.name) return entry.create();
     return nullptr;
 }
 

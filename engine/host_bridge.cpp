@@ -21,6 +21,8 @@ void HostBridge::unregisterAll() {
 
 bool HostBridge::getStaticMethodInfo(StaticMethodInfo& info, const std::string& className,
                                      const std::string& methodName, const std::string& signature) const {
+    info.releaseLocalRef();
+    if (remote) return remote(info, className, methodName, signature);
     auto it = methods.find(std::make_tuple(className, methodName, signature));
     if (it == methods.end() || !it->second) return false;
     info.call = it->second;

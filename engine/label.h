@@ -18,6 +18,8 @@ class Label : public Node {
     /// An autoreleased label wrapped in and aligned inside a box of design points.
     static Label* create(const std::string& text, const std::string& fontFile, float fontSize, Size box,
                          HAlign hAlign, VAlign vAlign = VAlign::TOP);
+    /// The plain init() stays callable beside the overloads below.
+    using Node::init;
     /// A zero box means no wrapping; the font file is looked up through the file locator.
     bool init(const std::string& text, const std::string& fontFile, float fontSize, Size box, HAlign hAlign,
               VAlign vAlign);

@@ -45,6 +45,8 @@ class ColorLayer : public Layer {
     static ColorLayer* create(Color4 color);
     /// An autoreleased layer of width x height design points filled with the colour.
     static ColorLayer* create(Color4 color, float width, float height);
+    /// The plain init() stays callable beside the overloads below.
+    using Layer::init;
     /// Fills the whole window.
     bool init(Color4 color);
     /// Fill colour (its alpha becomes the opacity) and size in design points.

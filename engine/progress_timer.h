@@ -14,6 +14,8 @@ class ProgressTimer : public Node {
   public:
     /// An autoreleased timer that shows part of the sprite (retained); null for a null sprite.
     static ProgressTimer* create(Sprite* sprite);
+    /// The plain init() stays callable beside the overloads below.
+    using Node::init;
     /// Retains the sprite and takes its content size.
     bool init(Sprite* sprite);
     ~ProgressTimer() override;

@@ -11,6 +11,8 @@ namespace zen {
 /// one gets onEntryTransitionFinished and becomes the running scene.
 class TransitionScene : public Scene {
   public:
+    /// The plain init() stays callable beside the overloads below.
+    using Scene::init;
     /// Retains the incoming scene; fails for a null one.
     bool init(float seconds, Scene* incoming);
     ~TransitionScene() override;

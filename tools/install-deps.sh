@@ -4,10 +4,11 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake ninja-build pkg-config git
+  build-essential clang cmake ninja-build pkg-config git
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   libjsoncpp-dev libsqlite3-dev libexpat1-dev libssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  default-jdk-headless
   python3 python3-pil python3-numpy python3-fonttools lame
   fonts-wqy-microhei fonts-arphic-gkai00mp fonts-dejavu-core
 )

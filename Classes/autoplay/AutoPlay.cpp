@@ -1,7 +1,7 @@
 // Autoplay: the hint is tapped away, the game on screen is played by its bot, the dialogs end it.
 #include "autoplay/AutoPlay.h"
 
-#include "autoplay/Game1Bot.h"
+#include "GameTable.h"
 #include "engine/director.h"
 #include "engine/host/host_hooks.h"
 #include "engine/scene.h"
@@ -22,15 +22,29 @@ BaseGame* findGame(zen::Scene* scene) {
 
 }  // namespace
 
-AutoPlay::AutoPlay() {
-    bots.push_back(std::make_unique<Game1Bot>());
+AutoPlay::AutoPlay(float reactionSeconds) : AutoPlay(allBots(), reactionSeconds) {}
+
+AutoPlay::AutoPlay(const std::vector<BotFactory>& factories, float reactionSeconds) {
+    for (BotFactory make : factories) {
+        if (!make) continue;
+        std::unique_ptr<AutoPlayer> bot = make();
+        if (!bot) continue;
+        bot->setReactionTime(reactionSeconds);
+        bots.push_back(std::move(bot));
+    }
+}
+
+std::vector<BotFactory> AutoPlay::allBots() {
+    std::vector<BotFactory> factories;
+    for (const GameEntry& entry : gameTable()) factories.push_back(entry.createBot);
+    return factories;
 }
 
 AutoPlay::~AutoPlay() = default;
 
 void AutoPlay::install() {
     zen::HostHooks::shared().setAutoplayHandler([] {
-        auto player = std::make_shared<AutoPlay>();
+        auto player = std::make_shared<AutoPlay>(zen::HostHooks::shared().getOptions().botReaction);
         zen::HostHooks::shared().addFrameHandler([player] { player->step(); });
     });
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "autoplay/AutoPlayer.h"
+#include "autoplay/SceneBot.h"
 
 namespace zen {
 class Scene;
@@ -13,12 +14,16 @@ class Scene;
 
 class AutoPlay {
   public:
-    /// The bots of every game that has one.
-    AutoPlay();
+    /// The bots of every game, each reacting in `reactionSeconds`.
+    explicit AutoPlay(float reactionSeconds = SceneBot::DEFAULT_REACTION);
+    /// The bots the factories make (one per game, from the table of games).
+    AutoPlay(const std::vector<BotFactory>& factories, float reactionSeconds);
     ~AutoPlay();
 
+    /// The factory of every game's bot.
+    static std::vector<BotFactory> allBots();
     /// Registers the autoplay handler with the host: when `--autoplay` is given, every frame's touches
-    /// come from step().
+    /// come from step(), with the reaction time of `--bot-reaction`.
     static void install();
 
     /// The touches for this frame: a tap that dismisses the teaching hint, a bot's touches while its

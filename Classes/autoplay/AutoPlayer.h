@@ -1,6 +1,7 @@
 // The interface of the bots that play a game through real touches, and the touches they hand back.
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "engine/geometry.h"
@@ -21,8 +22,13 @@ struct BotTouch {
 class AutoPlayer {
   public:
     virtual ~AutoPlayer() = default;
-    /// True when the scene shows this bot's game in play.
+    /// True when the scene shows this bot's game.
     virtual bool canPlay(zen::Scene* scene) const = 0;
-    /// The touches to deliver this frame (often none).
+    /// The touches to deliver this frame (often none). Called once per frame while the game plays.
     virtual std::vector<BotTouch> touchesFor(zen::Scene* scene) = 0;
+    /// Seconds between something appearing on screen and the bot acting on it.
+    virtual void setReactionTime(float seconds) = 0;
 };
+
+/// Makes one game's bot; the table of games holds one per game.
+using BotFactory = std::unique_ptr<AutoPlayer> (*)();

@@ -1,71 +1,218 @@
-// Game 1's bot: reads the chicks in flight and the coins from the scene, and swipes like a player.
+// Game 1's bot. What a practised player reads off the screen: ZIB's place (his lane from where he
+// stands, his step from how big he is drawn), the hand sweeping at an even speed between the screen's
+// edges and whether it holds a chick, the chicks in flight (their lane is the third the hand threw from,
+// their progress how far they have shrunk) and the coins. From that it plans a second ahead, a lane
+// change at most every gesture, and keeps ZIB where no chick can meet him.
 #include "autoplay/Game1Bot.h"
 
-#include <cstdlib>
+#include <algorithm>
+#include <cmath>
 
+#include "engine/director.h"
 #include "engine/scene.h"
-#include "engine/sprite.h"
-#include "view/game/GameView.h"
 
 namespace {
 
-// Where the bot's finger swipes: the middle of the field, clear of every button.
+const int kSteps = 4;
+// Where ZIB's feet stand in each lane, by step (the field's lanes narrow with depth).
+const float kLaneX[kSteps][Game1Bot::LANE_COUNT] = {
+    {156, 224, 289}, {136, 225, 308}, {109, 226, 339}, {66, 231, 383}};
+// A chick meets ZIB while it is drawn between these scales; it shrinks from 1 to 0.5 in flight.
+const float kPassScale[kSteps] = {0.7f, 0.74f, 0.76f, 0.8f};
+const float kMeetDepth = 0.15f;
+// Allowances for what the eye cannot time exactly.
+const float kWindowPad = 0.03f;
+const float kHandBorderPad = 10;
+// A person's guess of where a moving thing has got to strays by about this share of the way it went.
+const float kExtrapolationError = 0.25f;
+// The hand holds its next chick this long after a throw at the earliest.
+const float kReload = 0.2f;
+// Planning: slots of one gesture each, a second or so ahead.
+const int kSlots = 12;
+const float kSample = 0.02f;
+const float kMoveCost = 0.05f;
+const float kCoinReward = 0.6f;
 const zen::Vec2 kSwipeStart(240, 160);
 const float kSwipeLength = 40;
-// A coin whose pick-up has begun carries its spot index raised by this much in its tag.
-const int kPickedTag = 100;
 
-void addSwipe(std::vector<BotTouch>& touches, int direction) {
-    touches.push_back({zen::TouchPhase::BEGAN, Game1Bot::FINGER, kSwipeStart});
-    touches.push_back({zen::TouchPhase::ENDED, Game1Bot::FINGER,
-                       zen::Vec2(kSwipeStart.x + direction * kSwipeLength, kSwipeStart.y)});
+bool isZib(const SeenSprite& sprite) {
+    return sprite.shows("zib_") || sprite.shows("go/zib_go") || sprite.shows("right/zib_left") ||
+           sprite.shows("hit/zib_hit");
+}
+
+bool isChick(const SeenSprite& sprite) {
+    return sprite.shows("chick.png") || sprite.shows("chick/chick_fly") || sprite.shows("chickready/");
 }
 
 }  // namespace
 
-GameView* Game1Bot::findGame(zen::Scene* scene) {
-    if (!scene) return nullptr;
-    for (zen::Node* child : scene->getChildren())
-        if (auto* game = dynamic_cast<GameView*>(child)) return game;
-    return nullptr;
+std::unique_ptr<AutoPlayer> Game1Bot::make() {
+    return std::make_unique<Game1Bot>();
 }
 
 bool Game1Bot::canPlay(zen::Scene* scene) const {
-    GameView* game = findGame(scene);
-    return game && !game->isPaused() && !game->isRoundOver();
+    return Sight::of(scene, 0).showsFile("game/gameBg_1.png");
 }
 
-bool Game1Bot::isThreatened(const GameView& game, int lane) {
-    const float pass = game.getPassScale(game.getStep());
-    for (zen::Sprite* chick : *game.getChicks())
-        if (chick->getTag() == lane && chick->getScale() >= pass) return true;
-    return false;
+void Game1Bot::onNewScene() {
+    lane = 1;
+    step = 0;
+    seenZib = seenHand = handLoaded = false;
+    lastThrowSeen = lastLift = -1;
+    flightSeconds = 0.6f;
+    chicks.clear();
+    coins.clear();
 }
 
-int Game1Bot::chooseLane(const GameView& game) {
-    const int current = game.getLane();
-    bool safe[GameView::LANE_COUNT];
-    for (int lane = 0; lane < GameView::LANE_COUNT; ++lane)
-        safe[lane] = game.isInvincible() || !isThreatened(game, lane);
-    // The lane changes the moment the finger lifts, so a coin two lanes away is as near as one beside.
-    for (int lane = 0; lane < GameView::LANE_COUNT; ++lane) {
-        zen::Sprite* coin = game.getCoins()->get(lane * GameView::STEP_COUNT + game.getStep());
-        if (coin && coin->getTag() < kPickedTag && safe[lane]) return lane;
-    }
-    if (safe[current]) return current;
-    int best = current;
-    for (int lane = 0; lane < GameView::LANE_COUNT; ++lane)
-        if (safe[lane] && (best == current || std::abs(lane - current) < std::abs(best - current)))
-            best = lane;
+int Game1Bot::laneAt(float x, int atStep) {
+    int best = 0;
+    for (int l = 1; l < LANE_COUNT; ++l)
+        if (std::fabs(x - kLaneX[atStep][l]) < std::fabs(x - kLaneX[atStep][best])) best = l;
     return best;
 }
 
-std::vector<BotTouch> Game1Bot::touchesFor(zen::Scene* scene) {
-    std::vector<BotTouch> touches;
-    GameView* game = findGame(scene);
-    if (!game || game->isPaused() || game->isRoundOver()) return touches;
-    const int target = chooseLane(*game);
-    for (int lane = game->getLane(); lane != target; lane += target > lane ? 1 : -1)
-        addSwipe(touches, target > lane ? 1 : -1);
-    return touches;
+int Game1Bot::stepOf(float scale) {
+    return std::clamp(static_cast<int>(std::lround((scale - 0.7f) / 0.1f)), 0, kSteps - 1);
+}
+
+int Game1Bot::laneUnder(float x) const {
+    const float third = zen::Director::shared().getWinSize().width / 3;
+    return x < third ? 0 : x < 2 * third ? 1 : 2;
+}
+
+void Game1Bot::perceive(const Sight& sight) {
+    const SeenSprite* hand = sight.first("hand_");
+    if (hand) {
+        if (seenHand && sight.time > handSeenAt)
+            handSpeed = (hand->position.x - handX) / (sight.time - handSeenAt);
+        handX = hand->position.x;
+        handHalfWidth = hand->size.width / 2;
+        handSeenAt = sight.time;
+        bool loaded = false;
+        for (const SeenSprite* held : sight.childrenOf(hand->id)) loaded = loaded || isChick(*held);
+        if (seenHand && handLoaded && !loaded) lastThrowSeen = sight.time;
+        handLoaded = loaded;
+        seenHand = true;
+    }
+    for (const SeenSprite& sprite : sight.sprites) {
+        if (!isZib(sprite)) continue;
+        if (!seenZib || std::fabs(sprite.position.x - zibX) > 0.5f) zibStillSince = sight.time;
+        zibX = sprite.position.x;
+        step = stepOf(sprite.scale);
+        seenZib = true;
+        // Once he has stood still a while he is where he looks; until then the bot trusts its swipes.
+        if (sight.time - zibStillSince >= 0.1 && zibStillSince > lastLift + 0.05) lane = laneAt(zibX, step);
+        break;
+    }
+
+    std::vector<Chick> flying;
+    for (const SeenSprite& sprite : sight.sprites) {
+        if (!isChick(sprite) || (hand && sprite.parent == hand->id)) continue;
+        auto known =
+            std::find_if(chicks.begin(), chicks.end(), [&](const Chick& c) { return c.id == sprite.id; });
+        Chick chick{sprite.id, laneUnder(sprite.position.x), sprite.scale, sight.time, sight.time};
+        // A chick only shrinks; a bigger one at a known address is a new chick.
+        if (known != chicks.end() && sprite.scale <= known->scale + 0.001f) {
+            chick.lane = known->lane;
+            if (sight.time > known->seenAt && known->scale > sprite.scale) {
+                const float rate =
+                    (known->scale - sprite.scale) / static_cast<float>(sight.time - known->seenAt);
+                flightSeconds = 0.5f / rate;
+            }
+        }
+        chick.thrownAt = sight.time - (1.0f - sprite.scale) / 0.5f * flightSeconds;
+        flying.push_back(chick);
+    }
+    chicks = flying;
+
+    coins.clear();
+    for (const SeenSprite* coin : sight.showing("gold/gold_")) {
+        const int coinStep = stepOf(coin->scale);
+        coins.push_back({laneAt(coin->position.x, coinStep), coinStep});
+    }
+}
+
+float Game1Bot::handXAt(double when) const {
+    const float width = zen::Director::shared().getWinSize().width;
+    const float low = handHalfWidth, high = width - handHalfWidth;
+    if (high <= low) return handX;
+    // The sweep turns at either edge.
+    const float span = high - low;
+    float x = handX - low + handSpeed * static_cast<float>(when - handSeenAt);
+    x = std::fmod(x, 2 * span);
+    if (x < 0) x += 2 * span;
+    return low + (x <= span ? x : 2 * span - x);
+}
+
+bool Game1Bot::handMayThrowAt(double when) const {
+    return handLoaded || when >= lastThrowSeen + kReload;
+}
+
+void Game1Bot::hitWindow(float& from, float& to) const {
+    // He may step nearer while a chick flies: the window of either step.
+    const int nearer = std::min(step + 1, kSteps - 1);
+    from = 2 * (1 - kPassScale[nearer] - kMeetDepth) - kWindowPad;
+    to = 2 * (1 - kPassScale[step]) + kWindowPad;
+}
+
+bool Game1Bot::isThreatened(int atLane, double when) const {
+    float from = 0, to = 0;
+    hitWindow(from, to);
+    const double early = from * flightSeconds - kWindowPad, late = to * flightSeconds + kWindowPad;
+    for (const Chick& chick : chicks)
+        if (chick.lane == atLane && when >= chick.thrownAt + early && when <= chick.thrownAt + late)
+            return true;
+    if (!seenHand) return false;
+    // Throws not seen yet: from the hand's lane at any moment after the last sight.
+    for (double thrown = std::max(handSeenAt + kSample, when - late); thrown <= when - early;
+         thrown += kSample) {
+        if (!handMayThrowAt(thrown)) continue;
+        const float x = handXAt(thrown);
+        const float doubt = kHandBorderPad + kExtrapolationError * std::fabs(handSpeed) *
+                                                 static_cast<float>(thrown - handSeenAt);
+        if (atLane >= laneUnder(x - doubt) && atLane <= laneUnder(x + doubt)) return true;
+    }
+    return false;
+}
+
+Gesture Game1Bot::decide() {
+    if (!seenZib || !seenHand) return Gesture();
+    const double start = now();
+    // Slot 0 runs until a swipe begun now lifts; every later slot is one gesture long.
+    double slotFrom[kSlots + 1];
+    slotFrom[0] = start;
+    for (int k = 1; k <= kSlots; ++k) slotFrom[k] = start + SWIPE_SECONDS + (k - 1) * GESTURE_GAP;
+    float danger[kSlots][LANE_COUNT] = {};
+    for (int k = 0; k < kSlots; ++k)
+        for (int l = 0; l < LANE_COUNT; ++l)
+            for (double t = slotFrom[k]; t < slotFrom[k + 1]; t += kSample)
+                if (isThreatened(l, t)) danger[k][l] += 1;
+    bool coinIn[LANE_COUNT] = {};
+    for (const Coin& coin : coins)
+        if (coin.step == step) coinIn[coin.lane] = true;
+
+    // Cheapest plan from each slot on, lane by lane; ZIB moves at most one lane a slot.
+    float cost[kSlots + 1][LANE_COUNT] = {};
+    int next[kSlots][LANE_COUNT] = {};
+    for (int k = kSlots - 1; k >= 0; --k) {
+        for (int l = 0; l < LANE_COUNT; ++l) {
+            float best = 1e9f;
+            for (int to = std::max(0, l - 1); to <= std::min(LANE_COUNT - 1, l + 1); ++to) {
+                const float c = cost[k + 1][to] + (to != l ? kMoveCost : 0);
+                if (c < best) {
+                    best = c;
+                    next[k][l] = to;
+                }
+            }
+            const float reward = coinIn[l] && k > 0 ? kCoinReward / k : 0;
+            cost[k][l] = danger[k][l] - reward + best;
+        }
+    }
+    const int target = next[0][lane];
+    if (target == lane) return Gesture();
+    const int direction = target > lane ? 1 : -1;
+    lane = target;
+    lastLift = start + SWIPE_SECONDS;
+    return Gesture::swipe(kSwipeStart, zen::Vec2(kSwipeStart.x + direction * kSwipeLength, kSwipeStart.y),
+                          SWIPE_SECONDS);
 }

@@ -1,22 +1,69 @@
-// The bot of game 1: it swipes ZIB out of the lanes the chicks fly into and onto the coins.
+// The bot of game 1: it watches the sweeping hand, the chick it holds and the chicks in flight, and
+// swipes ZIB out of the lanes a chick can reach him in and onto the coins.
 #pragma once
 
-#include "autoplay/AutoPlayer.h"
+#include <vector>
 
-class GameView;
+#include "autoplay/SceneBot.h"
 
-class Game1Bot : public AutoPlayer {
+class Game1Bot : public SceneBot {
   public:
-    /// Touch id of the bot's finger (kept apart from the mouse's 0).
-    static constexpr int FINGER = 91;
+    static constexpr int LANE_COUNT = 3;
+    /// How long the bot's swipe takes from touch to lift.
+    static constexpr float SWIPE_SECONDS = 0.06f;
 
-    /// The game 1 layer of the scene, or null.
-    static GameView* findGame(zen::Scene* scene);
+    /// For the table of games.
+    static std::unique_ptr<AutoPlayer> make();
+    /// The field of game 1 is on screen.
     bool canPlay(zen::Scene* scene) const override;
-    std::vector<BotTouch> touchesFor(zen::Scene* scene) override;
 
-    /// The lane the bot wants ZIB in now (his own when nothing threatens him and no coin waits).
-    static int chooseLane(const GameView& game);
-    /// True when a chick that has not yet flown past ZIB's step flies in `lane`.
-    static bool isThreatened(const GameView& game, int lane);
+    /// The lane the bot believes ZIB is in (0 left .. 2 right).
+    int getLane() const { return lane; }
+    /// True when, from what the bot has seen, a chick may meet ZIB in `lane` at game time `when`.
+    bool isThreatened(int lane, double when) const;
+
+  protected:
+    void perceive(const Sight& sight) override;
+    Gesture decide() override;
+    void onNewScene() override;
+
+  private:
+    struct Chick {
+        const void* id;
+        int lane;
+        float scale;
+        double seenAt;
+        /// When it left the hand, from its scale and the speed it shrinks at.
+        double thrownAt;
+    };
+    struct Coin {
+        int lane;
+        int step;
+    };
+    /// The lane the hand is over at x (thirds of the screen), or -1 between two when near a border.
+    int laneUnder(float x) const;
+    /// Where the hand will be at game time `when`, from its last seen place and speed.
+    float handXAt(double when) const;
+    bool handMayThrowAt(double when) const;
+    /// The part of a chick's flight in which it can meet ZIB at his step, as flight fractions.
+    void hitWindow(float& from, float& to) const;
+    /// The lane whose spot at `step` is nearest to x.
+    static int laneAt(float x, int step);
+    static int stepOf(float scale);
+
+    int lane = 1;
+    int step = 0;
+    bool seenZib = false;
+    float zibX = 0;
+    double zibStillSince = 0;
+    bool seenHand = false;
+    float handX = 0, handSpeed = 0, handHalfWidth = 0;
+    double handSeenAt = 0;
+    bool handLoaded = false;
+    double lastThrowSeen = -1;
+    /// Seconds a chick flies, learnt from the chicks seen.
+    float flightSeconds = 0.6f;
+    std::vector<Chick> chicks;
+    std::vector<Coin> coins;
+    double lastLift = -1;
 };

@@ -88,6 +88,12 @@ void Button::onTouchEnded(zen::Touch* touch) {
     if (target && callback && fire) (target->*callback)(data);
 }
 
+void Button::cancelPress() {
+    if (!pressed) return;
+    pressed = false;
+    if (normalFrame) setDisplayFrame(normalFrame);
+}
+
 void Button::onTouchCancelled(zen::Touch* touch) {
     if (isVisible() && containsTouchLocation(touch) && normalFrame) setDisplayFrame(normalFrame);
     pressed = false;

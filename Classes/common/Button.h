@@ -20,6 +20,8 @@ class Button : public zen::Sprite, public zen::TargetedTouchHandler {
     /// null when the rest frame is missing. The target is not retained; data is passed to the handler.
     static Button* createButton(const char* normalFrame, const char* pressedFrame, zen::Object* target,
                                 BtnCallback callback, void* data);
+    /// The plain init() stays callable beside the overloads below.
+    using zen::Sprite::init;
     bool init(const char* normalFrame, const char* pressedFrame, zen::Object* target, BtnCallback callback,
               void* data);
     ~Button() override;
@@ -29,6 +31,8 @@ class Button : public zen::Sprite, public zen::TargetedTouchHandler {
     bool isEnable() const { return enabled; }
     /// True from a touch that began inside until the touch leaves the button or ends.
     bool isPressed() const { return pressed; }
+    /// Forgets a press being held (its release will not fire) and shows the rest frame.
+    void cancelPress();
     void setBtnData(void* value) { data = value; }
     void* getBtnData() const { return data; }
     /// Replaces the rest frame and shows it at once.

@@ -48,6 +48,7 @@ void CountDown::setTime(int seconds) {
     // The line number names the check in the messages players report.
     ZORVANT_ASSERT(seconds > 0, "Classes/common/CountDown", "setTime", 89);
     timeLeft = timeTotal = seconds;
+    ownerCalled = false;
     updateLabel();
 }
 
@@ -141,6 +142,8 @@ void CountDown::finish() {
     unschedule(ZEN_TIMER(CountDown::updateTime));
     // Nothing is left to apply: a later run must not subtract the rest of this one again.
     quickPending = quickDirection = 0;
+    if (ownerCalled) return;
+    ownerCalled = true;
     if (target && callback) (target->*callback)();
 }
 

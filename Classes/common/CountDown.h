@@ -16,6 +16,8 @@ class CountDown : public zen::Sprite {
 
     /// A clock on the named frame with `seconds` left of `seconds`; null when the frame is missing.
     static CountDown* create(const char* frameName, int seconds);
+    /// The plain init() stays callable beside the overloads below.
+    using zen::Sprite::init;
     bool init(const char* frameName, int seconds);
 
     /// Sets time left and total (positive seconds; 0 or less raises the assertion and is stored anyway).
@@ -42,7 +44,7 @@ class CountDown : public zen::Sprite {
     void updateQuickTime(float dt);
     void updateLabel();
     void startBlink();
-    /// Time is up: no more ticks, then the owner's callback.
+    /// Time is up: no more ticks, then the owner's callback (once a round).
     void finish();
 
     int timeLeft = 0;
@@ -51,5 +53,7 @@ class CountDown : public zen::Sprite {
     int quickDirection = 0;
     zen::Label* label = nullptr;  // child
     CallBack callback = nullptr;
+    /// The owner has heard of time-up; a later penalty does not end its round again.
+    bool ownerCalled = false;
     zen::Object* target = nullptr;  // not owned
 };

@@ -13,6 +13,8 @@ class ProgressBar : public zen::Node {
   public:
     /// A bar from two frame names (the outline may be null for none); autoreleased.
     static ProgressBar* create(const char* barFrame, const char* outlineFrame);
+    /// The plain init() stays callable beside the overloads below.
+    using zen::Node::init;
     bool init(const char* barFrame, const char* outlineFrame);
 
     virtual int getProgress() const { return progress; }

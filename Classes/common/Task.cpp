@@ -36,6 +36,15 @@ void Task::resume() {
     zen::Director::shared().getScheduler().resumeTarget(this);
 }
 
+void Task::cancel() {
+    zen::Director& director = zen::Director::shared();
+    if (finished)
+        director.getActionManager().removeAction(action);
+    else
+        director.getScheduler().unscheduleAllForTarget(this);
+    finished = true;
+}
+
 void Task::doFire(float) {
     zen::Director::shared().getScheduler().unschedule(this, ZEN_TIMER(Task::doFire));
     // As an action of the node it pauses and stops with the node's other actions; it runs on the

@@ -21,6 +21,8 @@ class Task : public zen::Object {
     /// Time spent paused does not count towards the delay; no effect once fired.
     void pause();
     void resume();
+    /// The call will not happen: the task leaves the scheduler, or its handed-over action is stopped.
+    void cancel();
     /// True once the action has been handed to the node.
     bool isFinished() const { return finished; }
 

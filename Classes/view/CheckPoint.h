@@ -8,6 +8,8 @@ class CheckPoint : public zen::Node {
   public:
     /// The tile of check point `id` (1..12) centred at `position` on its page (autoreleased).
     static CheckPoint* create(int id, zen::Vec2 position);
+    /// The plain init() stays callable beside the overloads below.
+    using zen::Node::init;
     bool init(int id, zen::Vec2 position);
 
     /// Reads opened, stars and score for `id` from the progress store.

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "AdviewHelperX.h"
+#include "GameTable.h"
 #include "TextureManager.h"
 #include "common/Button.h"
 #include "common/Singleton.h"
@@ -18,34 +19,6 @@
 #include "view/data/GameInfo.h"
 #include "view/data/Lang.h"
 // Each game is started only once its scene exists.
-#if __has_include("view/game/GameView.h")
-#include "view/game/GameView.h"
-#define ZORVANT_HAVE_GAME1 1
-#endif
-#if __has_include("view/game/GameView2.h")
-#include "view/game/GameView2.h"
-#define ZORVANT_HAVE_GAME2 1
-#endif
-#if __has_include("view/game/GameView3.h")
-#include "view/game/GameView3.h"
-#define ZORVANT_HAVE_GAME3 1
-#endif
-#if __has_include("view/game/GameView4.h")
-#include "view/game/GameView4.h"
-#define ZORVANT_HAVE_GAME4 1
-#endif
-#if __has_include("view/game/GameView5.h")
-#include "view/game/GameView5.h"
-#define ZORVANT_HAVE_GAME5 1
-#endif
-#if __has_include("view/game/GameView6.h")
-#include "view/game/GameView6.h"
-#define ZORVANT_HAVE_GAME6 1
-#endif
-#if __has_include("view/game/GameView7.h")
-#include "view/game/GameView7.h"
-#define ZORVANT_HAVE_GAME7 1
-#endif
 
 namespace {
 
@@ -57,48 +30,6 @@ constexpr int kLastGame = 7;
 constexpr float kTapDistance = 10;
 constexpr float kLeaveSeconds = 0.3f;
 constexpr float kPageSeconds = 0.6f;
-
-using GameFactory = zen::Scene* (*)();
-
-GameFactory gameFactory(int id) {
-    switch (id) {
-#ifdef ZORVANT_HAVE_GAME1
-        case 1:
-            return &GameView::createScene;
-#endif
-#ifdef ZORVANT_HAVE_GAME2
-        case 2:
-            return &GameView2::createScene;
-#endif
-#ifdef ZORVANT_HAVE_GAME3
-        case 3:
-            return &GameView3::createScene;
-#endif
-#ifdef ZORVANT_HAVE_GAME4
-        case 4:
-            return &GameView4::createScene;
-#endif
-#ifdef ZORVANT_HAVE_GAME5
-        case 5:
-            return &GameView5::createScene;
-#endif
-#ifdef ZORVANT_HAVE_GAME6
-        case 6:
-            return &GameView6::createScene;
-#endif
-#ifdef ZORVANT_HAVE_GAME7
-        case 7:
-            return &GameView7::createScene;
-#endif
-        default:
-            return nullptr;
-    }
-}
-
-const char* const kGameSheets[] = {
-    "game/level2.plist",  "game/level4.plist", "game/level5.plist",
-    "game/level52.plist", "game/level6.plist", "game/level7.plist",
-};
 
 GameInfo* info() {
     return Singleton<GameInfo>::instance();
@@ -239,16 +170,16 @@ void GameSelector::touchEnded(zen::Touch* touch) {
 }
 
 bool GameSelector::hasGameScene(int id) {
-    return gameFactory(id) != nullptr;
+    return findGameEntry(id) != nullptr;
 }
 
 zen::Scene* GameSelector::createGameScene(int id) {
-    const GameFactory factory = gameFactory(id);
-    if (!factory) return nullptr;
+    const GameEntry* game = findGameEntry(id);
+    if (!game) return nullptr;
     info()->setCheckPoint(id);
     Singleton<SoundUtils>::instance()->stopMusic();
     loadRes(id);
-    return factory();
+    return game->createScene();
 }
 
 void GameSelector::toCheckPoint(int id) {
@@ -258,31 +189,13 @@ void GameSelector::toCheckPoint(int id) {
 }
 
 void GameSelector::loadRes(int id) {
-    zen::FrameCache& frames = zen::FrameCache::shared();
-    switch (id) {
-        case 2:
-            frames.loadSheet("game/level2.plist");
-            break;
-        case 4:
-            frames.loadSheet("game/level4.plist");
-            break;
-        case 5:
-            frames.loadSheet("game/level5.plist");
-            frames.loadSheet("game/level52.plist");
-            break;
-        case 6:
-            frames.loadSheet("game/level6.plist");
-            break;
-        case 7:
-            frames.loadSheet("game/level7.plist");
-            break;
-        default:
-            break;
-    }
+    if (const GameEntry* game = findGameEntry(id))
+        for (const char* sheet : game->sheets) zen::FrameCache::shared().loadSheet(sheet);
 }
 
 void GameSelector::releaseAllRes() {
-    for (const char* sheet : kGameSheets) zen::FrameCache::shared().unloadSheet(sheet);
+    for (const GameEntry& game : gameTable())
+        for (const char* sheet : game.sheets) zen::FrameCache::shared().unloadSheet(sheet);
 }
 
 void GameSelector::startTask(float delay, void (GameSelector::*step)()) {

@@ -11,6 +11,8 @@ class ShopItem : public zen::Node {
   public:
     /// The tile of catalogue entry `index`, centred at `position`, buying through `view` (autoreleased).
     static ShopItem* create(ShopView* view, int index, zen::Vec2 position);
+    /// The plain init() stays callable beside the overloads below.
+    using zen::Node::init;
     bool init(ShopView* view, int index, zen::Vec2 position);
 
     /// The buy button (hidden on the avatar tile, which is not for sale), or null.

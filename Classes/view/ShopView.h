@@ -23,6 +23,8 @@ class ShopView : public PagedView {
     static ShopView* create(int origin);
     /// Pages turn in 0.5 s alongside a spring-back still running.
     ShopView();
+    /// The plain init() stays callable beside the overloads below.
+    using PagedView::init;
     bool init(int origin);
 
     /// Back to the scene the shop was opened from; `data` carries the origin.

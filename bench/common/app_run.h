@@ -12,7 +12,7 @@
 #include "SceneDirectory.h"
 #include "autoplay/AutoPlay.h"
 #include "engine/director.h"
-#include "engine/sdl/sdl_renderer.h"
+#include "engine/render/sdl_renderer.h"
 #include "gamebase/game_scene_test.h"
 #include "view/game/BaseGame.h"
 

@@ -1,7 +1,7 @@
 // One frame update of a busy scene: 500 animated sprites and 100 timers, without drawing.
 #include <benchmark/benchmark.h>
 
-#include "bench/common/busy_scene.h"
+#include "busy_scene.h"
 #include "engine/director.h"
 
 namespace {

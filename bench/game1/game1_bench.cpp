@@ -3,7 +3,7 @@
 // own state, so the figures are the game's and the bot's, not a search of the scene tree.
 #include <benchmark/benchmark.h>
 
-#include "bench/common/app_run.h"
+#include "app_run.h"
 #include "engine/director.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "bench/common/app_run.h"
+#include "app_run.h"
 
 namespace {
 

@@ -10,14 +10,14 @@
 #include <string>
 #include <vector>
 
-#include "bench/common/app_run.h"
+#include "app_run.h"
 #include "engine/director.h"
 #include "engine/file_locator.h"
 #include "engine/label.h"
 #include "engine/layer.h"
+#include "engine/render/sdl_renderer.h"
+#include "engine/render/texture_renderer.h"
 #include "engine/scene.h"
-#include "engine/sdl/sdl_renderer.h"
-#include "engine/sdl/texture_renderer.h"
 #include "engine/sprite.h"
 #include "engine/sprite_frame.h"
 #include "engine/texture.h"

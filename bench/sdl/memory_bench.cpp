@@ -13,7 +13,7 @@
 #include <set>
 #include <string>
 
-#include "bench/common/app_run.h"
+#include "app_run.h"
 #include "engine/director.h"
 #include "engine/file_locator.h"
 #include "engine/host/host_hooks.h"

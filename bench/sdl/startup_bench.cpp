@@ -8,7 +8,7 @@
 
 #include "AppShell.h"
 #include "TextureManager.h"
-#include "bench/common/app_run.h"
+#include "app_run.h"
 #include "common/Singleton.h"
 #include "engine/director.h"
 #include "engine/file_locator.h"

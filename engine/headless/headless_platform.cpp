@@ -5,8 +5,8 @@
 #include <cstdio>
 
 #include "engine/director.h"
-#include "engine/sdl/sdl_renderer.h"
-#include "engine/sdl/text_layout.h"
+#include "engine/render/sdl_renderer.h"
+#include "engine/render/text_layout.h"
 
 namespace zen {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/headless/virtual_audio_player.h"
+#include "engine/audio/virtual_audio_player.h"
 #include "engine/platform.h"
 
 namespace zen {

@@ -53,9 +53,9 @@ bool parseHostOptions(const std::vector<std::string>& args, const std::string& l
         } else if (option == "--help" || option == "-h") {
             options.help = true;
         } else {
-            static const char* const kValued[] = {"--frames", "--script", "--record",    "--save",
-                                                  "--lang",   "--window", "--memory",    "--seed",
-                                                  "--dump",   "--start",  "--screenshot"};
+            static const char* const kValued[] = {"--frames", "--script", "--record",     "--save",
+                                                  "--lang",   "--window", "--memory",     "--seed",
+                                                  "--dump",   "--start",  "--screenshot", "--bot-reaction"};
             bool known = false;
             for (const char* name : kValued) known = known || option == name;
             if (!known) {
@@ -84,6 +84,11 @@ bool parseHostOptions(const std::vector<std::string>& args, const std::string& l
             } else if (option == "--window") {
                 if (!parseFrameSize(value, options.windowPixels))
                     return error = bad + " (WIDTHxHEIGHT)", false;
+            } else if (option == "--bot-reaction") {
+                float seconds = 0;
+                if (!parseFiniteNumber(value, seconds) || seconds < 0 || seconds > 5)
+                    return error = bad + " (seconds, 0 to 5)", false;
+                options.botReaction = seconds;
             } else if (option == "--lang") {
                 if (value != "en" && value != "zh") return error = bad + " (en or zh)", false;
                 options.chinese = value == "zh";
@@ -117,6 +122,7 @@ std::string hostUsage() {
            "  --seed N            random seed\n"
            "  --start NAME        open the named scene after the launch\n"
            "  --autoplay          the game's bot plays whatever game is on screen\n"
+           "  --bot-reaction S    the bot's reaction time in seconds (default 0.25)\n"
            "  --mute              no sound\n"
            "  --dump FILE         write the scene dump (JSON) at exit\n"
            "  --screenshot FILE   write a PNG of the last frame at exit\n"

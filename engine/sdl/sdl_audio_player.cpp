@@ -8,8 +8,8 @@
 
 #include <cstdio>
 
+#include "engine/audio/virtual_audio_player.h"
 #include "engine/file_locator.h"
-#include "engine/headless/virtual_audio_player.h"
 
 namespace zen::sdl {
 

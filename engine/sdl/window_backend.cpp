@@ -10,8 +10,8 @@
 #include <map>
 
 #include "engine/director.h"
+#include "engine/render/sdl_renderer.h"
 #include "engine/sdl/sdl_audio_player.h"
-#include "engine/sdl/sdl_renderer.h"
 #include "engine/sdl/window_platform.h"
 
 namespace zen::sdl {

@@ -7,8 +7,8 @@
 #include <cstdio>
 
 #include "engine/audio_player.h"
-#include "engine/sdl/sdl_renderer.h"
-#include "engine/sdl/text_layout.h"
+#include "engine/render/sdl_renderer.h"
+#include "engine/render/text_layout.h"
 
 namespace zen::sdl {
 

@@ -92,12 +92,17 @@ TEST_P(SheetLoading, DroppingTheGameSheetsKeepsEveryOtherFrame) {
     loadAllSheets();
     for (const char* sheet : kGameSheets) zen::FrameCache::shared().unloadSheet(sheet);
     const Json::Value& frames = manifest["frames"];
+    int dropped = 0, kept = 0;
     for (const std::string& name : frames.getMemberNames()) {
         bool inGameSheet = false;
         for (const char* sheet : kGameSheets)
             inGameSheet = inGameSheet || frames[name]["sheet"].asString() == sheet;
         EXPECT_EQ(zen::FrameCache::shared().findFrame(name) != nullptr, !inGameSheet) << name;
+        ++(inGameSheet ? dropped : kept);
     }
+    // both kinds of frame must be there, or the check above proves nothing
+    EXPECT_GT(dropped, 0);
+    EXPECT_GT(kept, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Scales, SheetLoading,

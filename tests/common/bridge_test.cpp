@@ -1,6 +1,9 @@
 // The platform bridge through the engine's host-part registry, answered by the native stand-in.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "AdviewHelperX.h"
 #include "HostPartStandIn.h"
 #include "engine/host_bridge.h"
@@ -13,6 +16,7 @@ namespace {
 class BridgeTest : public ::testing::Test {
   protected:
     void TearDown() override {
+        zen::HostBridge::shared().setRemote(nullptr);
         zen::HostBridge::shared().unregisterAll();
         AdviewHelperX::sharedHelper()->setShopView(nullptr);
         AdviewHelperX::setRmbBuyOkHook(nullptr);
@@ -41,6 +45,73 @@ TEST_F(BridgeTest, CallsTheRegisteredMethodsByNameAndSignature) {
                                                    [&] { return ++calls; });
     EXPECT_EQ(helper->getMemTotal(), 0);
     EXPECT_EQ(calls, 1);
+}
+
+// A remote side standing in for the Java VM: records look-ups, answers getMemory, counts releases.
+struct FakeRemote {
+    std::vector<std::string> lookups;
+    int calls = 0;
+    int releases = 0;
+    zen::HostBridge::RemoteLookup lookup() {
+        return [this](zen::StaticMethodInfo& info, const std::string& className, const std::string& method,
+                      const std::string& signature) {
+            lookups.push_back(className + "." + method + signature);
+            if (method != "getMemory") return false;
+            info.call = [this] {
+                ++calls;
+                return 777;
+            };
+            info.release = [this] { ++releases; };
+            return true;
+        };
+    }
+};
+
+TEST_F(BridgeTest, ARemoteSideAnswersInsteadOfTheStandInsAndIsReleasedOncePerCall) {
+    int standInCalls = 0;
+    zen::HostBridge::shared().registerStaticMethod(AdviewHelperX::kHostClassName, "getMemory", "()I", [&] {
+        ++standInCalls;
+        return 512;
+    });
+    FakeRemote remote;
+    zen::HostBridge::shared().setRemote(remote.lookup());
+    EXPECT_TRUE(zen::HostBridge::shared().hasRemote());
+    EXPECT_EQ(helper->getMemTotal(), 777);
+    EXPECT_EQ(helper->getMemTotal(), 777);
+    // A method the remote side lacks is skipped, although a stand-in has it.
+    zen::HostBridge::shared().registerStaticMethod(AdviewHelperX::kHostClassName, "getSystemTime", "()I",
+                                                   [&] { return ++standInCalls; });
+    EXPECT_EQ(helper->getSysTime(), 0);
+    helper->showAd();
+    EXPECT_EQ(remote.lookups,
+              (std::vector<std::string>{"com/quillmore/game/zorvant/AdviewHelper.getMemory()I",
+                                        "com/quillmore/game/zorvant/AdviewHelper.getMemory()I",
+                                        "com/quillmore/game/zorvant/AdviewHelper.getSystemTime()I",
+                                        "com/quillmore/game/zorvant/AdviewHelper.show()V"}));
+    EXPECT_EQ(remote.calls, 2);
+    EXPECT_EQ(remote.releases, 2);
+    EXPECT_EQ(standInCalls, 0);
+
+    zen::HostBridge::shared().setRemote(nullptr);
+    EXPECT_FALSE(zen::HostBridge::shared().hasRemote());
+    EXPECT_EQ(helper->getMemTotal(), 512);
+    EXPECT_EQ(remote.lookups.size(), 4u);
+}
+
+TEST_F(BridgeTest, ALookUpNotCalledIsStillReleasedOnce) {
+    FakeRemote remote;
+    zen::HostBridge::shared().setRemote(remote.lookup());
+    {
+        zen::StaticMethodInfo info;
+        ASSERT_TRUE(zen::HostBridge::shared().getStaticMethodInfo(info, AdviewHelperX::kHostClassName,
+                                                                  "getMemory", "()I"));
+        // Reusing the info for a second look-up frees the first one's references first.
+        ASSERT_TRUE(zen::HostBridge::shared().getStaticMethodInfo(info, AdviewHelperX::kHostClassName,
+                                                                  "getMemory", "()I"));
+        EXPECT_EQ(remote.releases, 1);
+    }
+    EXPECT_EQ(remote.releases, 2);
+    EXPECT_EQ(remote.calls, 0);
 }
 
 TEST_F(BridgeTest, StandInStartsHiddenAndLoadingAndRecordsWhatItIsAsked) {

@@ -12,6 +12,7 @@
 #include "common/Singleton.h"
 #include "engine/key_value_store.h"
 #include "engine/object.h"
+#include "support/record_digest.h"
 #include "support/test_platform.h"
 #include "view/data/GameInfo.h"
 #include "view/data/Lang.h"
@@ -63,7 +64,7 @@ class DataTest : public ::testing::Test {
     /// Stores `document` as a correctly signed record.
     void storeSigned(const Json::Value& document) {
         std::string body = info->encode64(document.toStyledString());
-        storeRaw(body + GameInfo::makeDigest(body), 40);
+        storeRaw(body + independentRecordDigest(body), 40);
     }
 
     /// The document of the record now stored (its digest unchecked).

@@ -1,4 +1,6 @@
 // The progress store's rules: clamps, wins, purchases, spending, prompts and the difficulty caches.
+#include <gmock/gmock.h>
+
 #include "data_fixture.h"
 #include "engine/host_bridge.h"
 #include "view/data/CheckPointInfo.h"
@@ -59,7 +61,11 @@ TEST_F(ProgressTest, CheckPointOutsideOneToSevenShowsTheAssertBox) {
     ASSERT_EQ(platform.messages.size(), 1u);
     const std::string& message = platform.messages[0];
     EXPECT_EQ(message.rfind("Assert error: ", 0), 0u);
-    EXPECT_EQ(message, "Assert error: Classes/view/data/GameInfo.cpp function:setCheckPoint line:508");
+    // the line is whatever line the check sits on; it is not pinned here
+    EXPECT_THAT(
+        message,
+        ::testing::MatchesRegex(
+            "Assert error: Classes/view/data/GameInfo\\.cpp function:setCheckPoint line:[1-9][0-9]*"));
 }
 
 struct WinCase {

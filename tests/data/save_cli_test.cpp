@@ -8,6 +8,7 @@
 
 #include "common/ZBase64.h"
 #include "engine/key_value_store.h"
+#include "support/record_digest.h"
 #include "support/temp_resources.h"
 #include "view/data/GameInfo.h"
 
@@ -31,7 +32,7 @@ TEST(SaveCli, AHeadlessFirstStartWritesASignedRecordIntoAFreshFile) {
     store.close();
     ASSERT_GT(data.size(), 40u);
     const std::string body = data.substr(0, data.size() - 40);
-    EXPECT_EQ(GameInfo::makeDigest(body), data.substr(body.size()));
+    EXPECT_EQ(data.substr(body.size()), independentRecordDigest(body));
 
     int count = 0;
     const std::string document = ZBase64().Decode(body.c_str(), static_cast<int>(body.size()), count);

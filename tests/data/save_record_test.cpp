@@ -76,7 +76,7 @@ TEST_F(SaveRecordTest, FirstStartWritesASignedRecord) {
     ASSERT_GT(data.size(), 40u);
     std::string body = data.substr(0, data.size() - 40);
     EXPECT_TRUE(isLowerHex(data.substr(data.size() - 40)));
-    EXPECT_EQ(data.substr(data.size() - 40), GameInfo::makeDigest(body));
+    EXPECT_EQ(data.substr(data.size() - 40), independentRecordDigest(body));
     // Complete groups are broken into lines of 76 characters, each ended by CR LF.
     size_t lineStart = 0;
     for (size_t at = body.find("\r\n"); at != std::string::npos; at = body.find("\r\n", lineStart)) {
@@ -197,7 +197,7 @@ TEST_F(SaveRecordTest, SignedBodyCutInsideAGroupStillLoadsSafely) {
     for (size_t cut : {size_t(1), size_t(2), size_t(3), size_t(200)}) {
         SCOPED_TRACE(cut);
         std::string body = data.substr(0, data.size() - 40 - cut);
-        storeRaw(body + GameInfo::makeDigest(body), 40);
+        storeRaw(body + independentRecordDigest(body), 40);
         restart();
         EXPECT_GE(info->getGameLevel(), 0);
         EXPECT_LE(info->getGameLevel(), 5);
@@ -226,7 +226,7 @@ TEST_F(SaveRecordTest, OtherVersionIsReplacedByDefaultsKeepingTheTimeStamps) {
     EXPECT_EQ(stored["gameInfo"]["lastReviewTime"].asInt(), 123);
     EXPECT_EQ(stored["gameInfo"]["lastMoreTime"].asInt(), 456);
     EXPECT_EQ(storedData().substr(storedData().size() - 40),
-              GameInfo::makeDigest(storedData().substr(0, storedData().size() - 40)));
+              independentRecordDigest(storedData().substr(0, storedData().size() - 40)));
 }
 
 struct LoadCase {

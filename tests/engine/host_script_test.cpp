@@ -123,11 +123,12 @@ TEST(HostOptionsTest, ReadsEveryOption) {
     HostOptions options;
     std::string error;
     const std::vector<std::string> args = {
-        "--headless", "--frames", "10",           "--script",     "s.txt",    "--record", "r.txt",
-        "--save",     "k.db",     "--lang",       "zh",           "--window", "800x480",  "--memory",
-        "512",        "--seed",   "42",           "--dump",       "d.json",   "--start",  "menu",
-        "--autoplay", "--mute",   "--fullscreen", "--screenshot", "p.png"};
+        "--headless", "--frames", "10",           "--script",     "s.txt",    "--record",       "r.txt",
+        "--save",     "k.db",     "--lang",       "zh",           "--window", "800x480",        "--memory",
+        "512",        "--seed",   "42",           "--dump",       "d.json",   "--start",        "menu",
+        "--autoplay", "--mute",   "--fullscreen", "--screenshot", "p.png",    "--bot-reaction", "0.15"};
     ASSERT_TRUE(parseHostOptions(args, "en_US.UTF-8", options, error)) << error;
+    EXPECT_FLOAT_EQ(options.botReaction, 0.15f);
     EXPECT_TRUE(options.headless);
     EXPECT_EQ(options.frames, 10);
     EXPECT_EQ(options.scriptPath, "s.txt");
@@ -164,6 +165,7 @@ TEST(HostOptionsTest, DefaultsFollowAPlainStartAndTheLocale) {
         EXPECT_EQ(options.windowPixels, Size(960, 640));
         EXPECT_EQ(options.memoryMegabytes, 0);
         EXPECT_FALSE(options.hasSeed);
+        EXPECT_FLOAT_EQ(options.botReaction, 0.25f);
     }
     HostOptions options;
     std::string error;

@@ -5,9 +5,9 @@
 #include <fstream>
 #include <string>
 
+#include "engine/audio/mp3_duration.h"
+#include "engine/audio/virtual_audio_player.h"
 #include "engine/file_locator.h"
-#include "engine/headless/mp3_duration.h"
-#include "engine/headless/virtual_audio_player.h"
 #include "support/temp_resources.h"
 
 using namespace zen;

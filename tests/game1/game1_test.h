@@ -7,6 +7,8 @@
 #include <functional>
 #include <initializer_list>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "autoplay/AutoPlay.h"
 #include "engine/director.h"
@@ -42,37 +44,41 @@ class Game1Test : public GameSceneTest {
         up(1, 240 + dx, 160);
         runFrames(1);
     }
-    /// Frames until `done` holds, at most `limitSeconds`; true when it held.
-    template <class Done>
-    bool runUntil(Done done, float limitSeconds) {
-        for (float t = 0; t < limitSeconds; t += 0.02f) {
-            if (done()) return true;
-            runFrames(1);
-        }
-        return done();
-    }
     /// Lets the bot play (and dismiss the hint) until the round's dialog is up; false on time-out.
     /// `eachFrame` sees the game before every frame.
-    bool playWithBot(float limitSeconds, const std::function<void(GameView&)>& eachFrame = nullptr) {
-        AutoPlay player;
+    /// `reaction` is the bot's reaction time; `touched`, when given, gets every touch with its game time.
+    bool playWithBot(float limitSeconds, const std::function<void(GameView&)>& eachFrame = nullptr,
+                     float reaction = SceneBot::DEFAULT_REACTION,
+                     std::vector<std::pair<double, BotTouch>>* touched = nullptr) {
+        AutoPlay player(reaction);
         return runUntil(
             [&] {
                 GameView* view = game();
-                if (view && view->isOver()) return true;
+                if (view && view->isEndDiagShown()) return true;
                 if (view && eachFrame) eachFrame(*view);
-                AutoPlay::deliver(player.touchesFor(zen::Director::shared().getRunningScene()));
+                const std::vector<BotTouch> touches =
+                    player.touchesFor(zen::Director::shared().getRunningScene());
+                if (touched)
+                    for (const BotTouch& touch : touches)
+                        touched->push_back({zen::Director::shared().getTotalTime(), touch});
+                AutoPlay::deliver(touches);
                 return false;
             },
             limitSeconds);
     }
-    static bool hintShowing() { return HintDiag::sharedDiag()->isShow(); }
-    /// The saved check point entry `level` x 20 + `game`, or null.
-    Json::Value savedCheckPoint(int level, int gameId) const {
-        const Json::Value record = savedRecord();
-        for (const Json::Value& entry : record["cpis"])
-            if (entry["id"].asInt() == level * 20 + gameId) return entry;
-        return Json::Value();
+    /// Game 1 at `level` from a fresh start with the hint already shown, played by a bot of this
+    /// reaction time on this seed; true when the round is won.
+    bool botWins(int level, float reaction, long seed) {
+        prepareRecord({records::gameLevel(level), hintShown()});
+        boot();
+        if (!startAt("game1")) return false;
+        srand48(seed);
+        settle();
+        const float limit = 160;
+        return playWithBot(limit, nullptr, reaction) && game()->isOver() &&
+               !game()->getFailDiag()->isVisible() && game()->getAddUpDiag()->isVisible();
     }
+    static bool hintShowing() { return HintDiag::sharedDiag()->isShow(); }
     /// A chick that ends its flight now (hit or dodged), as the scene's own landings do.
     void land(bool hit) {
         zen::Sprite* chick = zen::Sprite::createWithFrameName("chick.png");

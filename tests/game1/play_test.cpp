@@ -163,6 +163,30 @@ INSTANTIATE_TEST_SUITE_P(Swipes, SwipeTest,
                                            SwipeCase{"BackToTheMiddle", {-30, 30}, CHANNEL_MIDDLE, false}),
                          CaseName());
 
+TEST_F(Game1Test, EachFingerIsItsOwnSwipe) {
+    GameView* view = startGame1({hintShown()});
+    stopThrowing();
+    // A finger resting while a second one goes down elsewhere, then lifted where it went down.
+    down(1, 240, 160);
+    runFrames(1);
+    down(2, 100, 160);
+    runFrames(1);
+    up(1, 240, 160);
+    runFrames(1);
+    EXPECT_EQ(view->getLane(), CHANNEL_MIDDLE);
+    // The second finger's own swipe still counts.
+    up(2, 140, 160);
+    runFrames(1);
+    EXPECT_EQ(view->getLane(), CHANNEL_RIGHT);
+    // A cancelled finger is forgotten.
+    down(3, 240, 160);
+    runFrames(1);
+    cancel(3, 240, 160);
+    up(3, 100, 160);
+    runFrames(1);
+    EXPECT_EQ(view->getLane(), CHANNEL_RIGHT);
+}
+
 TEST_F(Game1Test, PauseFreezesTheFieldTheClockAndTheSong) {
     GameView* view = startGame1({hintShown()});
     runSeconds(3);
@@ -279,7 +303,7 @@ TEST_F(Game1Test, TheSongBringsTheWildHorsesAndTheInvincibilityAndRearmsThemWhen
     runSeconds(static_cast<float>(song) - 60.5f + 0.2f);
     EXPECT_EQ(audio().currentMusic(), "snd/pelvorin1.mp3");
     EXPECT_LT(audio().getMusicPosition(), 1.0);
-    ASSERT_FALSE(view->isRoundOver());
+    ASSERT_FALSE(view->isOver());
     runSeconds(53.1f);
     EXPECT_FALSE(view->isInvincible());
     runSeconds(0.4f);
@@ -308,7 +332,7 @@ TEST_P(CountTest, MovesZibByTheRowsOfHitsAndDodges) {
     EXPECT_EQ(view->getStep(), c.step);
     EXPECT_EQ(view->getHitsInRow(), c.hitsInRow);
     EXPECT_EQ(view->getDodgesInRow(), c.dodgesInRow);
-    EXPECT_FALSE(view->isRoundOver());
+    EXPECT_FALSE(view->isOver());
     int shown = 0;
     for (zen::Label* label : findAll<zen::Label>()) {
         if (label->getParent() != view || label->getZOrder() != 10) continue;
@@ -352,9 +376,9 @@ TEST_P(WinTimingTest, TheFifthDodgeAtTheNearestStepWinsAndTheTallyFollowsOnce) {
     for (float dx : c.swipes) swipeBy(dx);
     for (int i = 0; i < 19; ++i) land(false);
     ASSERT_EQ(view->getStep(), 3);
-    ASSERT_FALSE(view->isRoundOver());
+    ASSERT_FALSE(view->isOver());
     land(false);
-    EXPECT_TRUE(view->isRoundOver());
+    EXPECT_TRUE(view->isOver());
     EXPECT_EQ(view->getStep(), 3);
     EXPECT_EQ(audio().getPlayedEffects().back(), "snd/gamewin.mp3");
     // Touches change nothing once the round is over.
@@ -382,28 +406,31 @@ INSTANTIATE_TEST_SUITE_P(Lanes, WinTimingTest,
                                            WinTiming{"RightLane", {30}, 1.8f}),
                          CaseName());
 
-TEST_F(Game1Test, APauseBetweenTheWinAndTheTallyHoldsTheTally) {
-    GameView* view = startGame1({hintShown()});
+TEST_F(Game1Test, TheWinIsSavedTheMomentItHappensAndTheWinPoseCannotBePaused) {
+    GameView* view = startGame1({hintShown(), records::gold(4)});
     stopThrowing();
     for (int i = 0; i < 20; ++i) land(false);
-    ASSERT_TRUE(view->isRoundOver());
+    ASSERT_TRUE(view->isOver());
+    // Read back through the store file, as a restart would, before the tally is up.
+    EXPECT_EQ(savedCheckPoint(1, 1)["score"].asInt(), 300);
+    EXPECT_TRUE(savedCheckPoint(1, 2)["isOpened"].asBool());
+    EXPECT_FALSE(view->getAddUpDiag()->isVisible());
     runSeconds(0.5f);
     back();
-    ASSERT_TRUE(view->isPaused());
-    runSeconds(5);
-    EXPECT_FALSE(view->getAddUpDiag()->isVisible());
-    view->onBtnContinue(nullptr);
-    runSeconds(0.4f);
-    EXPECT_FALSE(view->getAddUpDiag()->isVisible());
-    runSeconds(0.2f);
+    tapNode(view->getChildByTag(BaseGame::PAUSE_BTN_TAG));
+    runFrames(1);
+    EXPECT_FALSE(view->isPaused());
+    EXPECT_FALSE(view->getPauseDiag()->isVisible());
+    runSeconds(0.6f);
     EXPECT_TRUE(view->getAddUpDiag()->isVisible());
+    EXPECT_EQ(savedGameInfo()["gold"].asInt(), 4 + view->getCoinCount());
 }
 
 TEST_F(Game1Test, TheClockRunningOutMidFlightEndsTheRoundAndTheLandingChangesNothing) {
     GameView* view = startGame1({hintShown(), records::gameLevel(2)});
     ASSERT_TRUE(runUntil(
         [&] { return view->getCountDown()->getTimeLeft() <= 1 && !view->getChicks()->empty(); }, 100));
-    ASSERT_TRUE(runUntil([&] { return view->isRoundOver(); }, 2));
+    ASSERT_TRUE(runUntil([&] { return view->isOver(); }, 2));
     const int hits = view->getHitsInRow(), dodges = view->getDodgesInRow(), step = view->getStep();
     ASSERT_FALSE(view->getChicks()->empty());
     runSeconds(1.1f);

@@ -2,6 +2,7 @@
 // loses when the clock runs out; each ends in its dialog with the right save record.
 #include <gtest/gtest.h>
 
+#include "autoplay/Game1Bot.h"
 #include "common/CountDown.h"
 #include "engine/director.h"
 #include "game1/game1_test.h"
@@ -14,10 +15,12 @@ namespace {
 struct WinCase {
     int level;
     float limitSeconds;
+    float reaction;
+    long seed;
 };
 
 void PrintTo(const WinCase& c, std::ostream* out) {
-    *out << "level " << c.level;
+    *out << "level " << c.level << " reaction " << c.reaction << " seed " << c.seed;
 }
 
 class BotWinTest : public Game1Test, public ::testing::WithParamInterface<WinCase> {};
@@ -32,17 +35,35 @@ TEST_P(BotWinTest, WinsFromTheSelectorToTheTally) {
     tap(96, 245);
     settle();
     ASSERT_NE(game(), nullptr);
+    srand48(c.seed);
     runFrames(1);
     // The teaching hint is due at the first game level only.
     EXPECT_EQ(hintShowing(), c.level == 1);
 
     size_t mostInFlight = 0;
+    std::vector<std::pair<double, BotTouch>> touches;
     ASSERT_TRUE(playWithBot(
         c.limitSeconds,
-        [&](GameView& view) { mostInFlight = std::max(mostInFlight, view.getChicks()->count()); }))
+        [&](GameView& view) { mostInFlight = std::max(mostInFlight, view.getChicks()->count()); }, c.reaction,
+        &touches))
         << "dodges " << game()->getDodgesInRow() << " step " << game()->getStep();
+    // A person's pace: swipes at least a gesture gap apart, each taking its time.
+    double lastDown = -1, down = -1;
+    for (const auto& [time, touch] : touches) {
+        if (touch.id < SceneBot::FIRST_FINGER) continue;
+        if (touch.phase == zen::TouchPhase::BEGAN) {
+            if (lastDown >= 0) {
+                EXPECT_GE(time - lastDown, SceneBot::GESTURE_GAP - 1e-6);
+            }
+            lastDown = down = time;
+        }
+        if (touch.phase == zen::TouchPhase::ENDED) {
+            EXPECT_GE(time - down, Game1Bot::SWIPE_SECONDS - 1e-6);
+        }
+    }
+    EXPECT_GT(lastDown, 0);
     GameView* view = game();
-    EXPECT_TRUE(view->isRoundOver());
+    EXPECT_TRUE(view->isOver());
     EXPECT_TRUE(view->getAddUpDiag()->isVisible());
     EXPECT_FALSE(view->getFailDiag()->isVisible());
     runSeconds(0.3f);
@@ -65,20 +86,28 @@ TEST_P(BotWinTest, WinsFromTheSelectorToTheTally) {
     settle();
     ASSERT_EQ(sceneLayerType(), "GameSelector");
     EXPECT_EQ(audio().currentMusic(), "snd/pelvorinmenu.mp3");
+    int tilesSeen = 0;
     for (CheckPoint* tile : findAll<CheckPoint>()) {
         if (tile->getCheckPointId() == 1) {
+            ++tilesSeen;
             EXPECT_EQ(tile->getScore(), score);
         }
         if (tile->getCheckPointId() == 2) {
+            ++tilesSeen;
             EXPECT_TRUE(tile->isOpened());
         }
     }
+    EXPECT_EQ(tilesSeen, 2);
     EXPECT_TRUE(missingAssets().empty()) << missingAssets().front();
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, BotWinTest, ::testing::Values(WinCase{1, 150}, WinCase{5, 50}),
+INSTANTIATE_TEST_SUITE_P(Levels, BotWinTest,
+                         ::testing::Values(WinCase{1, 150, 0.25f, 1}, WinCase{1, 150, 0.25f, 2},
+                                           WinCase{1, 150, 0.25f, 3}, WinCase{5, 50, 0.15f, 1},
+                                           WinCase{5, 50, 0.15f, 2}, WinCase{5, 50, 0.15f, 3}),
                          [](const ::testing::TestParamInfo<WinCase>& info) {
-                             return "Level" + std::to_string(info.param.level);
+                             return "Level" + std::to_string(info.param.level) + "Seed" +
+                                    std::to_string(info.param.seed);
                          });
 
 TEST_F(Game1Test, AnIdleRoundLosesWhenTheClockRunsOut) {
@@ -87,7 +116,7 @@ TEST_F(Game1Test, AnIdleRoundLosesWhenTheClockRunsOut) {
     runFrames(1);
     ASSERT_TRUE(hintShowing());
     tap(240, 160);
-    ASSERT_TRUE(runUntil([&] { return view->isRoundOver(); }, 151));
+    ASSERT_TRUE(runUntil([&] { return view->isOver(); }, 151));
     EXPECT_EQ(view->getCountDown()->getTimeLeft(), 0);
     EXPECT_FALSE(view->getFailDiag()->isVisible());
     EXPECT_EQ(audio().getPlayedEffects().back(), "snd/gamelose.mp3");

@@ -27,15 +27,15 @@ const float H = 320;
 
 class BaseGameTest : public GameSceneTest {
   protected:
-    StandInGame* startStandIn(std::initializer_list<RecordEdit> edits = {}, bool overridesRestart = true) {
+    StandInGame* startStandIn(std::initializer_list<RecordEdit> edits = {}) {
         prepareRecord(edits);
-        return launchStandIn(overridesRestart);
+        return launchStandIn();
     }
-    /// Boots on the record prepared before and puts a stand-in game on screen.
-    StandInGame* launchStandIn(bool overridesRestart = true) {
+    /// Boots on the record prepared before and puts a stand-in game on screen, in play.
+    StandInGame* launchStandIn() {
         boot();
         EXPECT_TRUE(startAt("menu"));
-        zen::Director::shared().replaceScene(StandInGame::createScene(overridesRestart));
+        zen::Director::shared().replaceScene(StandInGame::createScene());
         runFrames(1);
         return find<StandInGame>();
     }
@@ -186,16 +186,26 @@ INSTANTIATE_TEST_SUITE_P(
         ItemCase{"LastBottleLeavesTheBrick", {{MAGIC_BOTTLE, 2}, {MAGIC_BRICK, 10}}, 2, MAGIC_BRICK, 1, 0}),
     CaseName());
 
-TEST_F(BaseGameTest, AWinCreditsTheCoinsShowsTheTallyAndSaves) {
+TEST_F(BaseGameTest, AWinCreditsTheCoinsAtOnceThenShowsTheTally) {
     StandInGame* game = startStandIn({records::gold(100)});
+    ASSERT_EQ(game->playStarts, 1);
+    runSeconds(3.1f);
     game->collectCoins(7);
-    game->showAddUpDiag(25, 300, game->getCoinCount());
+    game->endRound(true);
+    // Kept the moment the round is won, before the tally shows.
     EXPECT_EQ(store().getCoin(), 107);
     EXPECT_EQ(savedGameInfo()["gold"].asInt(), 107);
+    EXPECT_EQ(game->roundEnds, std::vector<bool>{true});
+    EXPECT_TRUE(game->isOver());
+    EXPECT_FALSE(game->isEndDiagShown());
+    EXPECT_EQ(audio().getPlayedEffects().back(), "snd/gamewin.mp3");
+    // Coins that finish their pick-up after the win count no more.
+    game->collectCoins(2);
+    runSeconds(1.1f);
     zen::Layer* tally = game->getAddUpDiag();
     EXPECT_TRUE(tally->isVisible());
     const char* names[] = {Lang::r_l_time, Lang::r_l_score, Lang::r_l_coin};
-    const int values[] = {25, 300, 7};
+    const int values[] = {3, 997, 7};
     for (int tag = 1; tag <= 3; ++tag) {
         auto* label = dynamic_cast<zen::Label*>(tally->getChildByTag(tag));
         ASSERT_NE(label, nullptr);
@@ -203,14 +213,112 @@ TEST_F(BaseGameTest, AWinCreditsTheCoinsShowsTheTallyAndSaves) {
     }
     runSeconds(0.3f);
     EXPECT_EQ(tally->getPosition(), zen::Vec2(0, -H));
-    EXPECT_TRUE(game->isOver());
+    EXPECT_EQ(store().getCoin(), 107);
     EXPECT_FALSE(game->getPauseBtn()->isEnable());
-    // The round is over: neither the pause button nor the back key pauses any more.
+}
+
+TEST_F(BaseGameTest, OnceTheRoundIsOverNothingPausesIt) {
+    StandInGame* game = startStandIn();
+    game->endRound(false);
+    game->endRound(true);
+    EXPECT_EQ(game->roundEnds, std::vector<bool>{false});
+    EXPECT_EQ(audio().getPlayedEffects().back(), "snd/gamelose.mp3");
+    // Before the dialog and under it: the pause button, the back key and the background do nothing.
+    for (float wait : {0.2f, 0.6f}) {
+        runSeconds(wait);
+        tapNode(game->getPauseBtn());
+        back();
+        background();
+        foreground();
+        runFrames(1);
+        EXPECT_FALSE(game->isPaused());
+        EXPECT_FALSE(game->getPauseDiag()->isVisible());
+    }
+    EXPECT_TRUE(game->getFailDiag()->isVisible());
+    EXPECT_EQ(audio().currentMusic(), "");
+}
+
+TEST_F(BaseGameTest, AHudButtonHeldAcrossAPauseOrTheEndDoesNothingWhenReleased) {
+    StandInGame* game = startStandIn({records::owned(MAGIC_SEXYLADY, 5)});
+    const zen::Vec2 at = game->getSexyLadyBtn()->getPosition();
+    down(7, at.x, at.y);
+    runFrames(1);
     back();
     runFrames(1);
-    EXPECT_FALSE(game->isPaused());
-    EXPECT_FALSE(game->getPauseDiag()->isVisible());
+    ASSERT_TRUE(game->isPaused());
+    up(7, at.x, at.y);
+    runFrames(1);
+    EXPECT_TRUE(game->usedSkills.empty());
+    runSeconds(0.2f);
+    tapNode(buttonIn(game->getPauseDiag(), "gameui/continue_01.png"));
+    runSeconds(0.3f);
+    ASSERT_FALSE(game->isPaused());
+
+    down(8, at.x, at.y);
+    runFrames(1);
+    game->endRound(true);
+    const int left = game->getCountDown()->getTimeLeft();
+    up(8, at.x, at.y);
+    runSeconds(1.5f);
+    EXPECT_TRUE(game->usedSkills.empty());
+    EXPECT_EQ(game->getCountDown()->getTimeLeft(), left);
+    EXPECT_EQ(savedItemCount(MAGIC_SEXYLADY), 5);
 }
+
+TEST_F(BaseGameTest, SongMomentsPauseAreReArmedAtSongEndAndDroppedAtTheEnd) {
+    StandInGame* game = startStandIn();
+    int fired = 0;
+    game->addSongMoment(1.0f, [&fired] { ++fired; });
+    runSeconds(0.5f);
+    // The song ends before the moment: it counts again from the new start (the stand-in arms none).
+    game->onFinish();
+    runSeconds(1.0f);
+    EXPECT_EQ(fired, 0);
+    game->addSongMoment(1.0f, [&fired] { ++fired; });
+    game->endRound(false);
+    runSeconds(2.0f);
+    EXPECT_EQ(fired, 0);
+    EXPECT_EQ(game->songEnds, 1);
+}
+
+struct ClockSkillCase {
+    const char* name;
+    bool clockToWin;
+    int total;
+    float elapsed;  // seconds of play before the skill
+    int leftAfter;
+    const char* shown;  // the change drawn over the clock, or "" for none
+};
+
+void PrintTo(const ClockSkillCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class ClockSkillTest : public BaseGameTest, public ::testing::WithParamInterface<ClockSkillCase> {};
+
+TEST_P(ClockSkillTest, SexyLadyMovesTheClockTheWayThatHelps) {
+    const ClockSkillCase& c = GetParam();
+    StandInGame* game = startStandIn({records::owned(MAGIC_SEXYLADY, 2)});
+    game->clockToWin = c.clockToWin;
+    game->getCountDown()->setTime(c.total);
+    game->getCountDown()->start();
+    runSeconds(c.elapsed);
+    tapNode(game->getSexyLadyBtn());
+    runFrames(2);
+    bool drawn = false;
+    for (zen::Label* label : findAll<zen::Label>()) drawn = drawn || label->getString() == c.shown;
+    EXPECT_EQ(drawn, *c.shown != 0);
+    runSeconds(0.8f);
+    EXPECT_EQ(game->getCountDown()->getTimeLeft(), c.leftAfter);
+    EXPECT_EQ(savedItemCount(MAGIC_SEXYLADY), 1);
+    EXPECT_FALSE(game->isOver());
+}
+
+INSTANTIATE_TEST_SUITE_P(Clocks, ClockSkillTest,
+                         ::testing::Values(ClockSkillCase{"CountingToALossAdds", false, 60, 25, 55, "+20"},
+                                           ClockSkillCase{"CountingToAWinTakesOff", true, 60, 0, 40, "-20"},
+                                           ClockSkillCase{"NeverBelowOneSecond", true, 15, 3, 1, "-11"}),
+                         CaseName());
 
 TEST_F(BaseGameTest, ALossShowsTheFailDialogAndSaves) {
     StandInGame* game = startStandIn();
@@ -317,21 +425,10 @@ TEST_F(BaseGameTest, RetryTileFadesToANewGameAndCostsNothing) {
     settle();
     StandInGame* again = find<StandInGame>();
     ASSERT_NE(again, nullptr);
+    EXPECT_NE(again, game);
     EXPECT_FALSE(again->isOver());
     EXPECT_EQ(store().getCoin(), 50);
     EXPECT_EQ(store().getMagicInfo(MAGIC_BRICK)->count, 3);
-}
-
-TEST_F(BaseGameTest, ARetryTheGameDoesNotHandleIsReportedAndStays) {
-    StandInGame* game = startStandIn({}, false);
-    game->showFailDiag();
-    runSeconds(0.3f);
-    tapNode(buttonIn(game->getFailDiag(), "gameui/retry_01.png"));
-    EXPECT_FALSE(zen::Director::shared().isInTransition());
-    ASSERT_FALSE(platform().getMessages().empty());
-    EXPECT_EQ(platform().getMessages().back(),
-              "Assert error: Classes/view/game/BaseGame function:onBtnRestart line:246");
-    EXPECT_EQ(find<StandInGame>(), game);
 }
 
 TEST_F(BaseGameTest, UnfiredTasksLeaveWithTheScene) {

@@ -12,10 +12,9 @@
 class StandInGame : public BaseGame {
   public:
     /// With `overridesRestart` false the retry buttons reach the base's own handler.
-    static zen::Scene* createScene(bool overridesRestart = true) {
+    static zen::Scene* createScene() {
         zen::Scene* scene = zen::Scene::create();
         auto* game = new StandInGame();
-        game->overridesRestart = overridesRestart;
         if (game->init()) {
             game->autorelease();
             scene->addChild(game);
@@ -35,16 +34,17 @@ class StandInGame : public BaseGame {
         countAtUse.push_back(skill->count);
     }
     void onMagicUsedUp() override { ++magicUsedUp; }
-    void onFinish() override { ++songEnds; }
-    void onBtnRestart(void* sender) override {
-        if (overridesRestart)
-            restartGame(createScene());
-        else
-            BaseGame::onBtnRestart(sender);
+    void onFinish() override {
+        ++songEnds;
+        BaseGame::onFinish();
     }
 
     /// Coins as a game adds them.
-    void collectCoins(int coins) { coinCount += coins; }
+    void collectCoins(int coins) {
+        for (int i = 0; i < coins; ++i) addCoinCount();
+    }
+    using BaseGame::addSongMoment;
+    using BaseGame::startTask;
     Button* getZorvantBtn() const { return zorvantBtn; }
     Button* getSexyLadyBtn() const { return sexyLadyBtn; }
     Button* getPauseBtn() const { return pauseBtn; }
@@ -53,5 +53,21 @@ class StandInGame : public BaseGame {
     std::vector<int> countAtUse;
     int magicUsedUp = 0;
     int songEnds = 0;
-    bool overridesRestart = true;
+    int playStarts = 0;
+    std::vector<bool> roundEnds;
+    /// Where the clock counts to a win (as in games 3, 6 and 7).
+    bool clockToWin = false;
+    int retries = 0;
+
+  protected:
+    // No check point: no teaching hint, play starts at entry.
+    int getGameId() const override { return 0; }
+    zen::Scene* createRetryScene() override {
+        ++retries;
+        return createScene();
+    }
+    void onStartPlay() override { ++playStarts; }
+    void onRoundEnd(bool hasWon) override { roundEnds.push_back(hasWon); }
+    int computeScore(int timeUsed) override { return 1000 - timeUsed; }
+    bool isClockToWin() const override { return clockToWin; }
 };

@@ -11,32 +11,14 @@
 #include "common/Singleton.h"
 #include "common/SoundUtils.h"
 #include "engine/zen.h"
+#include "gamebase/stand_in_game.h"
 #include "scenes/scene_test.h"
 #include "support/case_names.h"
 #include "view/GameSelector.h"
 #include "view/HintDiag.h"
 #include "view/Waiting.h"
-#include "view/game/BaseGame.h"
 
 namespace {
-
-// A game scene with an empty playfield: it plays its song from the start, like every game.
-class StandInGame : public BaseGame {
-  public:
-    static zen::Scene* createScene() {
-        zen::Scene* scene = zen::Scene::create();
-        scene->addChild(zen::createAutoreleased<StandInGame>());
-        return scene;
-    }
-    void onEntryTransitionFinished() override {
-        BaseGame::onEntryTransitionFinished();
-        Singleton<SoundUtils>::instance()->setListener(this);
-        Singleton<SoundUtils>::instance()->playGameBack(MUSIC_GAME1);
-    }
-    void onBtnUseSkill(MagicInfo*) override {}
-    void onFinish() override {}
-    void onBtnRestart(void*) override {}
-};
 
 class LifecycleTest : public SceneTest {
   protected:
@@ -223,8 +205,11 @@ TEST_F(LifecycleTest, AnUnknownStartNameListsTheKnownOnes) {
     ::testing::internal::CaptureStderr();
     EXPECT_FALSE(startAt("nowhere"));
     const std::string said = ::testing::internal::GetCapturedStderr();
-    for (const std::string& name : SceneDirectory::names())
-        EXPECT_NE(said.find(" " + name), std::string::npos) << name;
+    const std::vector<std::string> names = SceneDirectory::names();
+    EXPECT_GE(names.size(), 6u);
+    for (const std::string& name : names) EXPECT_NE(said.find(" " + name), std::string::npos) << name;
+    for (const char* name : {"menu", "game1"})
+        EXPECT_NE(said.find(std::string(" ") + name), std::string::npos);
     EXPECT_NE(said.find("nowhere"), std::string::npos);
 }
 

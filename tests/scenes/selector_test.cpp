@@ -406,16 +406,15 @@ TEST_F(SelectorTest, EntryDropsTheSheetsOfTheOtherGames) {
     prepareRecord({});
     boot();
     ASSERT_TRUE(zen::HostHooks::shared().runStartHandler("menu"));
-    GameSelector::loadRes(5);
-    GameSelector::loadRes(2);
-    ASSERT_TRUE(zen::FrameCache::shared().isSheetLoaded("game/level52.plist"));
+    GameSelector::loadRes(7);
+    ASSERT_TRUE(zen::FrameCache::shared().isSheetLoaded("game/level7.plist"));
     runFrames(1);
     const zen::Vec2 start(267, 43);
     settle();
     tap(start.x, start.y);
     settle();
     ASSERT_EQ(sceneLayerType(), "GameSelector");
-    for (const char* sheet : {"game/level2.plist", "game/level5.plist", "game/level52.plist"})
+    for (const char* sheet : {"game/level7.plist"})
         EXPECT_FALSE(zen::FrameCache::shared().isSheetLoaded(sheet)) << sheet;
     EXPECT_TRUE(zen::FrameCache::shared().isSheetLoaded("game/level1.plist"));
 }

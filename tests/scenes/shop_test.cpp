@@ -287,12 +287,14 @@ TEST_P(ShopLanguageTest, ButtonsCarryTheWordsOfTheLanguage) {
     EXPECT_EQ(static_cast<zen::Sprite*>(freeGoldButton())->getFrameName(), GetParam().freeGold);
     for (int i = 0; i < 5; ++i) EXPECT_EQ(tile(i)->getBuyButton()->getFrameName(), GetParam().buy) << i;
     // The offer button shows only for Chinese players with the free wall on, which no record turns on.
+    int offers = 0;
     for (Button* button : findAll<Button>()) {
         const std::string& frame = button->getFrameName();
-        if (frame.rfind("shop/free_01", 0) == 0) {
-            EXPECT_FALSE(button->isVisible());
-        }
+        if (frame.rfind("shop/free_01", 0) != 0) continue;
+        ++offers;
+        EXPECT_FALSE(button->isVisible());
     }
+    EXPECT_EQ(offers, 1);
     EXPECT_EQ(tile(2)->getBuyButton()->getBtnData(), store().getShopItemConfig(2));
     buy(2);
     runSeconds(0.3f);

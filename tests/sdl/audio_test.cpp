@@ -5,8 +5,8 @@
 
 #include <cstdlib>
 
+#include "engine/audio/virtual_audio_player.h"
 #include "engine/file_locator.h"
-#include "engine/headless/virtual_audio_player.h"
 #include "engine/sdl/sdl_audio_player.h"
 
 namespace {

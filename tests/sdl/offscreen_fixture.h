@@ -14,10 +14,10 @@
 #include "engine/director.h"
 #include "engine/file_locator.h"
 #include "engine/node.h"
+#include "engine/render/sdl_renderer.h"
+#include "engine/render/text_layout.h"
+#include "engine/render/texture_renderer.h"
 #include "engine/scene.h"
-#include "engine/sdl/sdl_renderer.h"
-#include "engine/sdl/text_layout.h"
-#include "engine/sdl/texture_renderer.h"
 #include "sdl/scratch_path.h"
 #include "support/test_platform.h"
 

@@ -1,6 +1,6 @@
 // The software renderer's pixel arithmetic: blending, runs of any length and direction, and samples
 // that never leave a sheet frame's rectangle.
-#include "engine/sdl/raster.h"
+#include "engine/render/raster.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Text measuring with the game's real fonts: widths, wrapping, explicit breaks, independence from the frame.
-#include "engine/sdl/text_layout.h"
+#include "engine/render/text_layout.h"
 
 #include <gtest/gtest.h>
 

@@ -16,6 +16,7 @@
 #include "engine/key_value_store.h"
 #include "engine/sprite_frame.h"
 #include "engine/transition.h"
+#include "support/record_digest.h"
 #include "view/ConfirmDiag.h"
 #include "view/data/GameInfo.h"
 #include "view/data/Lang.h"
@@ -192,7 +193,7 @@ Json::Value GameHarness::savedRecord() const {
     const int digestLength = zen::KeyValueStore::shared().getInt("l");
     if (digestLength != 40 || static_cast<int>(data.size()) < digestLength) return Json::Value();
     const std::string body = data.substr(0, data.size() - digestLength);
-    if (GameInfo::makeDigest(body) != data.substr(body.size())) return Json::Value();
+    if (independentRecordDigest(body) != data.substr(body.size())) return Json::Value();
     Json::Value document;
     Json::Reader().parse(Singleton<GameInfo>::instance()->decode64(body), document);
     return document;

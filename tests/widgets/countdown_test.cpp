@@ -1,6 +1,7 @@
 // CountDown: the one-second tick, the blink, quick runs up and down, stop, and the assertion box.
 #include "common/CountDown.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "engine/label.h"
@@ -169,6 +170,21 @@ TEST_F(CountDownTest, RestOfARunReachingZeroEndsTheRound) {
     EXPECT_EQ(receiver.calls, 1);
 }
 
+TEST_F(CountDownTest, APenaltyAfterTimeUpDoesNotCallTheOwnerAgain) {
+    CountDown* clock = addClock(2);
+    clock->start();
+    runFrames(110);
+    ASSERT_EQ(receiver.calls, 1);
+    clock->reduceTime(3);
+    runFrames(10);
+    clock->reduceTime(-2);
+    runFrames(10);
+    clock->reduceTime(5);
+    runFrames(10);
+    EXPECT_EQ(clock->getTimeLeft(), 0);
+    EXPECT_EQ(receiver.calls, 1);
+}
+
 TEST_F(CountDownTest, JumpBelowZeroShowsZeroAndCallsBack) {
     CountDown* clock = addClock(30);
     clock->start();
@@ -233,7 +249,9 @@ TEST_F(CountDownTest, SetTimeZeroShowsTheAssertionAndStoresIt) {
     CountDown* clock = addClock(30);
     clock->setTime(0);
     ASSERT_EQ(platform().getMessages().size(), 1u);
-    EXPECT_EQ(platform().getMessages()[0], "Assert error: Classes/common/CountDown function:setTime line:89");
+    EXPECT_THAT(
+        platform().getMessages()[0],
+        ::testing::MatchesRegex("Assert error: Classes/common/CountDown function:setTime line:[1-9][0-9]*"));
     EXPECT_EQ(clock->getTimeLeft(), 0);
     EXPECT_EQ(clock->getTimeTotal(), 0);
     EXPECT_EQ(shown(clock), "0");

@@ -1,6 +1,7 @@
 // The game scene base: HUD, dialogs, skills, thrown items, pausable tasks and the song listener.
 #include "view/game/BaseGame.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "AdviewHelperX.h"
@@ -10,7 +11,6 @@
 #include "common/Singleton.h"
 #include "common/Task.h"
 #include "common/Utils.h"
-#include "common/ZorvantAssert.h"
 #include "engine/actions_composite.h"
 #include "engine/actions_ease.h"
 #include "engine/actions_instant.h"
@@ -21,13 +21,13 @@
 #include "engine/transition.h"
 #include "view/GameSelector.h"
 #include "view/HintDiag.h"
+#include "view/data/CheckPointInfo.h"
 #include "view/data/GameInfo.h"
 #include "view/data/Lang.h"
 #include "view/data/MagicInfo.h"
 
 namespace {
 
-const char* const kSourcePath = "Classes/view/game/BaseGame";
 const char* const kNumberFont = "fonts/hylxtj.ttf";
 const char* const kTextFont = "fonts/hkhbt.ttf";
 const zen::Color3 kRed(255, 0, 0);
@@ -54,16 +54,10 @@ Button* makeButton(const char* rest, const char* pressed, BaseGame* target, void
 }  // namespace
 
 BaseGame::BaseGame() {
-    tasks = new zen::ObjectArray<Task>();
+    tasks = zen::ObjectArray<Task>::create();
 }
 
-BaseGame::~BaseGame() {
-    zen::releaseAndClear(comboAnim);
-    zen::releaseAndClear(tasks);
-    zen::releaseAndClear(curMagic);
-    zen::releaseAndClear(zorvantSkill);
-    zen::releaseAndClear(sexyLadySkill);
-}
+BaseGame::~BaseGame() = default;
 
 bool BaseGame::init() {
     if (!BaseLayer::init()) return false;
@@ -104,7 +98,7 @@ bool BaseGame::init() {
     initAddUpDiag();
     initFailDiag();
 
-    zen::assignRetained(comboAnim, static_cast<zen::Action*>(Utils::getAnimate("hitef/combo", 4, 1)));
+    comboAnim = Utils::getAnimate("hitef/combo", 4, 1);
     setCurMagic(store()->getMagicInfo());
     initSkillBtn();
 
@@ -113,6 +107,7 @@ bool BaseGame::init() {
         zen::Size size = countDown->getContentSize();
         countDown->setPosition(W - size.width / 2 - 15, H - size.height / 2 - 10);
         addChild(countDown, HUD_Z);
+        countDown->setCallBack(this, ZEN_CALL(BaseGame::onTimeUp));
     }
 
     TextureManager::shared()->setBaseLayer(this);
@@ -122,15 +117,142 @@ bool BaseGame::init() {
 void BaseGame::onEntryTransitionFinished() {
     BaseLayer::onEntryTransitionFinished();
     onStage = true;
+    CheckPointInfo* checkPoint = store()->getCurrentCheckPointInfo(getGameId());
+    if (!checkPoint || !checkPoint->isShouldHint) {
+        startGame();
+        return;
+    }
+    // The field stands still behind the hint; only the layer's own timer runs, to bring the hint up
+    // once this scene is the running one.
+    startPending = true;
+    Utils::pauseAndResumeAll(getParent() ? getParent() : this, true);
+    resumeSchedulerAndActions();
+    scheduleOnce(ZEN_TIMER(BaseGame::doShowHint), 0.01f);
+    checkPoint->isShouldHint = false;
+    saveData();
+}
+
+void BaseGame::doShowHint(float) {
+    const int id = getGameId();
+    const char* text = id >= 1 && id <= 7 ? Lang::r_l_teach_hint[id - 1] : "";
+    HintDiag::sharedDiag()->show(text, this, zen::Call::create(this, ZEN_CALL(BaseGame::startGame)));
+}
+
+void BaseGame::startGame() {
+    if (playing || over) return;
+    playing = true;
+    startPending = false;
+    Utils::pauseAndResumeAll(getParent() ? getParent() : this, false);
+    if (countDown) countDown->start();
+    sound()->playGameBack(getSong());
+    sound()->setListener(this);
+    armSongMoments();
+    onStartPlay();
+}
+
+void BaseGame::onFinish() {
+    if (over) return;
+    sound()->playGameBack(getSong());
+    dropSongMoments();
+    armSongMoments();
+}
+
+void BaseGame::addSongMoment(float seconds, std::function<void()> callback) {
+    if (over) return;
+    if (Task* task = startTask(seconds, std::move(callback))) songMoments.push_back(task);
+}
+
+void BaseGame::dropSongMoments() {
+    for (Task* task : songMoments) {
+        task->cancel();
+        tasks->remove(task);
+    }
+    songMoments.clear();
+}
+
+void BaseGame::onTimeUp() {
+    endRound(isClockToWin());
+}
+
+void BaseGame::addCoinCount() {
+    if (!over) ++coinCount;
+}
+
+void BaseGame::endRound(bool hasWon) {
+    if (over) return;
+    over = true;
+    won = hasWon;
+    // Pause and skills lock for good; a press held on them is dropped.
+    setHudEnabled(false);
+    dropSongMoments();
+    unscheduleAllSelectors();
+    if (countDown) countDown->stop();
+    sound()->removeListener();
+    sound()->stopMusic();
+    sound()->playGameEffect(static_cast<EFFECT_TYPE>(hasWon ? 0 : 1));
+    touchStarts.clear();
+    onRoundEnd(hasWon);
+    if (!hasWon) {
+        startTask(getFailDelay(), [this] { doShowEndDiag(); });
+        return;
+    }
+    // The win is kept the moment it happens: leaving during the win pose loses nothing.
+    // The score is taken before the progress moves on: some games score by the level they were played at.
+    roundScore = computeScore(countDown ? countDown->getTimeUsed() : 0);
+    store()->passCheckPoint(getGameId(), roundScore);
+    store()->addCoin(coinCount);
+    saveData();
+    playWinPose();
+}
+
+void BaseGame::onRoundEnd(bool) {}
+
+int BaseGame::getTallyTime() const {
+    return countDown ? countDown->getTimeUsed() : 0;
+}
+
+void BaseGame::playWinPose() {
+    startTallyTask();
+}
+
+void BaseGame::startTallyTask() {
+    startTask(getTallyDelay(), [this] { doShowEndDiag(); });
+}
+
+void BaseGame::doShowEndDiag() {
+    if (isEndDiagShown()) return;
+    if (won)
+        showAddUpDiag(getTallyTime(), roundScore, coinCount);
+    else
+        showFailDiag();
+}
+
+bool BaseGame::isEndDiagShown() const {
+    return (addUpDiag && addUpDiag->isVisible()) || (failDiag && failDiag->isVisible());
+}
+
+void BaseGame::rememberTouchStarts(const std::vector<zen::Touch*>& touches) {
+    for (zen::Touch* touch : touches) touchStarts[touch->getId()] = touch->getLocation();
+}
+
+bool BaseGame::takeTouchStart(zen::Touch* touch, zen::Vec2& start) {
+    auto it = touchStarts.find(touch->getId());
+    if (it == touchStarts.end()) return false;
+    start = it->second;
+    touchStarts.erase(it);
+    return true;
+}
+
+void BaseGame::onTouchesCancelled(const std::vector<zen::Touch*>& touches) {
+    for (zen::Touch* touch : touches) touchStarts.erase(touch->getId());
 }
 
 void BaseGame::onExit() {
     // A task keeps its node alive and would still run its action on it; a scene that leaves the stage
     // takes its unfired tasks with it.
-    zen::Scheduler& scheduler = zen::Director::shared().getScheduler();
-    for (Task* task : *tasks)
-        if (!task->isFinished()) scheduler.unscheduleAllForTarget(task);
+    for (Task* task : *tasks) task->cancel();
     tasks->removeAll();
+    songMoments.clear();
     if (TextureManager::shared()->getCurLayer() == this) TextureManager::shared()->setBaseLayer(nullptr);
     // The song watch holds the game without owning it: a game that leaves by any way stops hearing it.
     if (sound()->getListener() == this) sound()->removeListener();
@@ -146,8 +268,8 @@ zen::Layer* BaseGame::createDiagLayer() {
 
 void BaseGame::initSkillBtn() {
     const float H = winSize.height;
-    zen::assignRetained(zorvantSkill, store()->getMagicInfo(MAGIC_ZORVANT));
-    zen::assignRetained(sexyLadySkill, store()->getMagicInfo(MAGIC_SEXYLADY));
+    zorvantSkill = store()->getMagicInfo(MAGIC_ZORVANT);
+    sexyLadySkill = store()->getMagicInfo(MAGIC_SEXYLADY);
 
     zorvantBtn = makeButton("gameui/zorvant_01.png", "gameui/zorvant_02.png", this, &BaseGame::onBtnSkill,
                             zorvantSkill);
@@ -284,7 +406,7 @@ void BaseGame::saveData() {
 }
 
 void BaseGame::setCurMagic(MagicInfo* item) {
-    zen::assignRetained(curMagic, item);
+    curMagic = item;
 }
 
 void BaseGame::reduceSkill(MagicInfo* skill) {
@@ -305,19 +427,47 @@ void BaseGame::onSkillUsedUp(MagicInfo* skill) {
     }
     store()->removeMgicInfo(skill);
     // The press that spent the last use holds the skill until its effect has been applied.
-    if (skill == zorvantSkill) zen::releaseAndClear(zorvantSkill);
-    if (skill == sexyLadySkill) zen::releaseAndClear(sexyLadySkill);
+    if (skill == zorvantSkill) zorvantSkill.reset();
+    if (skill == sexyLadySkill) sexyLadySkill.reset();
 }
 
 void BaseGame::onBtnSkill(void* sender) {
     auto* skill = static_cast<MagicInfo*>(sender);
-    if (!skill) return;
+    if (!skill || !isPlaying() || paused) return;
     // The skill must outlive its removal from the store until its effect has been applied.
-    skill->retain();
+    zen::Retained<MagicInfo> held(skill);
     reduceSkill(skill);
+    if (isSkillSexyLady(skill)) applyClockSkill(skill);
     onBtnUseSkill(skill);
     saveData();
-    skill->release();
+}
+
+void BaseGame::applyClockSkill(MagicInfo* skill) {
+    if (!countDown) return;
+    int seconds = -skill->attack;
+    // Where the clock counts down to a win the skill brings the win nearer, but never to 0 at once.
+    if (isClockToWin()) seconds = std::max(0, std::min(skill->attack, countDown->getTimeLeft() - 1));
+    if (seconds == 0) return;
+    countDown->reduceTime(seconds);
+    showClockChange(-seconds);
+}
+
+void BaseGame::showClockChange(int seconds) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%+d", seconds);
+    zen::Label* label = zen::Label::create(text, kNumberFont, 25);
+    label->setColor(seconds > 0 ? zen::Color3(40, 200, 60) : kRed);
+    const zen::Vec2 at = countDown->getPosition();
+    label->setPosition(at.x, at.y - countDown->getContentSize().height / 2 - 10);
+    addChild(label, HUD_Z);
+    label->runAction(zen::Sequence::create(
+        {zen::Spawn::create({zen::MoveBy::create(1.0f, zen::Vec2(0, 30)), zen::FadeOut::create(1.0f)}),
+         zen::Call::create([](zen::Node* node) {
+             // The label runs the action that calls us: it stays alive until the frame ends.
+             node->retain();
+             node->autorelease();
+             node->removeFromParent(true);
+         })}));
 }
 
 void BaseGame::reduceMagic() {
@@ -335,14 +485,13 @@ void BaseGame::reduceMagic() {
 void BaseGame::onMagicUsedUp() {}
 
 void BaseGame::setHudEnabled(bool enabled) {
-    if (pauseBtn) pauseBtn->setEnable(enabled);
-    for (Button* button : {zorvantBtn, sexyLadyBtn})
-        if (button) button->setEnable(enabled && !skillsLocked);
-}
-
-void BaseGame::lockSkills() {
-    skillsLocked = true;
-    setHudEnabled(!paused && !over);
+    for (Button* button : {pauseBtn, zorvantBtn, sexyLadyBtn}) {
+        if (!button) continue;
+        const bool on = enabled && !over;
+        button->setEnable(on);
+        // A finger held on a button while the game pauses or ends must not fire it later.
+        if (!on) button->cancelPress();
+    }
 }
 
 void BaseGame::onBtnPause(void*) {
@@ -352,8 +501,7 @@ void BaseGame::onBtnPause(void*) {
     setHudEnabled(false);
 
     Utils::pauseAndResumeAll(this, true);
-    for (Task* task : *tasks)
-        if (!task->isFinished()) task->pause();
+    for (Task* task : *tasks) task->pause();
 
     sound()->removeListener();
     sound()->pauseMusic();
@@ -371,8 +519,7 @@ void BaseGame::onBtnContinue(void*) {
     setHudEnabled(true);
 
     Utils::pauseAndResumeAll(this, false);
-    for (Task* task : *tasks)
-        if (!task->isFinished()) task->resume();
+    for (Task* task : *tasks) task->resume();
 
     sound()->setPause(false);
     sound()->resumeMusic();
@@ -396,8 +543,7 @@ void BaseGame::onBtnSelector(void*) {
 }
 
 void BaseGame::onBtnRestart(void*) {
-    // Each game restarts itself; reaching the base's version is a program error.
-    zorvantAssertFailed(kSourcePath, "onBtnRestart", 246);
+    restartGame(createRetryScene());
 }
 
 void BaseGame::restartGame(zen::Scene* scene) {
@@ -429,8 +575,11 @@ void BaseGame::showAddUpDiag(int time, int score, int coins) {
         if (auto* line = static_cast<zen::Label*>(addUpDiag->getChildByTag(i + 1)))
             line->setString(formatLine(names[i], values[i]));
     slideDiagIn(addUpDiag, 0.3f, 1.5f);
-    store()->addCoin(coins);
     saveData();
+}
+
+Task* BaseGame::startTask(float delay, std::function<void()> callback) {
+    return startTask(delay, zen::Call::create(std::move(callback)));
 }
 
 Task* BaseGame::startTask(float delay, zen::FiniteTimeAction* action) {

@@ -2,9 +2,15 @@
 // the tasks that pause with the game, and the link to the game song.
 #pragma once
 
+#include <functional>
+#include <map>
+#include <vector>
+
 #include "BaseLayer.h"
 #include "common/SoundUtils.h"
 #include "engine/containers.h"
+#include "engine/geometry.h"
+#include "engine/retained.h"
 
 namespace zen {
 class Action;
@@ -13,6 +19,7 @@ class Label;
 class Layer;
 class Scene;
 class Sprite;
+class Touch;
 }  // namespace zen
 
 class Button;
@@ -20,9 +27,13 @@ class CountDown;
 class MagicInfo;
 class Task;
 
-/// A game scene layer. Games run init() first, then build their playfield, set the clock and start.
+/// A game scene layer. Games run init() first, then build their playfield and set the clock; the base
+/// runs the round: the teaching hint, the start of play, the song and its moments, the end of the round
+/// (won or lost) with its effects, progress and coins, and the fail or tally dialog.
 class BaseGame : public BaseLayer, public SoundListener {
   public:
+    using BaseLayer::init;
+
     /// Tag of the pause button.
     static constexpr int PAUSE_BTN_TAG = 999;
     /// Drawing order of the HUD and of the three dialogs, above every playfield node.
@@ -31,12 +42,11 @@ class BaseGame : public BaseLayer, public SoundListener {
 
     /// Makes the task list.
     BaseGame();
-    /// Releases the combo animation, the task list and the items held.
     ~BaseGame() override;
     /// The HUD, the three dialogs, the current item, the skill buttons and the clock; then this layer
     /// becomes the current scene layer.
     bool init() override;
-    /// From now on the game can be paused.
+    /// From now on the game can be paused; the teaching hint comes up when it is due, else play starts.
     void onEntryTransitionFinished() override;
     /// Unfired tasks are dropped with the scene, so none fires into a scene that has gone.
     void onExit() override;
@@ -49,10 +59,13 @@ class BaseGame : public BaseLayer, public SoundListener {
     virtual void onBtnSelector(void* sender);
     /// The current thrown item was used up and replaced; games that show it refresh their hand.
     virtual void onMagicUsedUp();
-    /// Applies a skill's effect (the use is already spent).
+    /// Applies a skill's effect (the use is already spent). The base has already put the SexyLady
+    /// skill's seconds on the clock; games start their invincibility or combo on the Zorvant skill.
     virtual void onBtnUseSkill(MagicInfo* skill) = 0;
-    /// Retry buttons: every game starts a new scene of itself through restartGame.
+    /// Retry buttons: a new scene of the same game through restartGame.
     virtual void onBtnRestart(void* sender);
+    /// The song has ended: it starts again and the game's moments count from its new start.
+    void onFinish() override;
 
     /// The item is the Zorvant skill (id 0) / the SexyLady skill (id 1).
     static bool isSkillZorvant(MagicInfo* skill);
@@ -73,7 +86,8 @@ class BaseGame : public BaseLayer, public SoundListener {
     void onBtnPause(void* sender);
     /// Slides the fail dialog in and saves.
     void showFailDiag();
-    /// Slides the tally dialog in with the round's seconds, score and coins, credits the coins, saves.
+    /// Slides the tally dialog in with the round's seconds, score and coins. The coins were credited
+    /// when the round was won.
     void showAddUpDiag(int time, int score, int coins);
     /// Replaces the running scene with `scene` through the 0.8 s tile fade; a retry costs nothing.
     void restartGame(zen::Scene* scene);
@@ -86,10 +100,28 @@ class BaseGame : public BaseLayer, public SoundListener {
     /// Starts a task that runs `action` on this layer after `delay` seconds and pauses with the game.
     Task* startTask(float delay, zen::FiniteTimeAction* action);
 
+    /// Play begins (after the hint, or at entry): the clock, the song and its moments, the game's field.
+    void startGame();
+    /// The round ends, once: everything stops, a win's progress and coins are applied and saved at
+    /// once, and the tally or fail dialog follows after the game's delay.
+    void endRound(bool won);
+    /// The clock's callback at zero: a win where the clock counts down to a win, else a loss.
+    void onTimeUp();
+    /// One coin picked in this round (none count once the round is over).
+    void addCoinCount();
+
     /// The pause dialog is up.
     bool isPaused() const { return paused; }
-    /// The fail or tally dialog is up: only its buttons lead on.
+    /// The round has been won or lost: touches, landings and the HUD change nothing any more.
     bool isOver() const { return over; }
+    /// The round was won (meaningful once it is over).
+    bool isWon() const { return won; }
+    /// The score of the round won (0 before).
+    int getRoundScore() const { return roundScore; }
+    /// Play has started and the round is not over.
+    bool isPlaying() const { return playing && !over; }
+    /// The fail or tally dialog is on screen: only its buttons lead on.
+    bool isEndDiagShown() const;
     /// Coins collected in this round.
     int getCoinCount() const { return coinCount; }
     /// The thrown item in use (not retained for the caller).
@@ -101,10 +133,53 @@ class BaseGame : public BaseLayer, public SoundListener {
     const zen::ObjectArray<Task>* getTasks() const { return tasks; }
 
   protected:
-    /// Enables or disables the pause button and both skill buttons.
+    // What each game gives the round.
+    /// Check point id of the game, 1..7.
+    virtual int getGameId() const = 0;
+    /// A new scene of this game, for the retry buttons (autoreleased).
+    virtual zen::Scene* createRetryScene() = 0;
+    /// Play begins: the game's own timers and the moves of its field.
+    virtual void onStartPlay() = 0;
+    /// The round has ended: the game stops its field (hand, throwers). The base has already stopped the
+    /// clock, the music, the song moments and every timer of this layer.
+    virtual void onRoundEnd(bool hasWon);
+    /// The score of a won round from the seconds it took; the game may add its own terms.
+    virtual int computeScore(int timeUsed) = 0;
+    /// The seconds shown on the tally's time line (games without a meaningful time show 0).
+    virtual int getTallyTime() const;
+    /// Seconds from the win to the tally / from the loss to the fail dialog.
+    virtual float getTallyDelay() const { return 1.0f; }
+    virtual float getFailDelay() const { return 0.5f; }
+    /// The game's song.
+    virtual MUSIC_FILE getSong() const { return static_cast<MUSIC_FILE>(0); }
+    /// Arms the game's song moments with addSongMoment; runs at the start of play and at every song end.
+    virtual void armSongMoments() {}
+    /// True where the clock counts down to a win (the SexyLady skill then takes its seconds off).
+    virtual bool isClockToWin() const { return false; }
+    /// After a win, before the tally: the game's win pose. The default shows the tally after the delay;
+    /// a game that walks its hero first calls startTallyTask() when the pose begins.
+    virtual void playWinPose();
+
+    /// A song moment: `callback` runs `seconds` after the song's start, pauses with the game, and is
+    /// dropped when the song ends or the round is over.
+    void addSongMoment(float seconds, std::function<void()> callback);
+    /// Drops the song moments not yet reached.
+    void dropSongMoments();
+    /// The task that shows the tally after the game's delay.
+    void startTallyTask();
+    /// Runs `callback` once after `seconds`, pausing with the game and dropped with the scene.
+    Task* startTask(float delay, std::function<void()> callback);
+
+    /// Where each finger went down, kept by touch id until it lifts or is cancelled.
+    void rememberTouchStarts(const std::vector<zen::Touch*>& touches);
+    /// Where that finger went down (and forgets it); false when it went down before play or elsewhere.
+    bool takeTouchStart(zen::Touch* touch, zen::Vec2& start);
+    void onTouchesCancelled(const std::vector<zen::Touch*>& touches) override;
+
+    /// Enables or disables the pause button and both skill buttons; a disabled button drops its press.
     void setHudEnabled(bool enabled);
-    /// The round has ended: the skill buttons stay disabled from now on.
-    void lockSkills();
+    /// The SexyLady skill on the clock: seconds added, or taken off where the clock counts to a win.
+    void applyClockSkill(MagicInfo* skill);
     /// The dark layer of a dialog: W x 2H, hidden, its content laid out between H and 2H.
     zen::Layer* createDiagLayer();
     /// The dialog panel "gameui/addup_bg.png" at (W / 2, 1.5 H) on a dialog layer, or null.
@@ -112,9 +187,14 @@ class BaseGame : public BaseLayer, public SoundListener {
     /// Slides a dialog down by H in `seconds` with an ease-in of `rate`.
     void slideDiagIn(zen::Layer* diag, float seconds, float rate);
     void setSkillCountLabel(Button* button, MagicInfo* skill);
-    void doHidePauseDiag();
-    /// The item becomes the current thrown item (retained).
+    /// The item becomes the current thrown item.
     void setCurMagic(MagicInfo* item);
+    /// The teaching hint, whose dismissal starts play.
+    void doShowHint(float dt);
+    /// The dialog of the round's end, after its delay.
+    void doShowEndDiag();
+    /// The clock shows a skill's seconds rising over it ("+20" or "-20").
+    void showClockChange(int seconds);
 
     zen::Layer* pauseDiag = nullptr;
     zen::Layer* addUpDiag = nullptr;
@@ -122,19 +202,25 @@ class BaseGame : public BaseLayer, public SoundListener {
     bool paused = false;
     /// Coins collected in this round; the games add 1 per coin.
     int coinCount = 0;
-    MagicInfo* curMagic = nullptr;       // retained
-    MagicInfo* zorvantSkill = nullptr;   // retained, or null when not owned
-    MagicInfo* sexyLadySkill = nullptr;  // retained, or null when not owned
+    zen::Retained<MagicInfo> curMagic;
+    /// Null when not owned.
+    zen::Retained<MagicInfo> zorvantSkill;
+    zen::Retained<MagicInfo> sexyLadySkill;
     Button* zorvantBtn = nullptr;
     Button* sexyLadyBtn = nullptr;
     Button* pauseBtn = nullptr;
     /// "hitef/combo", 4 frames at 12 per second; games run copies on their combo effect.
-    zen::Action* comboAnim = nullptr;  // retained
+    zen::Retained<zen::Action> comboAnim;
     CountDown* countDown = nullptr;
-    /// Tasks that pause with the game.
-    zen::ObjectArray<Task>* tasks = nullptr;  // retained
+    /// Tasks that pause with the game; the song moments are among them.
+    zen::Retained<zen::ObjectArray<Task>> tasks;
+    std::vector<Task*> songMoments;
+    std::map<int, zen::Vec2> touchStarts;
     bool over = false;
-    bool skillsLocked = false;
+    bool won = false;
+    bool playing = false;
+    /// The score of a won round, taken at the win.
+    int roundScore = 0;
     /// The scene's entry has finished. Before that there is nothing to pause yet.
     bool onStage = false;
     /// Set by a game while its field waits behind the teaching hint, cleared when play starts: a pause

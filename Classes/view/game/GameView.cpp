@@ -16,10 +16,7 @@
 #include "engine/label.h"
 #include "engine/scene.h"
 #include "engine/sprite.h"
-#include "view/HintDiag.h"
-#include "view/data/CheckPointInfo.h"
 #include "view/data/GameInfo.h"
-#include "view/data/Lang.h"
 #include "view/data/LevelData1.h"
 #include "view/data/MagicInfo.h"
 
@@ -58,9 +55,6 @@ const zen::Vec2 kSpots[2 * GameView::LANE_COUNT * GameView::STEP_COUNT] = {
 GameInfo* store() {
     return Singleton<GameInfo>::instance();
 }
-SoundUtils* sound() {
-    return Singleton<SoundUtils>::instance();
-}
 
 zen::Action* tagged(zen::Action* action, int tag) {
     action->setTag(tag);
@@ -95,18 +89,12 @@ GameView* GameView::create() {
 }
 
 GameView::GameView() {
-    horses = new zen::ObjectArray<zen::Sprite>();
-    chicks = new zen::ObjectArray<zen::Sprite>();
-    coins = new zen::IntDictionary<zen::Sprite>();
+    horses = zen::ObjectArray<zen::Sprite>::create();
+    chicks = zen::ObjectArray<zen::Sprite>::create();
+    coins = zen::IntDictionary<zen::Sprite>::create();
 }
 
-GameView::~GameView() {
-    releasePrepared();
-    zen::releaseAndClear(horses);
-    zen::releaseAndClear(chicks);
-    zen::releaseAndClear(coins);
-    zen::releaseAndClear(levelData);
-}
+GameView::~GameView() = default;
 
 zen::Vec2 GameView::getZibSpot(int zibLane, int zibStep) const {
     return kSpots[zibLane * STEP_COUNT + zibStep];
@@ -121,15 +109,15 @@ float GameView::getPassScale(int zibStep) const {
 }
 
 void GameView::releasePrepared() {
-    for (zen::Action** action : {&hitSparkAction, &danceAction, &auraAction, &handThrowAction,
-                                 &chickReadyAction, &walkAction, &sidewaysAction, &hitAction})
-        zen::releaseAndClear(*action);
+    for (zen::Retained<zen::Action>* action : {&hitSparkAction, &danceAction, &auraAction, &handThrowAction,
+                                               &chickReadyAction, &walkAction, &sidewaysAction, &hitAction})
+        action->reset();
 }
 
 bool GameView::init() {
     if (!BaseGame::init()) return false;
     const float W = winSize.width, H = winSize.height;
-    zen::assignRetained(levelData, store()->getLevel1());
+    levelData = store()->getLevel1();
 
     if (zen::Sprite* bg = zen::Sprite::createWithFile("game/gameBg_1.png")) {
         bg->setPosition(W / 2, H / 2);
@@ -145,7 +133,7 @@ bool GameView::init() {
         hitSpark->setVisible(false);
         addChild(hitSpark, 3);
     }
-    zen::assignRetained(hitSparkAction, static_cast<zen::Action*>(animate("hitef/hit", 6)));
+    hitSparkAction = static_cast<zen::Action*>(animate("hitef/hit", 6));
 
     zib = spriteOrBlank("zib_01.png");
     zib->setAnchorPoint(zen::Vec2(0.4f, 0));
@@ -157,20 +145,15 @@ bool GameView::init() {
     zen::Size zibSize = zib->getContentSize();
     aura->setPosition(zibSize.width * 0.5f, zibSize.height * 6 / 7);
     zib->addChild(aura);
-    zen::assignRetained(auraAction,
-                        static_cast<zen::Action*>(zen::RepeatForever::create(animate("zibef/zib_ef", 3))));
+    auraAction = static_cast<zen::Action*>(zen::RepeatForever::create(animate("zibef/zib_ef", 3)));
     runCopy(aura, auraAction, zen::TAG_NONE);
     aura->setVisible(false);
 
-    zen::assignRetained(danceAction,
-                        static_cast<zen::Action*>(zen::RepeatForever::create(animate("zib", 12))));
-    zen::assignRetained(walkAction,
-                        static_cast<zen::Action*>(zen::RepeatForever::create(animate("go/zib_go", 11))));
-    zen::assignRetained(sidewaysAction,
-                        static_cast<zen::Action*>(zen::RepeatForever::create(animate("right/zib_left", 11))));
-    zen::assignRetained(hitAction,
-                        static_cast<zen::Action*>(zen::Sequence::create(
-                            {animate("hit/zib_hit", 6), zen::Call::create([this] { playZib(); })})));
+    danceAction = static_cast<zen::Action*>(zen::RepeatForever::create(animate("zib", 12)));
+    walkAction = static_cast<zen::Action*>(zen::RepeatForever::create(animate("go/zib_go", 11)));
+    sidewaysAction = static_cast<zen::Action*>(zen::RepeatForever::create(animate("right/zib_left", 11)));
+    hitAction = static_cast<zen::Action*>(
+        zen::Sequence::create({animate("hit/zib_hit", 6), zen::Call::create([this] { playZib(); })}));
     playZib();
 
     if (zen::Sprite* bottom = zen::Sprite::createWithFrameName("gameBottom.png")) {
@@ -185,12 +168,11 @@ bool GameView::init() {
     chickInHand = spriteOrBlank("chick.png");
     chickInHand->setPosition(handSize.width / 2, handSize.height);
     hand->addChild(chickInHand, -1);
-    zen::assignRetained(chickReadyAction, static_cast<zen::Action*>(animate("chickready/chick_ready", 10)));
+    chickReadyAction = static_cast<zen::Action*>(animate("chickready/chick_ready", 10));
     runCopy(chickInHand, chickReadyAction, zen::TAG_NONE);
 
-    zen::assignRetained(handThrowAction,
-                        static_cast<zen::Action*>(zen::Sequence::create(
-                            {animate("hand", 3, 24.0f), zen::Call::create([this] { setChickInHand(); })})));
+    handThrowAction = static_cast<zen::Action*>(
+        zen::Sequence::create({animate("hand", 3, 24.0f), zen::Call::create([this] { setChickInHand(); })}));
     const float handY = hand->getPositionY();
     hand->runAction(zen::RepeatForever::create(
         zen::Sequence::create({zen::MoveTo::create(1.5f, zen::Vec2(W - handSize.width / 2, handY)),
@@ -201,10 +183,7 @@ bool GameView::init() {
         if (button) button->setPositionY(button->getPositionY() - 20);
     initHorse();
 
-    if (countDown) {
-        countDown->setTime(levelData ? levelData->getTimeTotal() : 120);
-        countDown->setCallBack(this, ZEN_CALL(GameView::onGameLose));
-    }
+    if (countDown) countDown->setTime(levelData ? levelData->getTimeTotal() : 120);
     setCurMagic(store()->getMagicInfo(MAGIC_CHICK));
     return true;
 }
@@ -238,53 +217,32 @@ void GameView::onExit() {
     BaseGame::onExit();
 }
 
-void GameView::onEntryTransitionFinished() {
-    BaseGame::onEntryTransitionFinished();
-    CheckPointInfo* checkPoint = store()->getCheckPointInfo(store()->getGameLevel(), 1);
-    if (!checkPoint || !checkPoint->isShouldHint) {
-        startGame();
-        return;
-    }
-    // The field stands still behind the hint; only the layer's own timer runs, to bring the hint up
-    // once this scene is the running one.
-    startPending = true;
-    Utils::pauseAndResumeAll(getParent() ? getParent() : this, true);
-    resumeSchedulerAndActions();
-    scheduleOnce(ZEN_TIMER(GameView::showHint), 0.01f);
-    checkPoint->isShouldHint = false;
-    saveData();
-}
-
-void GameView::showHint(float) {
-    unschedule(ZEN_TIMER(GameView::showHint));
-    HintDiag::sharedDiag()->show(Lang::r_l_teach_hint[0], this,
-                                 zen::Call::create(this, ZEN_CALL(GameView::startGame)));
-}
-
-void GameView::startGame() {
-    startPending = false;
-    Utils::pauseAndResumeAll(getParent() ? getParent() : this, false);
+void GameView::onStartPlay() {
     schedule(ZEN_TIMER(GameView::checkUpdate), 0.2f);
     schedule(ZEN_TIMER(GameView::checkCollision), 0.02f);
-    if (countDown) countDown->start();
-    sound()->playGameBack(static_cast<MUSIC_FILE>(0));
-    sound()->setListener(this);
-    schedule(ZEN_TIMER(GameView::crazyTime), CRAZY_TIME);
-    schedule(ZEN_TIMER(GameView::unAttackbaleTime), UNATTACKABLE_TIME);
+}
+
+void GameView::armSongMoments() {
+    addSongMoment(CRAZY_TIME, [this] { crazyTime(0); });
+    addSongMoment(UNATTACKABLE_TIME, [this] { unAttackbaleTime(0); });
 }
 
 void GameView::onTouchesBegan(const std::vector<zen::Touch*>& touches) {
-    if (paused || roundOver || touches.empty()) return;
-    touchStart = touches.front()->getLocation();
+    if (paused || !isPlaying()) return;
+    rememberTouchStarts(touches);
 }
 
 void GameView::onTouchesEnded(const std::vector<zen::Touch*>& touches) {
-    if (paused || roundOver || touches.empty()) return;
-    const float dx = touches.front()->getLocation().x - touchStart.x;
-    if (dx > 5)
-        moveLane(1);
-    else if (dx < -5)
-        moveLane(-1);
+    for (zen::Touch* touch : touches) {
+        zen::Vec2 start;
+        // Each finger is its own swipe: one that did not move is no swipe, whatever the others do.
+        if (!takeTouchStart(touch, start) || paused || !isPlaying()) continue;
+        const float dx = touch->getLocation().x - start.x;
+        if (dx > 5)
+            moveLane(1);
+        else if (dx < -5)
+            moveLane(-1);
+    }
 }
 
 void GameView::moveLane(int delta) {
@@ -434,7 +392,7 @@ void GameView::onLanding(zen::Node* chickNode, bool hit) {
     // The chick may be running the action that called us; it stays alive until the frame ends.
     chick->retain();
     chick->autorelease();
-    if (roundOver) {
+    if (isOver()) {
         chick->removeFromParent(true);
         chicks->remove(chick);
         return;
@@ -528,7 +486,7 @@ void GameView::removeCoin(zen::Node* coin) {
     const int index = coin->getTag() % PICKED_TAG;
     if (coins->get(index) == coin) coins->remove(index);
     coin->removeFromParent(true);
-    if (picked) ++coinCount;
+    if (picked) addCoinCount();
 }
 
 void GameView::initHorse() {
@@ -610,38 +568,19 @@ void GameView::doCancelUnattackable() {
     aura->setVisible(false);
 }
 
-void GameView::onFinish() {
-    sound()->playGameBack(static_cast<MUSIC_FILE>(0));
-    // Both song moments count again from the song's new start.
-    unschedule(ZEN_TIMER(GameView::crazyTime));
-    unschedule(ZEN_TIMER(GameView::unAttackbaleTime));
-    schedule(ZEN_TIMER(GameView::crazyTime), CRAZY_TIME);
-    schedule(ZEN_TIMER(GameView::unAttackbaleTime), UNATTACKABLE_TIME);
-}
-
 void GameView::onBtnUseSkill(MagicInfo* skill) {
-    if (isSkillZorvant(skill))
-        unAttackbaleTime(0);
-    else if (isSkillSexyLady(skill) && countDown)
-        countDown->reduceTime(-skill->attack);
+    if (isSkillZorvant(skill)) unAttackbaleTime(0);
 }
 
-void GameView::endRound() {
-    roundOver = true;
-    lockSkills();
-    for (zen::TimerSelector timer : {ZEN_TIMER(GameView::checkUpdate), ZEN_TIMER(GameView::checkCollision),
-                                     ZEN_TIMER(GameView::crazyTime), ZEN_TIMER(GameView::unAttackbaleTime)})
-        unschedule(timer);
+void GameView::onRoundEnd(bool) {
     hand->stopAllActions();
-    sound()->removeListener();
-    sound()->stopMusic();
-    if (countDown) countDown->stop();
 }
 
 void GameView::onGameWin() {
-    if (roundOver) return;
-    endRound();
-    sound()->playGameEffect(static_cast<EFFECT_TYPE>(0));
+    endRound(true);
+}
+
+void GameView::playWinPose() {
     // A move still under way (a swipe, a step) gives way to the walk to the middle of the step.
     zib->stopAllActions();
     if (lane != CHANNEL_MIDDLE) {
@@ -655,23 +594,13 @@ void GameView::onGameWin() {
 
 void GameView::playZibWin() {
     playZibGo();
-    startTask(1.0f, zen::Call::create(this, ZEN_CALL(GameView::doAddUp)));
+    startTallyTask();
 }
 
 void GameView::onGameLose() {
-    if (roundOver) return;
-    endRound();
-    sound()->playGameEffect(static_cast<EFFECT_TYPE>(1));
-    startTask(0.5f, zen::Call::create(this, ZEN_CALL(BaseGame::showFailDiag)));
+    endRound(false);
 }
 
-void GameView::doAddUp() {
-    const int used = countDown ? countDown->getTimeUsed() : 0;
-    const int score = used <= 30 ? 300 : used <= 60 ? 200 : 100;
-    store()->passCheckPoint(1, score);
-    showAddUpDiag(used, score, coinCount);
-}
-
-void GameView::onBtnRestart(void*) {
-    restartGame(createScene());
+int GameView::computeScore(int timeUsed) {
+    return timeUsed <= 30 ? 300 : timeUsed <= 60 ? 200 : 100;
 }

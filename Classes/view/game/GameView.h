@@ -38,11 +38,10 @@ class GameView : public BaseGame {
     static zen::Scene* createScene();
     /// Null when the stage cannot be built.
     static GameView* create();
+    using BaseGame::init;
     GameView();
     ~GameView() override;
     bool init() override;
-    /// Shows the teaching hint when it is due, else starts play.
-    void onEntryTransitionFinished() override;
     /// Releases the prepared actions.
     void onExit() override;
 
@@ -55,10 +54,6 @@ class GameView : public BaseGame {
     void initHorse();
     /// Horse `n` (1..7) at `point`, tagged n x 10 + 1, carrying its own 2-frame animation.
     void addHorse(int n, zen::Vec2 point);
-    /// Timer 0.01 s after entry: the teaching hint, whose dismissal starts play.
-    void showHint(float dt);
-    /// Play begins: round timers, the clock and the song with its moments.
-    void startGame();
     /// Every 0.2 s: may place a coin and may throw a chick into the lane under the hand.
     void checkUpdate(float dt);
     /// A chick flies from the hand towards ZIB's head height for (lane, his step now).
@@ -99,20 +94,14 @@ class GameView : public BaseGame {
     void cancelUnattackable(float dt);
     /// ... then none.
     void doCancelUnattackable();
-    /// The song has ended: it starts again and both moments count from its new start.
-    void onFinish() override;
-    /// Zorvant: invincibility now; SexyLady: its seconds added to the clock.
+    /// Zorvant: invincibility now.
     void onBtnUseSkill(MagicInfo* skill) override;
     /// The fifth dodge in a row at the nearest step.
     void onGameWin();
-    /// The clock's callback at zero.
+    /// The clock has reached zero.
     void onGameLose();
-    /// Score from the seconds played, progress, tally.
-    void doAddUp();
     /// End of a broken chick's animation.
     void playMagicBroken(zen::Node* chick);
-    /// A fresh round of game 1.
-    void onBtnRestart(void* sender) override;
 
     /// Where ZIB's feet stand for (lane, step), and where a chick aims for (lane, step).
     zen::Vec2 getZibSpot(int lane, int step) const;
@@ -126,7 +115,6 @@ class GameView : public BaseGame {
     int getHitsInRow() const { return hitsInRow; }
     int getDodgesInRow() const { return dodgesInRow; }
     bool isInvincible() const { return invincible; }
-    bool isRoundOver() const { return roundOver; }
     zen::Sprite* getZib() const { return zib; }
     zen::Sprite* getHand() const { return hand; }
     /// Chicks thrown and not yet landed; each chick's tag is its lane.
@@ -134,6 +122,20 @@ class GameView : public BaseGame {
     /// Coins by spot index (lane x 4 + step).
     const zen::IntDictionary<zen::Sprite>* getCoins() const { return coins; }
     LevelData1* getLevelData() const { return levelData; }
+
+  protected:
+    int getGameId() const override { return 1; }
+    zen::Scene* createRetryScene() override { return createScene(); }
+    /// The hand's throws and the hit test.
+    void onStartPlay() override;
+    /// The hand stops.
+    void onRoundEnd(bool hasWon) override;
+    /// 300 for at most 30 s, 200 for at most 60 s, else 100.
+    int computeScore(int timeUsed) override;
+    /// Wild horses at 49 s, invincibility at 53.4 s.
+    void armSongMoments() override;
+    /// ZIB walks to the middle lane, then the win pose and the tally.
+    void playWinPose() override;
 
   private:
     void initCounters();
@@ -149,7 +151,6 @@ class GameView : public BaseGame {
     /// Moves ZIB one lane; the lane changes at once, the picture follows in 0.3 s.
     void moveLane(int delta);
     void onChickFlown(zen::Node* chick);
-    void endRound();
     zen::FrameAnimation* horseAnimation(zen::Node* horse) const;
 
     int lane = CHANNEL_MIDDLE;
@@ -158,24 +159,22 @@ class GameView : public BaseGame {
     zen::Sprite* hitSpark = nullptr;
     zen::Sprite* hand = nullptr;
     zen::Sprite* chickInHand = nullptr;
-    zen::ObjectArray<zen::Sprite>* horses = nullptr;   // retained
-    zen::ObjectArray<zen::Sprite>* chicks = nullptr;   // retained
-    zen::IntDictionary<zen::Sprite>* coins = nullptr;  // retained
+    zen::Retained<zen::ObjectArray<zen::Sprite>> horses;
+    zen::Retained<zen::ObjectArray<zen::Sprite>> chicks;
+    zen::Retained<zen::IntDictionary<zen::Sprite>> coins;
     int hitsInRow = 0;
     int dodgesInRow = 0;
-    zen::Action* hitSparkAction = nullptr;  // retained
-    zen::Action* danceAction = nullptr;     // retained
+    zen::Retained<zen::Action> hitSparkAction;
+    zen::Retained<zen::Action> danceAction;
     zen::Sprite* aura = nullptr;
-    zen::Action* auraAction = nullptr;  // retained
+    zen::Retained<zen::Action> auraAction;
     bool invincible = false;
-    zen::Action* handThrowAction = nullptr;   // retained
-    zen::Action* chickReadyAction = nullptr;  // retained
-    zen::Action* walkAction = nullptr;        // retained
-    zen::Action* sidewaysAction = nullptr;    // retained
-    zen::Action* hitAction = nullptr;         // retained
-    zen::Vec2 touchStart;
-    bool roundOver = false;
-    LevelData1* levelData = nullptr;  // retained
+    zen::Retained<zen::Action> handThrowAction;
+    zen::Retained<zen::Action> chickReadyAction;
+    zen::Retained<zen::Action> walkAction;
+    zen::Retained<zen::Action> sidewaysAction;
+    zen::Retained<zen::Action> hitAction;
+    zen::Retained<LevelData1> levelData;
     zen::Label* hitsLabel = nullptr;
     zen::Label* dodgesLabel = nullptr;
 };

@@ -1,0 +1,566 @@
+// Scanline drawing of parallelograms: each row's span comes from the inverse of the quad's affine
+// map, so upright, scaled, turned and mirrored quads all go through the same few loops.
+#include "engine/render/raster.h"
+
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <type_traits>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace zen::sdl {
+
+namespace {
+
+// x / 255 rounded, exact for products of two bytes.
+inline uint32_t div255(uint32_t x) {
+    x += 128;
+    return (x + (x >> 8)) >> 8;
+}
+
+// A premultiplied pixel over an opaque one.
+inline uint32_t over(uint32_t dst, uint32_t src) {
+    const uint32_t a = src >> 24;
+    if (a == 255) return src;
+    if (a == 0) return dst;
+    const uint32_t ia = 255 - a;
+    uint32_t rb = (dst & 0x00ff00ffu) * ia + 0x00800080u;
+    rb = ((rb + ((rb >> 8) & 0x00ff00ffu)) >> 8) & 0x00ff00ffu;
+    uint32_t g = (dst & 0x0000ff00u) * ia + 0x00008000u;
+    g = ((g + ((g >> 8) & 0x0000ff00u)) >> 8) & 0x0000ff00u;
+    return 0xff000000u | ((src & 0x00ffffffu) + rb + g);
+}
+
+// Between two premultiplied pixels; `w` from 0 (all `a`) to 256 (all `b`).
+inline uint32_t lerp(uint32_t a, uint32_t b, uint32_t w) {
+    const uint32_t iw = 256 - w;
+    const uint32_t rb = (((a & 0x00ff00ffu) * iw + (b & 0x00ff00ffu) * w) >> 8) & 0x00ff00ffu;
+    const uint32_t ag = (((a >> 8) & 0x00ff00ffu) * iw + ((b >> 8) & 0x00ff00ffu) * w) & 0xff00ff00u;
+    return rb | ag;
+}
+
+// A tint as per-channel factors on premultiplied pixels (colour times opacity, and opacity).
+struct Modulation {
+    uint32_t r, g, b, a;
+    explicit Modulation(Color4 tint)
+        : r(div255(tint.r * tint.a)), g(div255(tint.g * tint.a)), b(div255(tint.b * tint.a)), a(tint.a) {}
+    bool identity() const { return r == 255 && g == 255 && b == 255 && a == 255; }
+    uint32_t apply(uint32_t s) const {
+        return div255((s >> 24) * a) << 24 | div255(((s >> 16) & 255) * r) << 16 |
+               div255(((s >> 8) & 255) * g) << 8 | div255((s & 255) * b);
+    }
+};
+
+// A premultiplied colour over a run of opaque pixels (dimming layers cover whole frames).
+void blendRun(uint32_t* row, int count, uint32_t fill) {
+    int x = 0;
+#if defined(__SSE2__)
+    const uint32_t ia = 255 - (fill >> 24), color = 0xff000000u | fill;
+    // Four pixels at a time, channels widened to 16 bits: d * ia / 255 rounded, plus the colour.
+    const __m128i zero = _mm_setzero_si128(), factor = _mm_set1_epi16(static_cast<short>(ia));
+    const __m128i half = _mm_set1_epi16(128), add = _mm_set1_epi32(static_cast<int>(color));
+    const __m128i alpha = _mm_set1_epi32(static_cast<int>(0xff000000u));
+    for (; x + 4 <= count; x += 4) {
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x));
+        __m128i lo = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), factor), half);
+        __m128i hi = _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), factor), half);
+        lo = _mm_srli_epi16(_mm_add_epi16(lo, _mm_srli_epi16(lo, 8)), 8);
+        hi = _mm_srli_epi16(_mm_add_epi16(hi, _mm_srli_epi16(hi, 8)), 8);
+        const __m128i blended = _mm_add_epi8(_mm_packus_epi16(lo, hi), add);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(row + x), _mm_or_si128(blended, alpha));
+    }
+#endif
+    for (; x < count; ++x) row[x] = over(row[x], fill);
+}
+
+#if defined(__SSE2__)
+// SSE2 forms of the same arithmetic: pixels widened to 16-bit lanes (B, G, R, A per pixel).
+inline __m128i div255Lanes(__m128i x) {
+    x = _mm_add_epi16(x, _mm_set1_epi16(128));
+    return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
+}
+
+// Two widened premultiplied pixels over two widened opaque ones.
+inline __m128i overLanes(__m128i s, __m128i d) {
+    const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s, 0xFF), 0xFF);
+    return _mm_add_epi16(s, div255Lanes(_mm_mullo_epi16(d, _mm_sub_epi16(_mm_set1_epi16(255), a))));
+}
+
+// Four premultiplied pixels over four opaque ones.
+inline __m128i over4(__m128i s, __m128i d) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i lo = overLanes(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero));
+    const __m128i hi = overLanes(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero));
+    return _mm_or_si128(_mm_packus_epi16(lo, hi), _mm_set1_epi32(static_cast<int>(0xff000000u)));
+}
+
+// Four premultiplied pixels times per-channel factors (`factors`: B, G, R, A lanes, twice).
+inline __m128i modulate4(__m128i s, __m128i factors) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i lo = div255Lanes(_mm_mullo_epi16(_mm_unpacklo_epi8(s, zero), factors));
+    const __m128i hi = div255Lanes(_mm_mullo_epi16(_mm_unpackhi_epi8(s, zero), factors));
+    return _mm_packus_epi16(lo, hi);
+}
+#endif
+
+// The four taps of a bilinear sample blended by weights `wu` and `wv` (0..255 of 256).
+inline uint32_t bilinear(uint32_t p00, uint32_t p01, uint32_t p10, uint32_t p11, uint32_t wu, uint32_t wv) {
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i top = _mm_unpacklo_epi8(_mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(p00)),
+                                                             _mm_cvtsi32_si128(static_cast<int>(p01))),
+                                          zero);
+    const __m128i bottom = _mm_unpacklo_epi8(_mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(p10)),
+                                                                _mm_cvtsi32_si128(static_cast<int>(p11))),
+                                             zero);
+    // Down the two columns first, then across: every partial sum stays within 16 bits.
+    const __m128i column =
+        _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(top, _mm_set1_epi16(static_cast<short>(256 - wv))),
+                                     _mm_mullo_epi16(bottom, _mm_set1_epi16(static_cast<short>(wv)))),
+                       8);
+    const short iu = static_cast<short>(256 - wu), u = static_cast<short>(wu);
+    __m128i across = _mm_mullo_epi16(column, _mm_setr_epi16(iu, iu, iu, iu, u, u, u, u));
+    across = _mm_srli_epi16(_mm_add_epi16(across, _mm_srli_si128(across, 8)), 8);
+    return static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(across, across)));
+#else
+    return lerp(lerp(p00, p01, wu), lerp(p10, p11, wu), wv);
+#endif
+}
+
+// A run of `count` texels (stepping by `step`, +1 or -1) over a run of the frame, tinted or not.
+template <bool kTinted>
+void blendSpan(uint32_t* row, const uint32_t* src, int count, int step, const Modulation& tint) {
+    int x = 0;
+#if defined(__SSE2__)
+    const __m128i factors =
+        _mm_setr_epi16(static_cast<short>(tint.b), static_cast<short>(tint.g), static_cast<short>(tint.r),
+                       static_cast<short>(tint.a), static_cast<short>(tint.b), static_cast<short>(tint.g),
+                       static_cast<short>(tint.r), static_cast<short>(tint.a));
+    const __m128i zero = _mm_setzero_si128(), opaque = _mm_set1_epi32(static_cast<int>(0xff000000u));
+    for (; x + 4 <= count; x += 4, src += 4 * step) {
+        __m128i s = step > 0 ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(src))
+                             : _mm_shuffle_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(src - 3)),
+                                                 _MM_SHUFFLE(0, 1, 2, 3));
+        if (kTinted) s = modulate4(s, factors);
+        const __m128i alpha = _mm_and_si128(s, opaque);
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, zero)) == 0xFFFF) continue;  // all clear
+        __m128i* out = reinterpret_cast<__m128i*>(row + x);
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, opaque)) == 0xFFFF)
+            _mm_storeu_si128(out, s);
+        else
+            _mm_storeu_si128(out, over4(s, _mm_loadu_si128(out)));
+    }
+#endif
+    for (; x < count; ++x, src += step) row[x] = over(row[x], kTinted ? tint.apply(*src) : *src);
+}
+
+uint32_t premultiply(Color4 c) {
+    return uint32_t(c.a) << 24 | div255(c.r * c.a) << 16 | div255(c.g * c.a) << 8 | div255(c.b * c.a);
+}
+
+inline int floorToInt(float v) {
+    int i = static_cast<int>(v);
+    return i - (v < static_cast<float>(i));
+}
+
+// The inverse of a parallelogram's map: its coordinates (s, t) in [0, 1) at a frame point.
+struct QuadFrame {
+    bool valid = false;
+    float s0 = 0, sx = 0, sy = 0, t0 = 0, tx = 0, ty = 0;
+    int rowFirst = 0, rowEnd = 0;  // rows to scan, clipped
+
+    QuadFrame(const PixelPoint p[4], const PixelRect& clip) {
+        const float e1x = p[1].x - p[0].x, e1y = p[1].y - p[0].y;
+        const float e2x = p[3].x - p[0].x, e2y = p[3].y - p[0].y;
+        const float det = e1x * e2y - e1y * e2x;
+        // Written to also refuse NaN: a node scaled to nothing (or beyond numbers) draws nothing.
+        if (!(std::fabs(det) >= 1e-6f) || clip.empty()) return;
+        sx = e2y / det, sy = -e2x / det, s0 = (p[0].y * e2x - p[0].x * e2y) / det;
+        tx = -e1y / det, ty = e1x / det, t0 = (p[0].x * e1y - p[0].y * e1x) / det;
+        float top = p[0].y, bottom = p[0].y;
+        for (int i = 1; i < 4; ++i) top = std::min(top, p[i].y), bottom = std::max(bottom, p[i].y);
+        if (!(top < 1e7f && bottom > -1e7f)) return;
+        rowFirst = std::max(clip.y, floorToInt(std::max(top, -1.0f)));
+        rowEnd = std::min(clip.y + clip.h, floorToInt(std::min(bottom, 1e7f)) + 1);
+        valid = rowFirst < rowEnd;
+    }
+
+    // The pixels of row `y` whose centres lie inside, within [clipFirst, clipEnd).
+    bool span(int y, int clipFirst, int clipEnd, int& first, int& end) const {
+        const float yc = y + 0.5f;
+        float lo = -1e30f, hi = 1e30f;
+        if (!narrow(s0 + sy * yc, sx, lo, hi) || !narrow(t0 + ty * yc, tx, lo, hi)) return false;
+        first = std::max(clipFirst, static_cast<int>(std::ceil(std::max(lo, -1e9f) - 0.5f)));
+        end = std::min(clipEnd, static_cast<int>(std::ceil(std::min(hi, 1e9f) - 0.5f)));
+        return first < end;
+    }
+
+  private:
+    // Restricts [lo, hi) to the x where 0 <= f0 + fd * x < 1.
+    static bool narrow(float f0, float fd, float& lo, float& hi) {
+        if (std::fabs(fd) < 1e-12f) return f0 >= 0 && f0 < 1;
+        float a = -f0 / fd, b = (1 - f0) / fd;
+        if (a > b) std::swap(a, b);
+        lo = std::max(lo, a);
+        hi = std::min(hi, b);
+        return lo < hi;
+    }
+};
+
+struct TexelMap {
+    // Texel coordinates at a frame point: u = u0 + ux * x + uy * y, same for v.
+    float u0, ux, uy, v0, vx, vy;
+    int minU, endU, minV, endV;  // samples stay inside this rectangle
+
+    TexelMap(const QuadFrame& q, const PixelPoint t[4], int width, int height) {
+        const float du1 = t[1].x - t[0].x, dv1 = t[1].y - t[0].y;
+        const float du3 = t[3].x - t[0].x, dv3 = t[3].y - t[0].y;
+        u0 = t[0].x + q.s0 * du1 + q.t0 * du3, ux = q.sx * du1 + q.tx * du3, uy = q.sy * du1 + q.ty * du3;
+        v0 = t[0].y + q.s0 * dv1 + q.t0 * dv3, vx = q.sx * dv1 + q.tx * dv3, vy = q.sy * dv1 + q.ty * dv3;
+        float lowU = t[0].x, highU = t[0].x, lowV = t[0].y, highV = t[0].y;
+        for (int i = 1; i < 4; ++i) {
+            lowU = std::min(lowU, t[i].x), highU = std::max(highU, t[i].x);
+            lowV = std::min(lowV, t[i].y), highV = std::max(highV, t[i].y);
+        }
+        minU = std::max(0, static_cast<int>(std::floor(lowU + 0.01f)));
+        endU = std::min(width, static_cast<int>(std::ceil(highU - 0.01f)));
+        minV = std::max(0, static_cast<int>(std::floor(lowV + 0.01f)));
+        endV = std::min(height, static_cast<int>(std::ceil(highV - 0.01f)));
+    }
+
+    bool empty() const { return minU >= endU || minV >= endV; }
+    static bool near(float a, float b) { return std::fabs(a - b) < 1e-3f; }
+    // One texel per pixel, along the frame's axes (possibly mirrored or turned): sampled exactly.
+    bool unitScale() const {
+        const bool straight = near(std::fabs(ux), 1) && near(std::fabs(vy), 1) && near(uy, 0) && near(vx, 0);
+        const bool turned = near(std::fabs(uy), 1) && near(std::fabs(vx), 1) && near(ux, 0) && near(vy, 0);
+        return straight || turned;
+    }
+    // Not turned: texel u follows x only and v follows y only (scaled or mirrored either way).
+    bool axisAligned() const { return near(uy, 0) && near(vx, 0); }
+    bool upright() const { return near(std::fabs(ux), 1) && near(vy, 1) && near(uy, 0) && near(vx, 0); }
+};
+
+inline int clampTo(int v, int low, int end) {
+    return v < low ? low : (v >= end ? end - 1 : v);
+}
+
+template <bool kSmooth, bool kTinted>
+void drawRows(Raster& target, const RasterPicture& picture, const QuadFrame& q, const TexelMap& m,
+              const Modulation& tint, const PixelRect& clip) {
+    // Texel coordinates step in 16.16 fixed point along a row (pictures are at most a few thousand
+    // pixels wide, so they fit), which keeps float conversions out of the pixel loop.
+    constexpr float kOne = 65536.0f;
+    const uint32_t* texels = picture.pixels.data();
+    const int width = picture.width;
+    const int stepU = static_cast<int>(std::lround(m.ux * kOne)),
+              stepV = static_cast<int>(std::lround(m.vx * kOne));
+    for (int y = q.rowFirst; y < q.rowEnd; ++y) {
+        int first, end;
+        if (!q.span(y, clip.x, clip.x + clip.w, first, end)) continue;
+        uint32_t* row = target.pixels + static_cast<size_t>(y) * target.stride;
+        const float yc = y + 0.5f;
+        // Bilinear taps sit half a texel up and left of the sample point.
+        const float shift = kSmooth ? 0.5f : 0.0f;
+        int u = static_cast<int>(std::lround((m.u0 + m.uy * yc + m.ux * (first + 0.5f) - shift) * kOne));
+        int v = static_cast<int>(std::lround((m.v0 + m.vy * yc + m.vx * (first + 0.5f) - shift) * kOne));
+        for (int x = first; x < end; ++x, u += stepU, v += stepV) {
+            uint32_t s;
+            const int iu = u >> 16, iv = v >> 16;
+            if (kSmooth) {
+                const uint32_t wu = (static_cast<uint32_t>(u) >> 8) & 255,
+                               wv = (static_cast<uint32_t>(v) >> 8) & 255;
+                const int u0 = clampTo(iu, m.minU, m.endU), u1 = clampTo(iu + 1, m.minU, m.endU);
+                const int v0 = clampTo(iv, m.minV, m.endV), v1 = clampTo(iv + 1, m.minV, m.endV);
+                const uint32_t* r0 = texels + static_cast<size_t>(v0) * width;
+                const uint32_t* r1 = texels + static_cast<size_t>(v1) * width;
+                s = bilinear(r0[u0], r0[u1], r1[u0], r1[u1], wu, wv);
+            } else {
+                s = texels[static_cast<size_t>(clampTo(iv, m.minV, m.endV)) * width +
+                           clampTo(iu, m.minU, m.endU)];
+            }
+            if (kTinted) s = tint.apply(s);
+            row[x] = over(row[x], s);
+        }
+    }
+}
+
+// Two rows of premultiplied pixels mixed by `w` (0..255 of 256) into `out`: the vertical half of a
+// bilinear sample, done once per column of a row instead of once per pixel.
+void mixRows(const uint32_t* top, const uint32_t* bottom, int count, uint32_t w, uint32_t* out) {
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i wTop = _mm_set1_epi16(static_cast<short>(256 - w)),
+                  wBottom = _mm_set1_epi16(static_cast<short>(w));
+    for (; i + 4 <= count; i += 4) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(top + i));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bottom + i));
+        const __m128i lo = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(a, zero), wTop),
+                                                        _mm_mullo_epi16(_mm_unpacklo_epi8(b, zero), wBottom)),
+                                          8);
+        const __m128i hi = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(a, zero), wTop),
+                                                        _mm_mullo_epi16(_mm_unpackhi_epi8(b, zero), wBottom)),
+                                          8);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(lo, hi));
+    }
+#endif
+    for (; i < count; ++i) out[i] = lerp(top[i], bottom[i], w);
+}
+
+// Scaled (or mirrored) but not turned: along a row only u moves, so each row samples one or two
+// picture rows. The row's texels are gathered into a run and then blended as a copy would be.
+template <bool kSmooth, bool kTinted>
+void scaleRows(Raster& target, const RasterPicture& picture, const QuadFrame& q, const TexelMap& m,
+               const Modulation& tint, const PixelRect& clip) {
+    constexpr float kOne = 65536.0f;
+    static thread_local std::vector<uint32_t> columns, samples;
+    const int width = picture.width;
+    const int stepU = static_cast<int>(std::lround(m.ux * kOne));
+    const float shift = kSmooth ? 0.5f : 0.0f;
+    for (int y = q.rowFirst; y < q.rowEnd; ++y) {
+        int first, end;
+        if (!q.span(y, clip.x, clip.x + clip.w, first, end)) continue;
+        const float yc = y + 0.5f;
+        const int count = end - first;
+        const int uStart =
+            static_cast<int>(std::lround((m.u0 + m.uy * yc + m.ux * (first + 0.5f) - shift) * kOne));
+        const int v =
+            static_cast<int>(std::lround((m.v0 + m.vy * yc + m.vx * (first + 0.5f) - shift) * kOne));
+        const int uLast = uStart + stepU * (count - 1);
+        // The picture columns this row reads inside the frame's rectangle.
+        const int low = clampTo(std::min(uStart, uLast) >> 16, m.minU, m.endU);
+        const int high = clampTo((std::max(uStart, uLast) >> 16) + 1, m.minU, m.endU);
+        // Columns rawLow to rawHigh + 1 hold every pixel's two taps; past the rectangle the edge repeats.
+        const int rawLow = std::min(std::min(uStart, uLast) >> 16, low);
+        const int rawHigh = std::max((std::max(uStart, uLast) >> 16) + 1, high);
+        const int padLeft = low - rawLow, inside = high - low + 1, n = rawHigh + 1 - rawLow;
+        const uint32_t* r0 =
+            picture.pixels.data() + static_cast<size_t>(clampTo(v >> 16, m.minV, m.endV)) * width;
+        columns.resize(static_cast<size_t>(std::max(n, padLeft + inside)));
+        uint32_t* column = columns.data();
+        if (kSmooth) {
+            const uint32_t* r1 =
+                picture.pixels.data() + static_cast<size_t>(clampTo((v >> 16) + 1, m.minV, m.endV)) * width;
+            mixRows(r0 + low, r1 + low, inside, (static_cast<uint32_t>(v) >> 8) & 255, column + padLeft);
+        } else {
+            std::memcpy(column + padLeft, r0 + low, sizeof(uint32_t) * inside);
+        }
+        for (int k = 0; k < padLeft; ++k) column[k] = column[padLeft];
+        for (int k = padLeft + inside; k < n; ++k) column[k] = column[padLeft + inside - 1];
+        samples.resize(static_cast<size_t>(count));
+        uint32_t* out = samples.data();
+        int u = uStart - rawLow * 65536;
+        int i = 0;
+        if (kSmooth) {
+#if defined(__SSE2__)
+            const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi16(256);
+            // Two taps of two pixels, widened to 16-bit lanes.
+            auto taps = [&](int ua, int ub, int offset) {
+                return _mm_unpacklo_epi8(
+                    _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(column[(ua >> 16) + offset])),
+                                       _mm_cvtsi32_si128(static_cast<int>(column[(ub >> 16) + offset]))),
+                    zero);
+            };
+            auto mix = [&](int ua, int ub) {
+                const short wa = static_cast<short>((ua >> 8) & 255),
+                            wb = static_cast<short>((ub >> 8) & 255);
+                const __m128i w = _mm_setr_epi16(wa, wa, wa, wa, wb, wb, wb, wb);
+                return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(taps(ua, ub, 0), _mm_sub_epi16(full, w)),
+                                                    _mm_mullo_epi16(taps(ua, ub, 1), w)),
+                                      8);
+            };
+            for (; i + 4 <= count; i += 4, u += 4 * stepU) {
+                const __m128i first2 = mix(u, u + stepU), last2 = mix(u + 2 * stepU, u + 3 * stepU);
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(first2, last2));
+            }
+#endif
+            for (; i < count; ++i, u += stepU) {
+                const uint32_t* c = column + (u >> 16);
+                out[i] = lerp(c[0], c[1], (static_cast<uint32_t>(u) >> 8) & 255);
+            }
+        } else {
+            for (; i < count; ++i, u += stepU) out[i] = column[u >> 16];
+        }
+        blendSpan<kTinted>(target.pixels + static_cast<size_t>(y) * target.stride + first, out, count, 1,
+                           tint);
+    }
+}
+
+// Upright, one texel per pixel: whole rows of the picture, copied or blended.
+template <bool kTinted>
+void copyRows(Raster& target, const RasterPicture& picture, const QuadFrame& q, const TexelMap& m,
+              const Modulation& tint, const PixelRect& clip) {
+    const int step = m.ux > 0 ? 1 : -1;
+    for (int y = q.rowFirst; y < q.rowEnd; ++y) {
+        int first, end;
+        if (!q.span(y, clip.x, clip.x + clip.w, first, end)) continue;
+        const float yc = y + 0.5f;
+        const int iv = clampTo(floorToInt(m.v0 + m.vy * yc), m.minV, m.endV);
+        const int firstU = floorToInt(m.u0 + m.uy * yc + m.ux * (first + 0.5f));
+        const int lastU = firstU + step * (end - first - 1);
+        const uint32_t* texelRow = picture.pixels.data() + static_cast<size_t>(iv) * picture.width;
+        uint32_t* row = target.pixels + static_cast<size_t>(y) * target.stride;
+        if (clampTo(firstU, m.minU, m.endU) != firstU || clampTo(lastU, m.minU, m.endU) != lastU) {
+            // Rounding at the quad's edge reached past the frame's rectangle: clamp pixel by pixel.
+            for (int x = first, iu = firstU; x < end; ++x, iu += step) {
+                const uint32_t texel = texelRow[clampTo(iu, m.minU, m.endU)];
+                row[x] = over(row[x], kTinted ? tint.apply(texel) : texel);
+            }
+            continue;
+        }
+        const uint32_t* src = texelRow + firstU;
+        if (!kTinted && picture.opaque && step > 0) {
+            std::memcpy(row + first, src, sizeof(uint32_t) * (end - first));
+            continue;
+        }
+        blendSpan<kTinted>(row + first, src, end - first, step, tint);
+    }
+}
+
+// Calls `draw` with the smooth and tinted choices as compile-time flags (std::bool_constant).
+template <class Draw>
+void withFlags(bool smooth, bool tinted, Draw draw) {
+    if (smooth)
+        tinted ? draw(std::true_type(), std::true_type()) : draw(std::true_type(), std::false_type());
+    else
+        tinted ? draw(std::false_type(), std::true_type()) : draw(std::false_type(), std::false_type());
+}
+
+}  // namespace
+
+PixelRect intersect(const PixelRect& a, const PixelRect& b) {
+    const int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    const int x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+namespace {
+
+// One straight-alpha ARGB pixel premultiplied.
+inline uint32_t premultiplyPixel(uint32_t p) {
+    const uint32_t a = p >> 24;
+    if (a == 255) return p;
+    if (a == 0) return 0;  // most of a sheet
+    return a << 24 | div255(((p >> 16) & 255) * a) << 16 | div255(((p >> 8) & 255) * a) << 8 |
+           div255((p & 255) * a);
+}
+
+// Premultiplies the rows of a 32-bit surface, its bytes read as ARGB (`swapRedBlue`: as ABGR); ANDs
+// every alpha into `alphas`.
+RasterPicture premultipliedRows(const SDL_Surface* surface, bool swapRedBlue, uint32_t& alphas) {
+    RasterPicture picture;
+    picture.width = surface->w;
+    picture.height = surface->h;
+    picture.pixels.resize(static_cast<size_t>(surface->w) * surface->h);
+    alphas = 0xffu;
+    for (int y = 0; y < surface->h; ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(surface->pixels) +
+                                                            y * surface->pitch);
+        uint32_t* out = picture.pixels.data() + static_cast<size_t>(y) * surface->w;
+        for (int x = 0; x < surface->w; ++x) {
+            uint32_t p = row[x];
+            if (swapRedBlue) p = (p & 0xff00ff00u) | (p & 0x00ff0000u) >> 16 | (p & 0x000000ffu) << 16;
+            alphas &= p >> 24;
+            out[x] = premultiplyPixel(p);
+        }
+    }
+    return picture;
+}
+
+}  // namespace
+
+RasterPicture premultiplied(const SDL_Surface* argb, bool opaque) {
+    uint32_t alphas = 0;
+    RasterPicture picture = premultipliedRows(argb, false, alphas);
+    picture.opaque = opaque;
+    return picture;
+}
+
+RasterPicture premultipliedPicture(SDL_Surface* decoded) {
+    const Uint32 format = decoded->format->format;
+    uint32_t alphas = 0;
+    RasterPicture picture;
+    if (format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_ABGR8888) {
+        picture = premultipliedRows(decoded, format == SDL_PIXELFORMAT_ABGR8888, alphas);
+    } else {
+        SDL_Surface* argb = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_ARGB8888, 0);
+        if (!argb) return picture;
+        picture = premultipliedRows(argb, false, alphas);
+        SDL_FreeSurface(argb);
+    }
+    picture.opaque = alphas == 0xffu;
+    return picture;
+}
+
+void fillQuad(Raster& target, const PixelPoint corners[4], Color4 color, const PixelRect& clip) {
+    if (color.a == 0) return;
+    const QuadFrame q(corners, clip);
+    if (!q.valid) return;
+    const uint32_t fill = premultiply(color);
+    for (int y = q.rowFirst; y < q.rowEnd; ++y) {
+        int first, end;
+        if (!q.span(y, clip.x, clip.x + clip.w, first, end)) continue;
+        uint32_t* row = target.pixels + static_cast<size_t>(y) * target.stride;
+        if (color.a == 255) {
+            std::fill(row + first, row + end, fill);
+            continue;
+        }
+        blendRun(row + first, end - first, fill);
+    }
+}
+
+bool drawPictureQuad(Raster& target, const RasterPicture& picture, const PixelPoint corners[4],
+                     const PixelPoint texels[4], Color4 tint, bool smooth, const PixelRect& clip) {
+    if (tint.a == 0 || picture.pixels.empty()) return false;
+    const QuadFrame q(corners, clip);
+    if (!q.valid) return false;
+    const TexelMap m(q, texels, picture.width, picture.height);
+    // Thousands of texels per pixel: a picture shrunk to a speck, shown as nothing (and the fixed-point
+    // stepping below stays in range).
+    if (m.empty() || !(std::fabs(m.ux) < 4096 && std::fabs(m.vx) < 4096)) return false;
+    const Modulation modulation(tint);
+    const bool tinted = !modulation.identity();
+    if (m.upright()) {
+        tinted ? copyRows<true>(target, picture, q, m, modulation, clip)
+               : copyRows<false>(target, picture, q, m, modulation, clip);
+        return true;
+    }
+    const bool bilinear = smooth && !m.unitScale();
+    if (m.axisAligned()) {
+        withFlags(bilinear, tinted, [&](auto kSmooth, auto kTinted) {
+            scaleRows<decltype(kSmooth)::value, decltype(kTinted)::value>(target, picture, q, m, modulation,
+                                                                          clip);
+        });
+    } else {
+        withFlags(bilinear, tinted, [&](auto kSmooth, auto kTinted) {
+            drawRows<decltype(kSmooth)::value, decltype(kTinted)::value>(target, picture, q, m, modulation,
+                                                                         clip);
+        });
+    }
+    return true;
+}
+
+void compositeArea(Raster& target, const Raster& source, const PixelRect& area, uint8_t opacity,
+                   const PixelRect& clip) {
+    const PixelRect part = intersect(intersect(area, clip), {0, 0, std::min(target.width, source.width),
+                                                             std::min(target.height, source.height)});
+    if (part.empty() || opacity == 0) return;
+    const uint32_t weight = opacity + (opacity >> 7);  // 0..255 to 0..256
+    for (int y = part.y; y < part.y + part.h; ++y) {
+        uint32_t* dst = target.pixels + static_cast<size_t>(y) * target.stride + part.x;
+        const uint32_t* src = source.pixels + static_cast<size_t>(y) * source.stride + part.x;
+        if (opacity == 255) {
+            std::memcpy(dst, src, sizeof(uint32_t) * part.w);
+            continue;
+        }
+        for (int x = 0; x < part.w; ++x) dst[x] = lerp(dst[x], src[x], weight) | 0xff000000u;
+    }
+}
+
+}  // namespace zen::sdl

@@ -1,0 +1,75 @@
+// The CPU drawing of the software renderer: filled and textured parallelograms with clipping and
+// alpha blending on 32-bit ARGB pixels, written for speed on the common upright, unscaled case.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "engine/geometry.h"
+#include "engine/render/draw_geometry.h"
+
+struct SDL_Surface;
+
+namespace zen::sdl {
+
+/// Pixels 0xAARRGGBB, rows `stride` pixels apart. A frame's alpha is not used (frames are opaque).
+struct Raster {
+    uint32_t* pixels = nullptr;
+    int width = 0, height = 0, stride = 0;
+};
+
+/// Leaves new elements uninitialised: a picture's pixels are all written right after they are made,
+/// and zeroing megabytes of them first costs as much as premultiplying.
+template <class T>
+struct UninitialisedAllocator : std::allocator<T> {
+    template <class U>
+    struct rebind {
+        using other = UninitialisedAllocator<U>;
+    };
+    UninitialisedAllocator() = default;
+    template <class U>
+    UninitialisedAllocator(const UninitialisedAllocator<U>&) {}
+    template <class U, class... Args>
+    void construct(U* p, Args&&... args) {
+        if constexpr (sizeof...(Args) == 0)
+            ::new (static_cast<void*>(p)) U;
+        else
+            ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+};
+
+/// A picture with premultiplied alpha, ready to be blended.
+struct RasterPicture {
+    std::vector<uint32_t, UninitialisedAllocator<uint32_t>> pixels;
+    int width = 0, height = 0;
+    /// Every pixel fully opaque: copied without blending when untinted.
+    bool opaque = false;
+};
+
+/// The pixels of a 32-bit ARGB surface (straight alpha), premultiplied.
+RasterPicture premultiplied(const SDL_Surface* argb, bool opaque);
+/// The pixels of a decoded picture file (any format; 32-bit RGBA and ARGB ones are read directly),
+/// premultiplied, `opaque` when no pixel is transparent; empty when the format cannot be converted.
+RasterPicture premultipliedPicture(SDL_Surface* decoded);
+
+/// Fills the parallelogram with corners `corners` (bottom-left, bottom-right, top-right, top-left, in
+/// pixels) with `color`, inside `clip`. Pixels whose centres fall inside are drawn.
+void fillQuad(Raster& target, const PixelPoint corners[4], Color4 color, const PixelRect& clip);
+
+/// Draws the picture mapped so that `texels[i]` (texture pixels) lands on `corners[i]`, tinted by
+/// `tint` (colour and opacity), sampled bilinearly when `smooth` and the picture is scaled or turned.
+/// Samples never leave the rectangle the texel corners span (neighbouring sheet frames stay out).
+/// False when nothing was drawn (nothing inside the clip, no texels, or a picture shrunk to a speck).
+bool drawPictureQuad(Raster& target, const RasterPicture& picture, const PixelPoint corners[4],
+                     const PixelPoint texels[4], Color4 tint, bool smooth, const PixelRect& clip);
+
+/// Blends `area` of the opaque `source` onto the same pixels of `target` at `opacity`, inside `clip`.
+void compositeArea(Raster& target, const Raster& source, const PixelRect& area, uint8_t opacity,
+                   const PixelRect& clip);
+
+/// The part of `a` inside `b`.
+PixelRect intersect(const PixelRect& a, const PixelRect& b);
+
+}  // namespace zen::sdl

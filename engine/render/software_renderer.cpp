@@ -1,0 +1,311 @@
+// The software renderer: design geometry to pixels, pictures premultiplied once, drawing in raster.cpp.
+#include "engine/render/software_renderer.h"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <iterator>
+#include <thread>
+#include <unordered_set>
+
+#include "engine/director.h"
+#include "engine/file_locator.h"
+#include "engine/render/picture_source.h"
+#include "engine/scene.h"
+#include "engine/texture.h"
+
+namespace zen::sdl {
+
+namespace {
+
+// Notes the textures a frame draws and draws nothing.
+class TextureCollector : public Renderer {
+  public:
+    void beginFrame(Color4) override {}
+    void endFrame() override {}
+    void drawTexture(Texture* texture, const Rect&, bool, const Affine&, const Rect&, Color4 tint,
+                     bool) override {
+        if (texture && tint.a > 0) textures.push_back(texture);
+    }
+    void drawSolid(const Affine&, const Rect&, Color4) override {}
+    void drawText(const std::string&, float, const TextLayout&, HAlign, VAlign, const Affine&, const Rect&,
+                  Color4) override {}
+    void setScissor(const Rect&) override {}
+    void clearScissor() override {}
+    void beginOffscreen() override {}
+    void endOffscreen() override {}
+    void compositeOffscreen(const Rect&, uint8_t) override {}
+    void releaseTexture(Texture*) override {}
+    std::vector<Texture*> textures;
+};
+
+// A picture file decoded and premultiplied; empty when it does not decode.
+RasterPicture decodePicture(const std::string& path) {
+    RasterPicture picture;
+    if (SDL_Surface* decoded = IMG_Load(path.c_str())) {
+        picture = premultipliedPicture(decoded);
+        SDL_FreeSurface(decoded);
+    }
+    return picture;
+}
+
+}  // namespace
+
+SoftwareRenderer::SoftwareRenderer(int width, int height) : texts(kTextPictureLimit, [](RasterPicture&) {}) {
+    resize(width, height);
+}
+
+std::unique_ptr<SdlRenderer> SoftwareRenderer::createForWindow(SDL_Window* window) {
+    // The system's own framebuffer: SDL would otherwise show the surface through OpenGL, which here
+    // is drawn by the CPU too.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (!SDL_GetWindowSurface(window)) return nullptr;
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window, &w, &h);
+    auto renderer = std::make_unique<SoftwareRenderer>(std::max(1, w), std::max(1, h));
+    renderer->window = window;
+    return renderer;
+}
+
+SoftwareRenderer::~SoftwareRenderer() = default;
+
+void SoftwareRenderer::resize(int width, int height) {
+    framePixels.assign(static_cast<size_t>(width) * height, 0xff000000u);
+    frame = {framePixels.data(), width, height, width};
+    canvasPixels.clear();
+    canvas = {};
+}
+
+void SoftwareRenderer::beginFrame(Color4 clear) {
+    if (window) {
+        int w = 0, h = 0;
+        SDL_GetWindowSize(window, &w, &h);
+        if (w > 0 && h > 0 && (w != frame.width || h != frame.height)) resize(w, h);
+    }
+    drawingOffscreen = false;
+    if (nextFrame()) decodeAhead();
+    clearScissor();
+    clearColor = 0xff000000u | uint32_t(clear.r) << 16 | uint32_t(clear.g) << 8 | clear.b;
+    clearOwed = true;
+}
+
+void SoftwareRenderer::settleClear() {
+    if (!clearOwed) return;
+    clearOwed = false;
+    std::fill(framePixels.begin(), framePixels.end(), clearColor);
+}
+
+Raster& SoftwareRenderer::target() {
+    if (drawingOffscreen) return canvas;
+    settleClear();
+    return frame;
+}
+
+bool SoftwareRenderer::coversFrame(const PixelPoint corners[4]) const {
+    if (drawingOffscreen || !clearOwed) return false;
+    if (scissorOn && (scissor.x > 0 || scissor.y > 0 || scissor.x + scissor.w < frame.width ||
+                      scissor.y + scissor.h < frame.height))
+        return false;
+    // The quad is a parallelogram, so it holds every pixel centre when it holds the four outermost.
+    const float e1x = corners[1].x - corners[0].x, e1y = corners[1].y - corners[0].y;
+    const float e2x = corners[3].x - corners[0].x, e2y = corners[3].y - corners[0].y;
+    const float det = e1x * e2y - e1y * e2x;
+    if (!(std::fabs(det) >= 1e-6f)) return false;
+    const float xs[2] = {0.5f, frame.width - 0.5f}, ys[2] = {0.5f, frame.height - 0.5f};
+    for (float x : xs)
+        for (float y : ys) {
+            const float dx = x - corners[0].x, dy = y - corners[0].y;
+            const float s = (dx * e2y - dy * e2x) / det, t = (dy * e1x - dx * e1y) / det;
+            // A margin against rounding: the drawing's own test of the edge pixels must agree.
+            if (!(s > 1e-4f && s < 1 - 1e-4f && t > 1e-4f && t < 1 - 1e-4f)) return false;
+        }
+    return true;
+}
+
+void SoftwareRenderer::endFrame() {
+    drawingOffscreen = false;
+    settleClear();
+    writePendingCapture();
+    if (!window) return;
+    SDL_Surface* shown = SDL_GetWindowSurface(window);
+    if (!shown) return;
+    SDL_Surface* pixels = SDL_CreateRGBSurfaceWithFormatFrom(framePixels.data(), frame.width, frame.height,
+                                                             32, frame.stride * 4, SDL_PIXELFORMAT_RGB888);
+    if (pixels) {
+        SDL_BlitSurface(pixels, nullptr, shown, nullptr);
+        SDL_FreeSurface(pixels);
+    }
+    SDL_UpdateWindowSurface(window);
+}
+
+int SoftwareRenderer::outputWidth() const {
+    int w = frame.width, h = frame.height;
+    if (window) SDL_GetWindowSize(window, &w, &h);
+    return w;
+}
+
+int SoftwareRenderer::outputHeight() const {
+    int w = frame.width, h = frame.height;
+    if (window) SDL_GetWindowSize(window, &w, &h);
+    return h;
+}
+
+bool SoftwareRenderer::savePng(const std::string& path) {
+    settleClear();
+    // Saved without alpha: a screenshot shows the frame as the screen would.
+    SDL_Surface* pixels = SDL_CreateRGBSurfaceWithFormatFrom(framePixels.data(), frame.width, frame.height,
+                                                             32, frame.stride * 4, SDL_PIXELFORMAT_RGB888);
+    SDL_Surface* shot = pixels ? SDL_ConvertSurfaceFormat(pixels, SDL_PIXELFORMAT_RGB24, 0) : nullptr;
+    const bool ok = shot && IMG_SavePNG(shot, path.c_str()) == 0;
+    if (!ok) std::fprintf(stderr, "screenshot: cannot write %s: %s\n", path.c_str(), SDL_GetError());
+    if (shot) SDL_FreeSurface(shot);
+    if (pixels) SDL_FreeSurface(pixels);
+    return ok;
+}
+
+Color4 SoftwareRenderer::readPixel(int x, int y) {
+    settleClear();
+    if (x < 0 || y < 0 || x >= frame.width || y >= frame.height) return Color4(0, 0, 0, 0);
+    const uint32_t p = frame.pixels[static_cast<size_t>(y) * frame.stride + x];
+    return Color4(static_cast<uint8_t>(p >> 16), static_cast<uint8_t>(p >> 8), static_cast<uint8_t>(p), 255);
+}
+
+const RasterPicture* SoftwareRenderer::pictureOf(Texture* texture) {
+    auto it = pictures.find(texture->getSerial());
+    if (it == pictures.end()) {
+        RasterPicture picture = decodePicture(texture->getPath());
+        if (picture.pixels.empty()) {
+            // The file passed the cache's header check but does not decode: missing, once, not retried.
+            reportMissingAsset(texture->getPath());
+        }
+        it = pictures.emplace(texture->getSerial(), KeptPicture{std::move(picture), 0}).first;
+    }
+    it->second.lastUsed = frameNumber();
+    return it->second.picture.pixels.empty() ? nullptr : &it->second.picture;
+}
+
+void SoftwareRenderer::decodeAhead() {
+    Scene* scene = Director::shared().getRunningScene();
+    if (!scene) return;
+    TextureCollector collector;
+    scene->visit(collector, Affine::identity());
+    std::vector<Texture*> wanted;
+    std::unordered_set<uint64_t> seen;
+    for (Texture* texture : collector.textures)
+        if (!pictures.count(texture->getSerial()) && seen.insert(texture->getSerial()).second)
+            wanted.push_back(texture);
+    if (wanted.size() < 2) return;  // one picture decodes as fast where it is drawn
+    std::vector<RasterPicture> decoded(wanted.size());
+    std::atomic<size_t> next{0};
+    auto work = [&] {
+        for (size_t i; (i = next++) < wanted.size();) decoded[i] = decodePicture(wanted[i]->getPath());
+    };
+    const size_t helpers =
+        std::min<size_t>(std::max(1u, std::thread::hardware_concurrency()), wanted.size()) - 1;
+    std::vector<std::thread> threads;
+    for (size_t i = 0; i < helpers; ++i) threads.emplace_back(work);
+    work();
+    for (std::thread& thread : threads) thread.join();
+    // A file that did not decode is left to the draw, which reports it.
+    for (size_t i = 0; i < wanted.size(); ++i)
+        if (!decoded[i].pixels.empty())
+            pictures.emplace(wanted[i]->getSerial(), KeptPicture{std::move(decoded[i]), frameNumber()});
+}
+
+void SoftwareRenderer::forgetPicture(uint64_t serial) {
+    pictures.erase(serial);
+}
+
+void SoftwareRenderer::forgetPicturesUnusedSince(uint64_t firstFrame) {
+    for (auto it = pictures.begin(); it != pictures.end();)
+        it = it->second.lastUsed < firstFrame ? pictures.erase(it) : std::next(it);
+}
+
+PixelRect SoftwareRenderer::clip() const {
+    const Raster& current = drawingOffscreen ? canvas : frame;
+    const PixelRect whole{0, 0, current.width, current.height};
+    return scissorOn ? intersect(scissor, whole) : whole;
+}
+
+void SoftwareRenderer::drawTexture(Texture* texture, const Rect& sourcePixels, bool rotated,
+                                   const Affine& transform, const Rect& quad, Color4 tint, bool flipX) {
+    if (!texture || tint.a == 0) return;
+    const RasterPicture* picture = pictureOf(texture);
+    if (!picture) return;
+    PixelPoint corners[4], texels[4];
+    quadToPixels(transform, quad, corners);
+    pictureCorners(sourcePixels, rotated, flipX, texels);
+    // An opaque picture over the whole frame (a scene's background) replaces the clear.
+    if (picture->opaque && tint.a == 255 && coversFrame(corners)) {
+        clearOwed = false;
+        // Nothing drawn after all (texels outside the picture): the frame is cleared as it was owed.
+        if (!drawPictureQuad(frame, *picture, corners, texels, tint, texture->isSmooth(), clip()))
+            std::fill(framePixels.begin(), framePixels.end(), clearColor);
+        return;
+    }
+    drawPictureQuad(target(), *picture, corners, texels, tint, texture->isSmooth(), clip());
+}
+
+void SoftwareRenderer::drawSolid(const Affine& transform, const Rect& quad, Color4 color) {
+    PixelPoint corners[4];
+    quadToPixels(transform, quad, corners);
+    if (color.a == 255 && coversFrame(corners)) clearOwed = false;
+    fillQuad(target(), corners, color, clip());
+}
+
+const RasterPicture* SoftwareRenderer::textPicture(const std::string& fontPath, int pixelSize,
+                                                   const std::string& text, Color4 color) {
+    TextKey key = textKey(fontPath, pixelSize, text, color);
+    if (const RasterPicture* known = texts.find(key)) return known;
+    SDL_Surface* glyphs = renderTextLine(fontPath, pixelSize, text, color);
+    if (!glyphs) return nullptr;
+    RasterPicture picture = premultiplied(glyphs, false);
+    SDL_FreeSurface(glyphs);
+    return texts.insert(key, std::move(picture));
+}
+
+void SoftwareRenderer::drawText(const std::string& fontPath, float fontSize, const TextLayout& layout,
+                                HAlign hAlign, VAlign vAlign, const Affine& transform, const Rect& box,
+                                Color4 color) {
+    if (!layout.fontFound || layout.lines.empty() || color.a == 0 || fontSize <= 0) return;
+    const int pixelSize = textPixelSize(fontSize);
+    const float pointsPerPixel = fontSize / pixelSize;
+    for (size_t i = 0; i < layout.lines.size(); ++i) {
+        const RasterPicture* picture = textPicture(fontPath, pixelSize, layout.lines[i].text, color);
+        if (!picture) continue;
+        const TextLinePlace place =
+            placeTextLine(layout, i, picture->width, picture->height, pointsPerPixel, hAlign, vAlign, box);
+        PixelPoint corners[4];
+        quadToPixels(transform, place.quad, corners);
+        drawPictureQuad(target(), *picture, corners, place.texels, Color4(255, 255, 255, color.a), true,
+                        clip());
+    }
+}
+
+void SoftwareRenderer::beginOffscreen() {
+    settleClear();
+    if (canvas.width != frame.width || canvas.height != frame.height) {
+        canvasPixels.assign(framePixels.size(), 0xff000000u);
+        canvas = {canvasPixels.data(), frame.width, frame.height, frame.width};
+    } else {
+        std::fill(canvasPixels.begin(), canvasPixels.end(), 0xff000000u);
+    }
+    drawingOffscreen = true;
+}
+
+void SoftwareRenderer::endOffscreen() {
+    drawingOffscreen = false;
+}
+
+void SoftwareRenderer::compositeOffscreen(const Rect& designRect, uint8_t opacity) {
+    if (canvasPixels.empty()) return;
+    settleClear();
+    compositeArea(frame, canvas, designRectToPixels(designRect), opacity, clip());
+}
+
+}  // namespace zen::sdl

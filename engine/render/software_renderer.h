@@ -1,0 +1,83 @@
+// The software renderer: the node tree drawn by the CPU into memory (headless screenshots, tests,
+// benchmarks, and windows without an accelerated renderer).
+#pragma once
+
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/render/lru_cache.h"
+#include "engine/render/raster.h"
+#include "engine/render/sdl_renderer.h"
+
+struct SDL_Surface;
+struct SDL_Window;
+
+namespace zen::sdl {
+
+/// Draws into a 32-bit frame with its own scanline code (see raster.h); a window, when given, is
+/// shown each frame at endFrame and the frame follows the window's size.
+class SoftwareRenderer : public SdlRenderer {
+  public:
+    /// An offscreen frame of `width` x `height` pixels.
+    SoftwareRenderer(int width, int height);
+    /// Draws for `window`, shown through its surface; null when the window has no surface.
+    static std::unique_ptr<SdlRenderer> createForWindow(SDL_Window* window);
+    ~SoftwareRenderer() override;
+
+    void beginFrame(Color4 clear) override;
+    void endFrame() override;
+    void drawTexture(Texture* texture, const Rect& sourcePixels, bool rotated, const Affine& transform,
+                     const Rect& quad, Color4 tint, bool flipX) override;
+    void drawSolid(const Affine& transform, const Rect& quad, Color4 color) override;
+    void drawText(const std::string& fontPath, float fontSize, const TextLayout& layout, HAlign hAlign,
+                  VAlign vAlign, const Affine& transform, const Rect& box, Color4 color) override;
+    void beginOffscreen() override;
+    void endOffscreen() override;
+    void compositeOffscreen(const Rect& designRect, uint8_t opacity) override;
+
+    bool savePng(const std::string& path) override;
+    /// The window's size when there is a window (the frame follows it at the next beginFrame).
+    int outputWidth() const override;
+    int outputHeight() const override;
+    Color4 readPixel(int x, int y) override;
+    size_t cachedTextCount() const override { return texts.size(); }
+    size_t cachedPictureCount() const override { return pictures.size(); }
+
+  private:
+    struct KeptPicture {
+        RasterPicture picture;  // empty: the file did not decode
+        uint64_t lastUsed = 0;  // frame number
+    };
+    void forgetPicture(uint64_t serial) override;
+    void forgetPicturesUnusedSince(uint64_t frame) override;
+    /// Decodes, side by side on several threads, the pictures the running scene is about to draw that
+    /// are not kept yet (a new scene's first frame would otherwise decode its sheets one by one).
+    void decodeAhead();
+    /// Clears the frame now if beginFrame's clear is still owed.
+    void settleClear();
+    /// True when drawing these corners with an opaque source fills every pixel of the frame.
+    bool coversFrame(const PixelPoint corners[4]) const;
+    void resize(int width, int height);
+    /// The picture of a texture (loaded on first use), or null when its file does not decode.
+    const RasterPicture* pictureOf(Texture* texture);
+    const RasterPicture* textPicture(const std::string& fontPath, int pixelSize, const std::string& text,
+                                     Color4 color);
+    /// The clip of the current target: the scissor (when set) within the target.
+    PixelRect clip() const;
+    /// The current target, with any owed clear of the frame done first.
+    Raster& target();
+
+    SDL_Window* window = nullptr;
+    std::vector<uint32_t> framePixels, canvasPixels;
+    Raster frame, canvas;
+    bool drawingOffscreen = false;
+    // The frame's clear waits for the first draw: one that covers the frame with opaque pixels makes
+    // it needless.
+    bool clearOwed = false;
+    uint32_t clearColor = 0xff000000u;
+    std::unordered_map<uint64_t, KeptPicture> pictures;  // by texture serial
+    LruCache<TextKey, RasterPicture, TextKeyHash> texts;
+};
+
+}  // namespace zen::sdl

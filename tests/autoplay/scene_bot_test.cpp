@@ -1,0 +1,150 @@
+// The bot base: a bot sees what is drawn only a reaction time late, and its gestures are paced and
+// take real time.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <vector>
+
+#include "autoplay/AutoPlay.h"
+#include "autoplay/SceneBot.h"
+#include "engine/director.h"
+#include "engine/scene.h"
+#include "engine/sprite.h"
+#include "support/engine_harness.h"
+
+namespace {
+
+const char* const kPicture = "game/gameBg_1.png";
+
+// Taps as soon as it sees the picture; or, eager, asks for a gesture every time it may.
+class ProbeBot : public SceneBot {
+  public:
+    bool eager = false;
+    Gesture gesture = Gesture::tap(zen::Vec2(10, 10));
+    double firstSeenAt = -1;
+
+    bool canPlay(zen::Scene*) const override { return true; }
+
+  protected:
+    void perceive(const Sight& sight) override {
+        if (firstSeenAt < 0 && sight.showsFile(kPicture)) firstSeenAt = sight.time;
+    }
+    Gesture decide() override { return eager || firstSeenAt >= 0 ? gesture : Gesture(); }
+};
+
+class SceneBotTest : public EngineHarness {
+  protected:
+    void SetUp() override {
+        EngineHarness::SetUp();
+        zen::Scene* scene = zen::Scene::create();
+        picture = zen::Sprite::createWithFile(kPicture);
+        ASSERT_NE(picture, nullptr);
+        picture->setVisible(false);
+        scene->addChild(picture);
+        zen::Director::shared().replaceScene(scene);
+        runFrames(2);
+    }
+    /// Runs frames, the bot's touches delivered before each; returns each touch with its game time.
+    std::vector<std::pair<double, BotTouch>> play(ProbeBot& bot, int frames) {
+        std::vector<std::pair<double, BotTouch>> touches;
+        for (int i = 0; i < frames; ++i) {
+            const std::vector<BotTouch> now = bot.touchesFor(runningScene());
+            for (const BotTouch& touch : now)
+                touches.push_back({zen::Director::shared().getTotalTime(), touch});
+            AutoPlay::deliver(now);
+            runFrames(1);
+        }
+        return touches;
+    }
+    zen::Sprite* picture = nullptr;
+};
+
+class ReactionTest : public SceneBotTest, public ::testing::WithParamInterface<float> {};
+
+TEST_P(ReactionTest, NothingIsTouchedBeforeTheReactionTimeHasPassed) {
+    const float reaction = GetParam();
+    ProbeBot bot;
+    bot.setReactionTime(reaction);
+    play(bot, 10);
+    const double shownAt = zen::Director::shared().getTotalTime();
+    picture->setVisible(true);
+    runFrames(1);
+    const std::vector<std::pair<double, BotTouch>> touches = play(bot, 60);
+    ASSERT_FALSE(touches.empty());
+    EXPECT_EQ(touches.front().second.phase, zen::TouchPhase::BEGAN);
+    // Drawn in the frame after it was shown; acted on a reaction time later, not a frame sooner.
+    EXPECT_GE(touches.front().first, shownAt + reaction + 0.02 - 1e-6);
+    EXPECT_LE(touches.front().first, shownAt + reaction + 0.02 + 0.02 + 1e-6);
+}
+
+INSTANTIATE_TEST_SUITE_P(Reactions, ReactionTest, ::testing::Values(0.0f, 0.15f, 0.25f, 0.6f));
+
+TEST_F(SceneBotTest, GesturesStartAtLeastAGapApartAndTakeTheirTime) {
+    ProbeBot bot;
+    bot.eager = true;
+    bot.gesture = Gesture::swipe(zen::Vec2(100, 100), zen::Vec2(200, 100), 0.06f);
+    const std::vector<std::pair<double, BotTouch>> touches = play(bot, 50);
+    std::vector<double> downs, ups;
+    for (const auto& [time, touch] : touches) {
+        if (touch.phase == zen::TouchPhase::BEGAN) downs.push_back(time);
+        if (touch.phase == zen::TouchPhase::ENDED) {
+            ups.push_back(time);
+            EXPECT_EQ(touch.point, zen::Vec2(200, 100));
+        }
+    }
+    ASSERT_GE(downs.size(), 5u);
+    ASSERT_EQ(ups.size(), downs.size());
+    for (size_t i = 0; i < downs.size(); ++i) {
+        EXPECT_NEAR(ups[i] - downs[i], 0.06, 1e-6);
+        if (i > 0) {
+            EXPECT_GE(downs[i] - downs[i - 1], SceneBot::GESTURE_GAP - 1e-6);
+        }
+    }
+}
+
+TEST_F(SceneBotTest, AThreeFingerGestureUsesThreeFingersAtOnce) {
+    ProbeBot bot;
+    bot.eager = true;
+    bot.gesture =
+        Gesture::together({Gesture::drag({{50, 50}, {100, 50}, {100, 100}}, 0.2f),
+                           Gesture::hold(zen::Vec2(300, 200), 0.1f), Gesture::tap(zen::Vec2(400, 40))});
+    const std::vector<std::pair<double, BotTouch>> touches = play(bot, 11);
+    std::map<int, std::vector<std::pair<double, BotTouch>>> byFinger;
+    for (const auto& entry : touches) byFinger[entry.second.id].push_back(entry);
+    ASSERT_EQ(byFinger.size(), 3u);
+    for (auto& [id, events] : byFinger) {
+        EXPECT_EQ(events.front().second.phase, zen::TouchPhase::BEGAN) << id;
+        EXPECT_EQ(events.front().first, touches.front().first) << id;
+        EXPECT_EQ(events.back().second.phase, zen::TouchPhase::ENDED) << id;
+    }
+    const auto& drag = byFinger[SceneBot::FIRST_FINGER];
+    EXPECT_NEAR(drag.back().first - drag.front().first, 0.2, 1e-6);
+    EXPECT_EQ(drag.back().second.point, zen::Vec2(100, 100));
+    // Halfway along the bent path the finger is at its corner.
+    EXPECT_EQ(drag[5].second.point, zen::Vec2(100, 50));
+    const auto& tap = byFinger[SceneBot::FIRST_FINGER + 2];
+    EXPECT_NEAR(tap.back().first - tap.front().first, 0.04, 1e-6);
+}
+
+TEST_F(SceneBotTest, ASightHoldsOnlyWhatIsVisibleWhereItIsDrawn) {
+    zen::Node* holder = zen::Node::create();
+    holder->setPosition(100, 50);
+    holder->setScale(0.5f);
+    runningScene()->addChild(holder);
+    zen::Sprite* inner = zen::Sprite::createWithFile(kPicture);
+    inner->setPosition(20, 10);
+    holder->addChild(inner);
+    Sight sight = Sight::of(runningScene(), 1);
+    ASSERT_EQ(sight.sprites.size(), 1u);
+    EXPECT_EQ(sight.sprites[0].id, inner);
+    EXPECT_EQ(sight.sprites[0].file, kPicture);
+    EXPECT_EQ(sight.sprites[0].position, zen::Vec2(110, 55));
+    EXPECT_EQ(sight.sprites[0].size, zen::Size(240, 160));
+    holder->setVisible(false);
+    picture->setVisible(true);
+    sight = Sight::of(runningScene(), 2);
+    ASSERT_EQ(sight.sprites.size(), 1u);
+    EXPECT_EQ(sight.sprites[0].id, picture);
+}
+
+}  // namespace
