@@ -24,13 +24,16 @@ void BM_CountEngineUpdate(benchmark::State& state) {
     zen::Director::shared().reset();
 }
 
-void BM_CountGameFrame(benchmark::State& state, const std::string& name) {
+// With the bot (its decision counted), or the game's frame alone with the bot's hands off.
+void BM_CountGameFrame(benchmark::State& state, const std::string& name, bool withBot) {
     bench::AppRun run;
     run.open();
     if (!run.startPlaying(name, 3)) {
         state.SkipWithError(("cannot play " + name).c_str());
-    } else {
+    } else if (withBot) {
         for (auto _ : state) zorvantCountedOperation([&run] { run.playFrame(); });
+    } else {
+        for (auto _ : state) zorvantCountedOperation([&run] { run.runFrames(1); });
     }
     run.close();
 }
@@ -57,7 +60,10 @@ void BM_CountSaveData(benchmark::State& state) {
 const bool registered = [] {
     benchmark::RegisterBenchmark("Count/EngineUpdate", BM_CountEngineUpdate)->Iterations(20);
     bench::forEveryGame("instruction counts", [](const std::string& name) {
-        benchmark::RegisterBenchmark(("Count/GameFrame/" + name).c_str(), BM_CountGameFrame, name)
+        benchmark::RegisterBenchmark(("Count/GameFrame/" + name).c_str(), BM_CountGameFrame, name, true)
+            ->Iterations(50);
+        benchmark::RegisterBenchmark(("Count/GameFrameWithoutBot/" + name).c_str(), BM_CountGameFrame, name,
+                                     false)
             ->Iterations(50);
     });
     for (const std::string& name : bench::realSceneNames())
