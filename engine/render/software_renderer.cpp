@@ -208,7 +208,11 @@ void SoftwareRenderer::decodeAhead() {
     const size_t helpers =
         std::min<size_t>(std::max(1u, std::thread::hardware_concurrency()), wanted.size()) - 1;
     std::vector<std::thread> threads;
-    for (size_t i = 0; i < helpers; ++i) threads.emplace_back(work);
+    for (size_t i = 0; i < helpers; ++i)
+        threads.emplace_back([&work] {
+            work();
+            SDL_TLSCleanup();  // SDL keeps an error message per thread that set one
+        });
     work();
     for (std::thread& thread : threads) thread.join();
     // A file that did not decode is left to the draw, which reports it.
