@@ -188,19 +188,50 @@ struct QuadFrame {
         rowFirst = std::max(clip.y, floorToInt(std::max(top, -1.0f)));
         rowEnd = std::min(clip.y + clip.h, floorToInt(std::min(bottom, 1e7f)) + 1);
         valid = rowFirst < rowEnd;
+        // Upright quads (the common case): one coordinate moves along x only, the other along y only,
+        // so the span's ends are the same on every row and a row is simply in or out.
+        if (sy == 0 && std::fabs(tx) < 1e-12f) {
+            uprightSpan(s0, sx, t0, ty);
+        } else if (ty == 0 && std::fabs(sx) < 1e-12f) {
+            uprightSpan(t0, tx, s0, sy);
+        }
     }
 
     // The pixels of row `y` whose centres lie inside, within [clipFirst, clipEnd).
     bool span(int y, int clipFirst, int clipEnd, int& first, int& end) const {
+        if (upright) {
+            const float inRow = rowTerm0 + rowTermY * (y + 0.5f);
+            if (!(inRow >= 0 && inRow < 1)) return false;
+            first = std::max(clipFirst, spanFirst);
+            end = std::min(clipEnd, spanEnd);
+            return first < end;
+        }
         const float yc = y + 0.5f;
         float lo = -1e30f, hi = 1e30f;
         if (!narrow(s0 + sy * yc, sx, lo, hi) || !narrow(t0 + ty * yc, tx, lo, hi)) return false;
-        first = std::max(clipFirst, static_cast<int>(std::ceil(std::max(lo, -1e9f) - 0.5f)));
-        end = std::min(clipEnd, static_cast<int>(std::ceil(std::min(hi, 1e9f) - 0.5f)));
+        first = std::max(clipFirst, pixelAtOrAfter(lo));
+        end = std::min(clipEnd, pixelAtOrAfter(hi));
         return first < end;
     }
 
   private:
+    bool upright = false;
+    int spanFirst = 0, spanEnd = 0;  // when upright
+    float rowTerm0 = 0, rowTermY = 0;
+
+    // `along` = along0 + alongX * x picks the columns; `row` = row0 + rowY * y the rows.
+    void uprightSpan(float along0, float alongX, float row0, float rowY) {
+        float lo = -1e30f, hi = 1e30f;
+        upright = true;
+        if (!narrow(along0, alongX, lo, hi)) lo = hi = 0;  // no column is inside
+        spanFirst = pixelAtOrAfter(lo), spanEnd = pixelAtOrAfter(hi);
+        rowTerm0 = row0, rowTermY = rowY;
+    }
+
+    // The first pixel whose centre is at or after x (x held within +-1e9).
+    static int pixelAtOrAfter(float x) {
+        return static_cast<int>(std::ceil(std::min(std::max(x, -1e9f), 1e9f) - 0.5f));
+    }
     // Restricts [lo, hi) to the x where 0 <= f0 + fd * x < 1.
     static bool narrow(float f0, float fd, float& lo, float& hi) {
         if (std::fabs(fd) < 1e-12f) return f0 >= 0 && f0 < 1;
