@@ -310,11 +310,14 @@ void drawRows(Raster& target, const RasterPicture& picture, const QuadFrame& q, 
                 const int v0 = clampTo(iv, m.minV, m.endV), v1 = clampTo(iv + 1, m.minV, m.endV);
                 const uint32_t* r0 = texels + static_cast<size_t>(v0) * width;
                 const uint32_t* r1 = texels + static_cast<size_t>(v1) * width;
-                s = bilinear(r0[u0], r0[u1], r1[u0], r1[u1], wu, wv);
+                const uint32_t p00 = r0[u0], p01 = r0[u1], p10 = r1[u0], p11 = r1[u1];
+                if ((p00 | p01 | p10 | p11) == 0) continue;  // the clear margin of a turned sprite
+                s = bilinear(p00, p01, p10, p11, wu, wv);
             } else {
                 s = texels[static_cast<size_t>(clampTo(iv, m.minV, m.endV)) * width +
                            clampTo(iu, m.minU, m.endU)];
             }
+            if (s == 0) continue;
             if (kTinted) s = tint.apply(s);
             row[x] = over(row[x], s);
         }
