@@ -5,6 +5,7 @@
 #include "TextureManager.h"
 #include "engine/director.h"
 #include "engine/scene.h"
+#include "engine/sprite.h"
 #include "view/ConfirmDiag.h"
 #include "view/data/Lang.h"
 
@@ -39,6 +40,13 @@ void BaseLayer::onBackKey() {
     // A second press only closes the question: the show above is ignored while the dialog slides
     // out, and a callback left behind on a hidden dialog would outlive this layer.
     if (!wasShown) diag->setConfirmCallBack(this, static_cast<ConfirmDiag::CallBack>(&BaseLayer::doExit));
+}
+
+void BaseLayer::addBackground(const char* file) {
+    if (zen::Sprite* bg = zen::Sprite::createWithFile(file)) {
+        bg->setPosition(winSize.width / 2, winSize.height / 2);
+        addChild(bg, -1);
+    }
 }
 
 void BaseLayer::doExit() {

@@ -28,5 +28,8 @@ class BaseLayer : public zen::Layer {
     zen::Size getWinSize() const { return winSize; }
 
   protected:
+    /// The picture file at the window's centre, under everything else (nothing when it is missing).
+    void addBackground(const char* file);
+
     zen::Size winSize;
 };

@@ -31,6 +31,9 @@ struct TextLine {
     std::string text;
     /// Width of the line in points.
     float width = 0;
+    /// Width of the blanks the line begins with (a paragraph's indentation), points; a centred line
+    /// is centred on what follows them.
+    float indent = 0;
 };
 
 /// Text measured with a real font: line boxes in points. Line height comes from the font.

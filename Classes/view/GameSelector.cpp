@@ -151,10 +151,8 @@ void GameSelector::touchEnded(zen::Touch* touch) {
         for (CheckPoint* tile : *checkPoints) {
             if (!onTouch(tile, touch)) continue;
             const int id = tile->getCheckPointId();
-            if (id <= kLastGame && id == selectedId && tile->isOpened()) {
-                toCheckPoint(id);
-                return;
-            }
+            // A game that cannot start leaves the selector as it was, arrows included.
+            if (id <= kLastGame && id == selectedId && tile->isOpened() && toCheckPoint(id)) return;
             break;
         }
     } else {
@@ -182,10 +180,11 @@ zen::Scene* GameSelector::createGameScene(int id) {
     return game->createScene();
 }
 
-void GameSelector::toCheckPoint(int id) {
+bool GameSelector::toCheckPoint(int id) {
     zen::Scene* scene = createGameScene(id);
-    if (!scene) return;
+    if (!scene) return false;
     zen::Director::shared().replaceScene(zen::CrossFadeTransition::create(kLeaveSeconds, scene));
+    return true;
 }
 
 void GameSelector::loadRes(int id) {
@@ -198,8 +197,24 @@ void GameSelector::releaseAllRes() {
         for (const char* sheet : game.sheets) zen::FrameCache::shared().unloadSheet(sheet);
 }
 
-void GameSelector::startTask(float delay, void (GameSelector::*step)()) {
+void GameSelector::startTask(float delay, Step step) {
     Task::create(this, delay, zen::Call::create(this, static_cast<zen::CallSelector>(step)))->start();
+}
+
+bool GameSelector::waitForDiag(Step step) {
+    if (!ConfirmDiag::sharedDiag()->isShown()) return false;
+    afterDiag.push_back(step);
+    schedule(ZEN_TIMER(GameSelector::doAfterDiag));
+    return true;
+}
+
+void GameSelector::doAfterDiag(float) {
+    if (ConfirmDiag::sharedDiag()->isShown()) return;
+    unschedule(ZEN_TIMER(GameSelector::doAfterDiag));
+    std::vector<Step> due;
+    due.swap(afterDiag);
+    // The first may put the dialog up again; the others then wait for it in turn.
+    for (Step step : due) (this->*step)();
 }
 
 void GameSelector::onEntryTransitionFinished() {
@@ -219,14 +234,12 @@ void GameSelector::onExitTransitionStarted() {
 }
 
 void GameSelector::showPassHint() {
-    if (leaving) return;
+    if (leaving || waitForDiag(&GameSelector::showPassHint)) return;
     GameInfo* store = info();
-    ConfirmDiag* diag = ConfirmDiag::sharedDiag();
     const int level = store->getGameLevel();
-    const auto chainOpenedNotice = [&] {
-        if (store->isShowOpenChristmasHint())
-            diag->setConfirmCallBack(this, ZEN_CALL(GameSelector::showOpenChristmasHint));
-    };
+    // The opened stage's notice follows however this text is closed (its button or the back key).
+    bool openedNoticeFollows = false;
+    const auto chainOpenedNotice = [&] { openedNoticeFollows = store->isShowOpenChristmasHint(); };
     int index = 0;
     if (level == 5) {
         if (store->isPassAll()) {
@@ -242,7 +255,8 @@ void GameSelector::showPassHint() {
     } else {
         index = std::max(level - 2, 0);
     }
-    diag->show(Lang::r_l_pass_level_hint[index], false, 16);
+    ConfirmDiag::sharedDiag()->show(Lang::r_l_pass_level_hint[index], false, 16);
+    if (openedNoticeFollows) waitForDiag(&GameSelector::showOpenChristmasHint);
     store->setShowPassHint(false);
     store->saveData();
 }
@@ -252,13 +266,12 @@ void GameSelector::showAddChristmasHint() {
 }
 
 void GameSelector::doAddChristmasHint() {
-    if (leaving) return;
+    if (leaving || waitForDiag(&GameSelector::showAddChristmasHint)) return;
     GameInfo* store = info();
-    ConfirmDiag* diag = ConfirmDiag::sharedDiag();
-    diag->show(Lang::r_l_add_chistmas, false, 16);
+    ConfirmDiag::sharedDiag()->show(Lang::r_l_add_chistmas, false, 16);
     if (store->getShowAddChristmasHint() == 3) {
-        // The notice of the opened stage follows when this one is closed.
-        diag->setConfirmCallBack(this, ZEN_CALL(GameSelector::showOpenChristmasHint));
+        // The notice of the opened stage follows when this one is closed, whichever way.
+        waitForDiag(&GameSelector::showOpenChristmasHint);
     } else {
         store->setShowAddChristmasHint(2);
         store->saveData();
@@ -270,7 +283,7 @@ void GameSelector::showOpenChristmasHint() {
 }
 
 void GameSelector::doOpenChristmasHint() {
-    if (leaving) return;
+    if (leaving || waitForDiag(&GameSelector::showOpenChristmasHint)) return;
     GameInfo* store = info();
     ConfirmDiag::sharedDiag()->show(Lang::r_l_open_chistmas, false, 16);
     store->setShowOpenChristmasHint(false);
@@ -279,7 +292,7 @@ void GameSelector::doOpenChristmasHint() {
 }
 
 void GameSelector::showRevalueHint() {
-    if (leaving) return;
+    if (leaving || waitForDiag(&GameSelector::showRevalueHint)) return;
     GameInfo* store = info();
     if (store->getCheckPoint() != 2) return;
     const int level = store->getGameLevel();

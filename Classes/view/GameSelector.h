@@ -2,6 +2,8 @@
 // of the chosen game.
 #pragma once
 
+#include <vector>
+
 #include "engine/containers.h"
 #include "engine/geometry.h"
 #include "view/PagedView.h"
@@ -28,8 +30,8 @@ class GameSelector : public PagedView {
     void onBtnShop(void* data);
     /// The touch lies on the tile's picture.
     bool onTouch(CheckPoint* tile, zen::Touch* touch);
-    /// Starts game `id` when its scene exists.
-    void toCheckPoint(int id);
+    /// Starts game `id` when its scene exists; false (nothing changes) when it cannot start.
+    bool toCheckPoint(int id);
     /// Adds the extra sprite sheets game `id` needs.
     static void loadRes(int id);
     /// Drops the extra sheets of every game.
@@ -59,11 +61,18 @@ class GameSelector : public PagedView {
     int getSelectedId() const { return selectedId; }
 
   private:
-    void startTask(float delay, void (GameSelector::*step)());
+    using Step = void (GameSelector::*)();
+    void startTask(float delay, Step step);
     void touchEnded(zen::Touch* touch);
+    /// True (and `step` runs again once the confirm dialog has gone) while the dialog is up: a notice
+    /// never takes over a question or notice already on screen, and stays due until it has shown.
+    bool waitForDiag(Step step);
+    /// Runs the steps waiting for the dialog once it is free (every frame while some wait).
+    void doAfterDiag(float dt);
 
     zen::ObjectArray<CheckPoint>* checkPoints = nullptr;  // retained
     int selectedId = -1;
+    std::vector<Step> afterDiag;  // notices waiting for the confirm dialog, in order
     // Set once the scene starts leaving: notices still on their way are dropped with it.
     bool leaving = false;
 };

@@ -7,7 +7,19 @@
 namespace zen {
 class Action;
 class Node;
+class Sprite;
 }  // namespace zen
+
+/// The gesture a teaching hint shows beside its text: a drawn finger doing it, animated.
+/// GESTURE_OF_GAME picks the one of the game being played (the current check point).
+enum HINT_GESTURE {
+    GESTURE_OF_GAME = -1,
+    GESTURE_NONE,
+    GESTURE_SWIPE,
+    GESTURE_HOLD,
+    GESTURE_TAP,
+    GESTURE_DRAG
+};
 
 class HintDiag : public ModalDiag {
   public:
@@ -16,9 +28,15 @@ class HintDiag : public ModalDiag {
     bool init() override;
     ~HintDiag() override;
 
-    /// Shows the text; after the dialog is dismissed, `action` runs on `node` (both retained until
-    /// then; either may be null for no follow-up). Ignored while shown.
-    void show(const char* text, zen::Node* node, zen::Action* action);
+    /// Shows the text with `gesture` beside it; after the dialog is dismissed, `action` runs on `node`
+    /// (both retained until then; either may be null for no follow-up). Ignored while shown.
+    void show(const char* text, zen::Node* node, zen::Action* action, HINT_GESTURE gesture = GESTURE_OF_GAME);
+    /// The gesture game `checkPoint` (1..7) asks for; GESTURE_NONE for any other.
+    static HINT_GESTURE gestureOfGame(int checkPoint);
+    /// The gesture on screen while shown (GESTURE_NONE when none).
+    HINT_GESTURE getGesture() const { return gesture; }
+    /// The animated finger (a child; null when its picture is missing).
+    zen::Sprite* getFinger() const { return finger; }
     /// Slides out; the follow-up runs on the frame after the dialog has gone.
     void hide();
     bool isShow() const { return shown; }
@@ -31,9 +49,17 @@ class HintDiag : public ModalDiag {
   private:
     /// End of the slide-out: hands the follow-up to the node, then leaves the scene.
     void doRemove();
+    /// The plate with the finger and its touch ring, at the panel's right edge.
+    void initGesture(const zen::Rect& panel);
+    /// Starts the finger's loop for `shown` (hides the plate for GESTURE_NONE).
+    void playGesture(HINT_GESTURE shown);
 
     zen::Node* followNode = nullptr;      // retained while shown
     zen::Action* followAction = nullptr;  // retained while shown
+    zen::Node* gesturePlate = nullptr;    // child
+    zen::Sprite* finger = nullptr;        // child of the plate
+    zen::Sprite* ring = nullptr;          // child of the plate
+    HINT_GESTURE gesture = GESTURE_NONE;
 
     static HintDiag* instance;
 };

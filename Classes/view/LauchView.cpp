@@ -18,6 +18,9 @@ const char* const kSharedSheets[] = {
     "game/level32.plist", "game/ui.plist",      "game/ui2.plist",     "game/ui3.plist",
 };
 
+// The card sits a little above the centre: its mark above the credit's line, which stays centred.
+constexpr float kCardRise = 22;
+
 }  // namespace
 
 zen::Scene* LauchView::createScene() {
@@ -37,6 +40,13 @@ bool LauchView::init() {
 }
 
 void LauchView::onThankFinish(float) {
+    // The studio's card with its mark; the credit's line is written on it and both fade in together.
+    if (zen::Sprite* card = zen::Sprite::createWithFile("game/studio_card.png")) {
+        card->setPosition(winSize.width / 2, winSize.height / 2 + kCardRise);
+        card->setOpacity(0);
+        addChild(card);
+        card->runAction(zen::FadeIn::create(0.2f));
+    }
     zen::Label* credit = zen::Label::create("Quillmore Studio", "fonts/hylxtj.ttf", 24);
     credit->setPosition(winSize.width / 2, winSize.height / 2);
     credit->setOpacity(0);

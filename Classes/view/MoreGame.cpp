@@ -18,6 +18,8 @@ MoreGame* MoreGame::create() {
 
 bool MoreGame::init() {
     if (!BaseLayer::init()) return false;
+    // The text stands on the panel drawn into this picture.
+    addBackground("game/info_bg.png");
     const float w = winSize.width, h = winSize.height;
     zen::Label* text = zen::Label::create(Lang::r_l_more_game, "fonts/hylxtj.ttf", 14,
                                           zen::Size(0.75f * w, h), zen::HAlign::CENTER, zen::VAlign::CENTER);

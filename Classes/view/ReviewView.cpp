@@ -19,6 +19,8 @@ ReviewView* ReviewView::create() {
 
 bool ReviewView::init() {
     if (!BaseLayer::init()) return false;
+    // The text stands on the panel drawn into this picture.
+    addBackground("game/info_bg.png");
     const float w = winSize.width, h = winSize.height;
     zen::Label* text =
         zen::Label::create(Lang::r_l_menu_review_desp, "fonts/hylxtj.ttf", 16,

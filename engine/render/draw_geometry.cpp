@@ -59,9 +59,11 @@ TextLinePlace placeTextLine(const TextLayout& layout, size_t index, int pictureW
                       : vAlign == VAlign::BOTTOM ? box.minY() + blockHeight
                                                  : box.midY() + blockHeight / 2;
     const float lineTop = top - index * layout.lineHeight;
+    // A centred line is centred on its visible text: its indentation hangs out to the left.
+    const float indent = index < layout.lines.size() ? layout.lines[index].indent : 0;
     const float left = hAlign == HAlign::LEFT    ? box.minX()
                        : hAlign == HAlign::RIGHT ? box.maxX() - size.width
-                                                 : box.midX() - size.width / 2;
+                                                 : box.midX() - (size.width + indent) / 2;
     const float bottom = lineTop - (layout.lineHeight + size.height) / 2;
     return {Rect(left, bottom, size.width, size.height), {{0, h}, {w, h}, {w, 0}, {0, 0}}};
 }

@@ -139,7 +139,10 @@ class LineBreaker {
     }
 
     void finishLine() {
-        layout.lines.push_back({line, measure(line)});
+        const size_t blanks = line.find_first_not_of(' ');
+        const float width = measure(line);
+        layout.lines.push_back(
+            {line, width, blanks == std::string::npos ? width : measure(line.substr(0, blanks))});
         line.clear();
     }
 

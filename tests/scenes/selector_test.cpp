@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "AppShell.h"
+#include "GameTable.h"
 #include "TextureManager.h"
 #include "common/Button.h"
 #include "engine/host/host_hooks.h"
@@ -315,11 +316,17 @@ TEST_F(SelectorTest, AnOpenGameWhoseSceneDoesNotExistIsNotStartable) {
         if (!GameSelector::hasGameScene(id)) missing = id;
     if (!missing) GTEST_SKIP() << "every game exists";
     enter({records::won(1, 1), records::won(2, 1), records::won(3, 1), records::won(4, 1)});
+    runSeconds(1);
+    ASSERT_TRUE(arrowShown(12));
     const zen::Vec2 at = tile(missing)->getPosition();
     tap(at.x, at.y);
     EXPECT_EQ(selector()->getSelectedId(), missing);
     EXPECT_FALSE(zen::Director::shared().isInTransition());
     EXPECT_EQ(audio().currentMusic(), "snd/pelvorinmenu.mp3");
+    // The tap faded the arrows out; the one leading on comes back as after any other tap.
+    runSeconds(1);
+    EXPECT_TRUE(arrowShown(12));
+    EXPECT_FALSE(arrow(13)->isVisible());
 }
 
 class SelectorStartTest : public SelectorTest {
@@ -406,16 +413,21 @@ TEST_F(SelectorTest, EntryDropsTheSheetsOfTheOtherGames) {
     prepareRecord({});
     boot();
     ASSERT_TRUE(zen::HostHooks::shared().runStartHandler("menu"));
-    GameSelector::loadRes(7);
-    ASSERT_TRUE(zen::FrameCache::shared().isSheetLoaded("game/level7.plist"));
+    // The extra sheets of every game that exists, loaded as a start from the selector loads them.
+    std::vector<const char*> extra;
+    for (const GameEntry& game : gameTable()) {
+        GameSelector::loadRes(game.id);
+        extra.insert(extra.end(), game.sheets.begin(), game.sheets.end());
+    }
+    ASSERT_FALSE(extra.empty());
+    for (const char* sheet : extra) ASSERT_TRUE(zen::FrameCache::shared().isSheetLoaded(sheet)) << sheet;
     runFrames(1);
     const zen::Vec2 start(267, 43);
     settle();
     tap(start.x, start.y);
     settle();
     ASSERT_EQ(sceneLayerType(), "GameSelector");
-    for (const char* sheet : {"game/level7.plist"})
-        EXPECT_FALSE(zen::FrameCache::shared().isSheetLoaded(sheet)) << sheet;
+    for (const char* sheet : extra) EXPECT_FALSE(zen::FrameCache::shared().isSheetLoaded(sheet)) << sheet;
     EXPECT_TRUE(zen::FrameCache::shared().isSheetLoaded("game/level1.plist"));
 }
 
@@ -564,21 +576,73 @@ TEST_F(SelectorTest, AReviewAlreadyRequestedIsNotRequestedAgain) {
     EXPECT_FALSE(diag()->isShown());
 }
 
-TEST_F(SelectorTest, WhenTwoNoticesAreDueTheFirstShowsAndTheSecondStillClearsItsFlag) {
+TEST_F(SelectorTest, WhenTwoNoticesAreDueTheSecondWaitsForTheFirst) {
     // Level 4 reached: the pass text (0.15 s) and the review request (0.1 s) are both due.
     enter({records::levelsPassed(3)}, [](GameInfo& info) { info.setCheckPoint(2); });
     runFrames(kReviewFrames);
     EXPECT_EQ(dialogText(), Lang::r_l_revalue);
-    runFrames(kPassHintFrames - kReviewFrames);
+    runFrames(kPassHintFrames - kReviewFrames + 5);
     EXPECT_EQ(dialogText(), Lang::r_l_revalue);
-    EXPECT_FALSE(store().isShowPassHint());
-    EXPECT_FALSE(savedGameInfo()["isShowPassHint"].asBool());
+    EXPECT_TRUE(savedGameInfo()["isShowPassHint"].asBool());
     EXPECT_TRUE(savedGameInfo()["isShowedSecond"].asBool());
-    // The pass text's callback replaced the review's: confirming opens no store page.
+    // The review keeps its own callback; the pass text shows once the review has gone.
     runSeconds(0.3f);
     const zen::Vec2 confirm = confirmButtonPoint();
     tap(confirm.x, confirm.y);
-    EXPECT_EQ(storeOpens(), 0);
+    EXPECT_EQ(storeOpens(), 1);
+    runSeconds(0.3f);
+    EXPECT_EQ(dialogText(), Lang::r_l_pass_level_hint[2]);
+    EXPECT_FALSE(savedGameInfo()["isShowPassHint"].asBool());
+}
+
+TEST_F(SelectorTest, TheExitQuestionAskedBeforeANoticeKeepsItsCallbackAndTheNoticeStaysDue) {
+    enter({records::levelsPassed(3)});  // level 4: the pass text, then the stage-opened notice
+    ASSERT_TRUE(store().isShowOpenChristmasHint());
+    back();
+    runFrames(kPassHintFrames + 10);
+    EXPECT_EQ(dialogText(), Lang::r_l_exit);
+    EXPECT_TRUE(savedGameInfo()["isShowPassHint"].asBool());
+    EXPECT_TRUE(savedGameInfo()["isShowChistmas"].asBool());
+    const zen::Vec2 confirm = confirmButtonPoint();
+    tap(confirm.x, confirm.y);
+    EXPECT_TRUE(zen::Director::shared().isEndRequested());
+    EXPECT_TRUE(savedGameInfo()["isShowPassHint"].asBool());
+}
+
+TEST_F(SelectorTest, ANoticeDueWhileTheExitQuestionIsUpShowsOnceItIsClosed) {
+    enter({records::levelsPassed(3)});  // level 4: the pass text, then the stage-opened notice
+    back();
+    runFrames(kPassHintFrames + 10);
+    EXPECT_EQ(dialogText(), Lang::r_l_exit);
+    const zen::Vec2 close = closeButtonPoint();
+    tap(close.x, close.y);
+    runSeconds(0.3f);
+    EXPECT_FALSE(zen::Director::shared().isEndRequested());
+    EXPECT_EQ(dialogText(), Lang::r_l_pass_level_hint[2]);
+    EXPECT_FALSE(savedGameInfo()["isShowPassHint"].asBool());
+}
+
+TEST_F(SelectorTest, ThePassTextClosedWithTheBackKeyIsStillFollowedByTheStageOpenedNotice) {
+    enter({records::levelsPassed(3)});  // level 4: the pass text, then the stage-opened notice
+    runFrames(kPassHintFrames);
+    ASSERT_EQ(dialogText(), Lang::r_l_pass_level_hint[2]);
+    runSeconds(0.3f);
+    back();
+    runSeconds(0.3f);
+    EXPECT_EQ(dialogText(), Lang::r_l_open_chistmas);
+    EXPECT_FALSE(savedGameInfo()["isShowChistmas"].asBool());
+}
+
+TEST_F(SelectorTest, TheStageAddedNoticeClosedWithTheBackKeyIsStillFollowedByTheOpenedOne) {
+    enter({records::stageAddedState(3), [](GameInfo& info) { info.setShowOpenChristmasHint(true); }});
+    runFrames(kAddNoticeFrames);
+    ASSERT_EQ(dialogText(), Lang::r_l_add_chistmas);
+    runSeconds(0.3f);
+    back();
+    runSeconds(0.3f);
+    EXPECT_EQ(dialogText(), Lang::r_l_open_chistmas);
+    EXPECT_EQ(savedGameInfo()["isShowAddChistmas"].asInt(), 2);
+    EXPECT_FALSE(savedGameInfo()["isShowChistmas"].asBool());
 }
 
 class SelectorChineseTest : public SelectorTest {
@@ -594,8 +658,14 @@ TEST_F(SelectorChineseTest, NoticesComeInChinese) {
     const zen::Vec2 close = closeButtonPoint();
     tap(close.x, close.y);
     runSeconds(0.3f);
-    EXPECT_FALSE(diag()->isShown());
     EXPECT_EQ(storeOpens(), 0);
+    // The pass text waited for the review request to close.
+    EXPECT_EQ(dialogText(), Lang::r_l_pass_level_hint[0]);
+    EXPECT_EQ(dialogText().rfind("恭喜您通过了第一级难度", 0), 0u);
+    runSeconds(0.3f);
+    closeOneButtonDialog();
+    runSeconds(0.3f);
+    EXPECT_FALSE(diag()->isShown());
     back();
     runSeconds(0.3f);
     EXPECT_EQ(dialogText(), "您是否要退出游戏？");

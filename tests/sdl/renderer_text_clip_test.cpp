@@ -47,6 +47,35 @@ TEST_P(TextAndClipDrawing, LabelTextIsDrawnInsideItsBoxAtEveryFrameSize) {
     }
 }
 
+TEST_P(TextAndClipDrawing, ACentredLineBeginningWithATabIsCentredOnItsVisibleText) {
+    // Two centred lines in one box: the indented one's ink lies where the plain one's does.
+    zen::Label* label = zen::Label::create("Zorvant\n\tZorvant", kFontName, 24, zen::Size(300, 100),
+                                           zen::HAlign::CENTER, zen::VAlign::CENTER);
+    label->setColor(kWhite);
+    label->setPosition(240, 160);
+    show(label);
+    // Left and right ends of the lit pixels in a pixel rectangle (-1, -1 when nothing is lit).
+    const auto inkSpan = [this](const SDL_Rect& area) {
+        int first = -1, last = -1;
+        for (int x = area.x; x < area.x + area.w; ++x)
+            for (int y = area.y; y < area.y + area.h; ++y)
+                if (isLit(pixel(x, y))) {
+                    if (first < 0) first = x;
+                    last = x;
+                    break;
+                }
+        return std::make_pair(first, last);
+    };
+    const SDL_Rect box = pixelsOf(label->getBoundingBox());
+    const SDL_Rect upper{box.x, box.y, box.w, box.h / 2}, lower{box.x, box.y + box.h / 2, box.w, box.h / 2};
+    const auto plain = inkSpan(upper), indented = inkSpan(lower);
+    ASSERT_GE(plain.first, 0);
+    ASSERT_GE(indented.first, 0);
+    EXPECT_NEAR(indented.first, plain.first, 2);
+    EXPECT_NEAR(indented.second, plain.second, 2);
+    EXPECT_NEAR((plain.first + plain.second) / 2.0, 480, 3);
+}
+
 TEST_P(TextAndClipDrawing, LinesAreAlignedInsideTheBox) {
     struct Case {
         zen::HAlign h;

@@ -117,6 +117,7 @@ def lane_field(c):
 def draw_bg(c, params, i, n):
     kind = params[0]
     {"menu": lambda: menu(c, params[1]), "selector": lambda: selector(c), "shop": lambda: shop(c),
+     "info": lambda: info(c),
      "1": lambda: lane_field(c), "2": lambda: room(c), "2mask": lambda: doorway_wall(c), "3": lambda: beach(c),
      "4": lambda: bathroom(c), "4water": lambda: bath_water(c), "5": lambda: dance_stage(c),
      "6": lambda: courtyard_top(c), "6mask": lambda: courtyard_floor(c), "7": lambda: theatre(c)}[kind]()
@@ -154,6 +155,30 @@ def menu(c, lang):
     c.star(436, 40, 12, 5, 5, (255, 240, 120), lw=1.0)
 
 
+def info(c):
+    """The information screens: the menu's evening sky and dance floor behind a dark panel for the text."""
+    sky(c, 0, H, (255, 180, 90), (255, 110, 140))
+    sunburst(c, 240, 150, (255, 255, 200), alpha=0.2)
+    hills(c, 235, (250, 140, 120), 20, 2.0, alpha=0.7)
+    c.poly([(0, 235), (W, 235), (W, H), (0, H)], Grad("v", (120, 60, 130), (70, 30, 90)), line=False)
+    for k in range(9):
+        x = -120 + k * 90
+        c.line([(240 + (x - 240) * 0.25, 235), (x, H)], 1.2, (200, 140, 220), alpha=0.45)
+    for sx, col in ((30, (255, 255, 180)), (450, (180, 230, 255))):
+        c.poly([(sx - 15, -10), (sx + 15, -10), (sx + 40, 250), (sx - 40, 250)], col, line=False, alpha=0.2)
+    chick(c, 452, 200, 11, wing=0.7)
+    chick(c, 26, 150, 9, wing=-0.6)
+    for (x, y, r) in ((24, 40, 9), (458, 60, 11), (30, 100, 6), (452, 130, 7)):
+        c.star(x, y, r, r * 0.42, 5, (255, 240, 120), lw=0.9)
+    # the panel, in the menu's plum and gold
+    c.rect(50, 12, W - 50, H - 6, (0, 0, 0), r=22, line=False, alpha=0.25)
+    c.rect(48, 8, W - 48, H - 10, Grad("v", (92, 40, 104), (58, 22, 72)), r=22, line=(255, 205, 90), lw=2.4,
+           alpha=0.93)
+    c.rect(56, 16, W - 56, H - 18, None, r=16, line=(255, 225, 150), lw=1.0, alpha=0.55)
+    for (x, y) in ((64, 24), (W - 64, 24), (64, H - 26), (W - 64, H - 26)):
+        c.star(x, y, 6, 2.6, 5, (255, 210, 90), lw=0.7)
+
+
 def selector(c):
     sky(c, 0, H, (90, 170, 240), (150, 110, 220))
     for k in range(-6, 14):
@@ -166,9 +191,10 @@ def selector(c):
         c.star(x, y, 3 + (k % 3), 1.3, 4, (255, 255, 255), line=False, alpha=0.5)
     c.rect(0, 0, W, 20, (0, 0, 0), line=False, alpha=0.12)
     c.rect(0, H - 20, W, H, (0, 0, 0), line=False, alpha=0.12)
-    # a shelf under each row of tiles
+    # under each row of tiles a shelf for the stars, and a dark band the (yellow) scores stand on
     for y in (up(245) + 58, up(100) + 58):
         c.rect(20, y, W - 20, y + 8, (255, 255, 255), r=4, line=False, alpha=0.25)
+        c.rect(14, y + 7, W - 14, y + 36, Grad("v", (62, 36, 104), (44, 24, 80)), r=10, line=(200, 170, 240), lw=1.0)
 
 
 def shop(c):
@@ -192,6 +218,11 @@ def shop(c):
         c.poly([(x0, 0), (x0 + 40, 0), (x0 + 40, 26), (x0, 26)], (230, 70, 60) if k % 2 == 0 else (255, 250, 240),
                line=False)
         c.ellipse(x0 + 20, 26, 20, 7, (230, 70, 60) if k % 2 == 0 else (255, 250, 240), lw=0.8)
+    # the gold counter's sign hangs from the awning: gold numbers read on its dark wood
+    for x in (40, 186):
+        c.line([(x, 0), (x, 12)], 1.6, (90, 60, 30))
+    c.rect(24, 9, 202, 45, Grad("v", (105, 60, 32), (72, 40, 20)), r=9, line=(50, 28, 12), lw=1.4)
+    c.rect(28, 13, 198, 41, None, r=7, line=(170, 110, 60), lw=0.9, alpha=0.8)
 
 
 def room(c):

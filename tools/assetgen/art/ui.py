@@ -143,7 +143,14 @@ def draw_btn(c, params, i, n):
         colour = {"cart": ORANGE, "review": (250, 190, 30), "more": PURPLE, "pause": BLUE, "grid": BLUE,
                   "play": GREEN, "retry": ORANGE, "close": RED, "zorvant": (60, 130, 230),
                   "sexylady": (240, 90, 170)}[kind]
-        x, y, r = body(c, 0, 0, w, h, colour, down, shape="circle")
+        if kind in ("zorvant", "sexylady"):
+            # drawn over any playfield: a solid dark plate with a white ring around the body
+            dy = 2 if down else 0
+            c.circle(w / 2, h / 2 + dy / 2, w / 2 - 0.5, (30, 28, 50), line=False)
+            c.circle(w / 2, h / 2 + dy / 2, w / 2 - 2.6, None, line=(255, 255, 255), lw=1.4)
+            x, y, r = body(c, 3.5, 3.5, w - 3.5, h - 3.5, colour, down, shape="circle")
+        else:
+            x, y, r = body(c, 0, 0, w, h, colour, down, shape="circle")
         s = r * 1.2
         if kind == "cart":
             icon_cart(c, x, y + 1, s * 0.85)
@@ -269,6 +276,55 @@ def draw_panel(c, params, i, n):
         c.star(x, y, 5, 2.2, 5, (255, 200, 80), lw=0.7)
 
 
+@drawer("gesture")
+def draw_gesture(c, params, i, n):
+    kind = params[0]
+    w, h = c.w, c.h
+    if kind == "plate":
+        c.circle(w / 2, h / 2 + 1, w / 2 - 1, (0, 0, 0), line=False, alpha=0.2)
+        c.circle(w / 2, h / 2, w / 2 - 2, Grad("v", (255, 255, 250), (250, 230, 190)), line=(150, 100, 50), lw=2.0)
+        c.circle(w / 2, h / 2, w / 2 - 7, None, line=(230, 190, 130), lw=1.0)
+        return
+    if kind == "ring":
+        c.circle(w / 2, h / 2, w / 2 - 3, None, line=(255, 150, 40), lw=3.0)
+        c.circle(w / 2, h / 2, w / 2 - 9, None, line=(255, 200, 90), lw=1.6, alpha=0.8)
+        return
+    # the finger: an index finger pointing up from a loose fist; its tip is the touch point
+    skin, ink = (255, 218, 180), (120, 70, 40)
+    tip_x = w * 0.42
+    c.rect(tip_x - 5.5, 3, tip_x + 5.5, 26, Grad("h", lighter(skin, 0.2), darker(skin, 0.08)), r=5.5, line=ink,
+           lw=1.2)
+    c.rect(tip_x - 9, 19, w - 3, h - 2, Grad("v", skin, darker(skin, 0.1)), r=7, line=ink, lw=1.2)
+    for k in range(3):
+        x = tip_x + 2 + k * 5.5
+        c.line([(x, 21), (x, 27)], 1.0, ink, alpha=0.7)
+    c.ellipse(tip_x - 10, 29, 4.5, 7, skin, line=ink, lw=1.1)
+    c.ellipse(tip_x, 6, 3.2, 2.2, (255, 240, 230), line=False, alpha=0.9)
+
+
+@drawer("studio_card")
+def draw_studio_card(c, params, i, n):
+    """The studio's card: a dark card with a gold rim and the mark (a quill crossing a ring) at the top;
+    the credit's white line is written by the launch scene 97 points below the card's top."""
+    w, h = c.w, c.h
+    c.rect(3, 5, w - 3, h - 1, (0, 0, 0), r=16, line=False, alpha=0.35)
+    c.rect(2, 2, w - 2, h - 4, Grad("v", (44, 52, 96), (22, 26, 54)), r=16, line=(230, 190, 90), lw=2.0)
+    c.rect(8, 8, w - 8, h - 10, None, r=11, line=(120, 130, 190), lw=0.9, alpha=0.7)
+    cx, cy = w / 2, 40
+    c.circle(cx, cy, 27, Grad("v", (255, 225, 120), (215, 150, 40)), line=(120, 80, 20), lw=1.4)
+    c.circle(cx, cy, 21, Grad("v", (60, 70, 130), (30, 36, 80)), line=(255, 240, 190), lw=1.0)
+    # the quill: a vane curving up to the right, its shaft ending in a nib at the lower left
+    vane = [(cx - 11, cy + 13), (cx - 4, cy + 1), (cx + 5, cy - 11), (cx + 15, cy - 20), (cx + 10, cy - 6),
+            (cx + 2, cy + 5), (cx - 8, cy + 13)]
+    c.blob(vane, Grad("v", (255, 255, 255), (200, 210, 240)), steps=5, line=(110, 120, 170), lw=0.8)
+    c.line([(cx - 14, cy + 17), (cx + 13, cy - 17)], 1.3, (230, 190, 90))
+    c.poly([(cx - 16, cy + 19), (cx - 12, cy + 13), (cx - 9, cy + 16)], (255, 225, 120), line=(120, 80, 20), lw=0.6)
+    for s in (-1, 1):
+        c.star(cx + s * 46, cy + 2, 5, 2.2, 4, (255, 225, 140), line=False, alpha=0.9)
+    # a rule under the name line
+    c.line([(w / 2 - 70, 118), (w / 2 + 70, 118)], 1.0, (230, 190, 90), alpha=0.8)
+
+
 @drawer("pause_panel")
 def draw_pause_panel(c, params, i, n):
     w, h = c.w, c.h
@@ -300,8 +356,10 @@ def draw_icon(c, params, i, n):
     w, h = c.w, c.h
     cx, cy, r = w / 2, h / 2, w / 2 - 1.5
     bg = {"chick": (255, 245, 200), "slipper": (210, 235, 255), "brick": (255, 220, 200), "bottle": (215, 245, 220),
-          "zib": (205, 230, 255), "frog": (215, 245, 200), "child": (210, 235, 255), "y": (255, 245, 190)}[kind]
-    c.circle(cx, cy, r, Grad("v", (255, 255, 255), bg), line=(90, 80, 70), lw=1.2)
+          "zib": (255, 225, 170), "frog": (215, 245, 200), "child": (210, 235, 255), "y": (255, 245, 190)}[kind]
+    # counters are rounded squares on a dark rim, never round like the skill buttons
+    c.rect(0.5, 0.5, w - 0.5, h - 0.5, (40, 34, 30), r=7, line=False)
+    c.rect(2, 2, w - 2, h - 2, Grad("v", (255, 255, 255), bg), r=5.5, line=False)
     if kind == "chick":
         chick(c, cx, cy, r * 0.58, feet=False)
     elif kind == "slipper":
@@ -312,7 +370,12 @@ def draw_icon(c, params, i, n):
         bottle(c, cx, cy + 1, 0.62)
     else:
         look = {"zib": ZIB, "frog": FROG, "child": KID, "y": YMAN}[kind]
-        head_icon(c, look, cx, cy + 1, r * 1.9, face="grin" if kind != "child" else "smile")
+        face = {"zib": "smile", "child": "smile"}.get(kind, "grin")
+        head_icon(c, look, cx, cy + 1, r * 1.9, face=face)
+        if kind == "zib":
+            # a dodge: motion strokes beside the head
+            for k, yy in enumerate((cy - 4, cy + 1, cy + 6)):
+                c.line([(3.5, yy), (8.5 - k, yy)], 1.3, (120, 80, 40), alpha=0.9)
 
 
 @drawer("lock")
@@ -343,7 +406,10 @@ def draw_shop(c, params, i, n):
         return
     if kind == "panel":
         c.rect(2, 2, w - 2, h - 2, Grad("v", (255, 253, 240), (240, 225, 190)), r=8, line=(150, 110, 60), lw=1.5)
-        c.line([(10, 24), (w - 10, 24)], 1.0, (200, 170, 120))
+        # the coin and the price (gold on dark) stand on a band across the top; the divider runs below it
+        c.rect(5, 4, w - 5, 29, Grad("v", (110, 55, 30), (80, 38, 18)), r=6, line=(60, 28, 10), lw=1.0)
+        c.line([(9, 6), (w - 9, 6)], 0.8, (170, 100, 60), alpha=0.7)
+        c.line([(10, 32), (w - 10, 32)], 1.0, (200, 170, 120))
         return
     if kind == "coin":
         coin(c, w / 2, h / 2, w / 2 - 1.5)
@@ -386,7 +452,7 @@ def draw_shop(c, params, i, n):
 
 # -- selector tiles ----------------------------------------------------------------------------------------------
 TILE_COLOURS = {1: (120, 200, 90), 2: (230, 150, 90), 3: (90, 180, 230), 4: (120, 210, 230), 5: (240, 190, 60),
-                6: (235, 110, 70), 7: (190, 120, 230), 8: (170, 170, 180)}
+                6: (235, 110, 70), 7: (190, 120, 230), 8: (175, 150, 225)}
 
 
 @drawer("tile")
@@ -413,8 +479,7 @@ def draw_tile(c, params, i, n):
         6: lambda: (_tile_flames(inner), _tile_person(inner, ZIB, Pose(face="open", arms=((150, 10), (150, 10))),
                                                       x=0.5, k=0.42)),
         7: lambda: (_tile_person(inner, ZIB, Pose(face="grin"), x=0.5, k=0.42), _tile_ring(inner)),
-        8: lambda: inner.text(inner.w / 2, inner.h / 2, "?", 44, (255, 255, 255), stroke=2.5,
-                              stroke_fill=(110, 110, 120)),
+        8: lambda: _tile_to_come(inner),
     }[k]
     scene()
     c.blit(inner, 6, 6)
@@ -426,6 +491,22 @@ def draw_tile(c, params, i, n):
 
 def _tile_person(c, look, pose, x=0.45, y=None, k=0.46):
     person(c, look, pose, foot_x=c.w * x, foot_y=(c.h - 3) if y is None else y, k=k)
+
+
+def _tile_to_come(c):
+    """More games to come: a wrapped present among sparkles and a row of dots (the lock goes on the box)."""
+    cx, cy = c.w / 2, c.h / 2 + 4
+    c.rect(cx - 26, cy - 14, cx + 26, cy + 22, Grad("v", (255, 150, 190), (230, 90, 150)), r=4, line=(150, 40, 90),
+           lw=1.2)
+    c.rect(cx - 29, cy - 22, cx + 29, cy - 10, Grad("v", (255, 170, 205), (240, 110, 165)), r=3, line=(150, 40, 90),
+           lw=1.2)
+    c.rect(cx - 5, cy - 22, cx + 5, cy + 22, (255, 225, 90), line=(190, 140, 20), lw=0.9)
+    for s in (-1, 1):
+        c.ellipse(cx + s * 9, cy - 27, 9, 5, (255, 225, 90), line=(190, 140, 20), lw=0.9)
+    for (x, y, r) in ((12, 14, 5), (c.w - 12, 20, 4), (c.w - 20, c.h - 12, 3.5), (14, c.h - 16, 3)):
+        c.star(x, y, r, r * 0.4, 4, (255, 255, 255), line=False, alpha=0.9)
+    for k in range(3):
+        c.circle(cx - 10 + k * 10, c.h - 6, 2.2, (255, 255, 255), line=(120, 90, 170), lw=0.7)
 
 
 def _tile_door(c):
