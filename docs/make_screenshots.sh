@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Remakes the README's screenshots (docs/menu.png, docs/selector.png, docs/game1.png) and the contact
+# Remakes the README's screenshots (docs/menu.png, docs/selector.png, docs/game1..6.png) and the contact
 # sheets of every scene and dialog in both languages (docs/contact_standard.png at 480 x 320,
 # docs/contact_hd.png at 960 x 640) with the build's own zorvant, headless; run it after the art
 # changes: docs/make_screenshots.sh [BUILD_DIR]
@@ -18,7 +18,13 @@ shot menu --start menu --frames 100
 shot selector --start selector --frames 100
 # The bot dismisses the teaching hint and plays, so the picture shows a round under way.
 shot game1 --start game1 --autoplay --frames 400
-echo "wrote $here/menu.png $here/selector.png $here/game1.png"
+shot game2 --start game2 --autoplay --frames 500
+shot game3 --start game3 --autoplay --frames 500
+shot game4 --start game4 --autoplay --frames 1500
+shot game5 --start game5 --autoplay --frames 1200
+# Game 6 a second after the first fire: the left wall burns, the bot has taken the heroes out of it.
+shot game6 --start game6 --autoplay --frames 560
+echo "wrote $here/menu.png $here/selector.png $here/game1..6.png"
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

@@ -6,10 +6,10 @@
 #include <functional>
 #include <string>
 
-#include "app_run.h"
-#include "busy_scene.h"
 #include "engine/director.h"
-#include "save_record.h"
+#include "support/app_run.h"
+#include "support/busy_scene.h"
+#include "support/save_record.h"
 
 // What callgrind counts (its name is the script's --toggle-collect pattern).
 __attribute__((noinline)) void zorvantCountedOperation(const std::function<void()>& operation) {

@@ -1,7 +1,7 @@
 // GameInfo::saveData end to end: document, styled text, Base64, digest and the store's commit.
 #include <benchmark/benchmark.h>
 
-#include "save_record.h"
+#include "support/save_record.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // One frame update of a busy scene: 500 animated sprites and 100 timers, without drawing.
 #include <benchmark/benchmark.h>
 
-#include "busy_scene.h"
 #include "engine/director.h"
+#include "support/busy_scene.h"
 
 namespace {
 

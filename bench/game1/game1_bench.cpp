@@ -3,8 +3,8 @@
 // own state, so the figures are the game's and the bot's, not a search of the scene tree.
 #include <benchmark/benchmark.h>
 
-#include "app_run.h"
 #include "engine/director.h"
+#include "support/app_run.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "app_run.h"
+#include "support/app_run.h"
 
 namespace {
 

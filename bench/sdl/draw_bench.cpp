@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "app_run.h"
 #include "engine/director.h"
 #include "engine/file_locator.h"
 #include "engine/label.h"
@@ -21,6 +20,7 @@
 #include "engine/sprite.h"
 #include "engine/sprite_frame.h"
 #include "engine/texture.h"
+#include "support/app_run.h"
 
 namespace {
 

@@ -13,7 +13,6 @@
 #include <set>
 #include <string>
 
-#include "app_run.h"
 #include "engine/director.h"
 #include "engine/file_locator.h"
 #include "engine/host/host_hooks.h"
@@ -21,6 +20,7 @@
 #include "engine/sprite.h"
 #include "engine/sprite_frame.h"
 #include "engine/texture.h"
+#include "support/app_run.h"
 
 namespace {
 

@@ -8,7 +8,6 @@
 
 #include "AppShell.h"
 #include "TextureManager.h"
-#include "app_run.h"
 #include "common/Singleton.h"
 #include "engine/director.h"
 #include "engine/file_locator.h"
@@ -18,6 +17,7 @@
 #include "engine/object.h"
 #include "engine/platform.h"
 #include "engine/sdl/window_backend.h"
+#include "support/app_run.h"
 #include "view/data/GameInfo.h"
 #include "view/data/Lang.h"
 

@@ -185,6 +185,30 @@ TEST_F(ProgressTest, SpendingTheLastUseRemovesTheItemButNeverTheChick) {
     EXPECT_EQ(chick->count, count);
 }
 
+TEST_F(ProgressTest, TheNextThrowsCountEachItemUseByUseStrongestFirstThenTheChick) {
+    info->initValues();
+    // Attacks: bottle 4, brick 3, slipper 2, chick 1.
+    struct Case {
+        int bottles, slippers, throws, attack;
+    };
+    const Case cases[] = {{0, 0, 3, 3}, {0, 0, 0, 0},  {1, 2, 2, 6},
+                          {1, 2, 3, 8}, {1, 2, 5, 10}, {0, 1, 4, 5}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << c.bottles << " bottles " << c.slippers << " slippers " << c.throws);
+        for (MagicInfo* owned = info->getMagicInfo(); owned->getId() != MAGIC_CHICK;
+             owned = info->getMagicInfo())
+            info->removeMgicInfo(owned);
+        for (auto [id, uses] : {std::pair<int, int>{MAGIC_BOTTLE, c.bottles}, {MAGIC_SLIPPER, c.slippers}}) {
+            if (uses == 0) continue;
+            MagicInfo* item = MagicInfo::create(id);
+            item->count = uses;
+            info->addMagicInfo(item);
+        }
+        EXPECT_EQ(info->getAttackOfNextThrows(c.throws), c.attack);
+    }
+}
+
 TEST_F(ProgressTest, PromptsAreDueAfter10080ClockUnits) {
     info->initValues();
     struct Step {

@@ -6,6 +6,8 @@
 
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "autoplay/AutoPlay.h"
 #include "autoplay/SceneBot.h"
@@ -32,16 +34,22 @@ class GameSceneTest : public GameHarness {
         return done();
     }
     /// Lets the bots play (and dismiss the hint) until the round's dialog is up; false on time-out.
-    /// `eachFrame` runs before every frame.
+    /// `eachFrame` runs before every frame; `touched`, when given, gets every touch with its game time.
     bool playWithBot(float limitSeconds, float reaction = SceneBot::DEFAULT_REACTION,
-                     const std::function<void()>& eachFrame = nullptr) {
+                     const std::function<void()>& eachFrame = nullptr,
+                     std::vector<std::pair<double, BotTouch>>* touched = nullptr) {
         AutoPlay player(reaction);
         return runUntil(
             [&] {
                 BaseGame* game = find<BaseGame>();
                 if (game && game->isEndDiagShown()) return true;
                 if (eachFrame) eachFrame();
-                AutoPlay::deliver(player.touchesFor(zen::Director::shared().getRunningScene()));
+                const std::vector<BotTouch> touches =
+                    player.touchesFor(zen::Director::shared().getRunningScene());
+                if (touched)
+                    for (const BotTouch& touch : touches)
+                        touched->push_back({zen::Director::shared().getTotalTime(), touch});
+                AutoPlay::deliver(touches);
                 return false;
             },
             limitSeconds);

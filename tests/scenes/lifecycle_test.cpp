@@ -72,7 +72,6 @@ TEST_F(LifecycleTest, BackgroundUnderTheTeachingHintDoesNotPauseTheGame) {
 
 // The same two cases on game 1 itself: its teaching hint is due at level 1 and done at level 2.
 TEST_F(LifecycleTest, GameOnePausesInTheBackgroundOnlyWithoutItsHint) {
-    if (!GameSelector::hasGameScene(1)) GTEST_SKIP() << "game 1 does not exist yet";
     for (bool hintDue : {true, false}) {
         SCOPED_TRACE(hintDue ? "hint due" : "hint done");
         prepareRecord({records::gameLevel(hintDue ? 1 : 2)});
@@ -182,7 +181,6 @@ void PrintTo(const StartCase& c, std::ostream* out) {
 class StartAtTest : public SceneTest, public ::testing::WithParamInterface<StartCase> {};
 
 TEST_P(StartAtTest, GoesStraightToTheNamedSceneAfterTheLoading) {
-    if (!SceneDirectory::has(GetParam().name)) GTEST_SKIP() << GetParam().name << " does not exist yet";
     boot();
     ASSERT_TRUE(startAt(GetParam().name));
     EXPECT_FALSE(zen::Director::shared().isInTransition());

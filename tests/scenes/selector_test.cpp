@@ -310,31 +310,8 @@ TEST_F(SelectorTest, PlaceholderTilesStayLocked) {
     EXPECT_FALSE(zen::Director::shared().isInTransition());
 }
 
-TEST_F(SelectorTest, AnOpenGameWhoseSceneDoesNotExistIsNotStartable) {
-    int missing = 0;
-    for (int id = 2; id <= 5 && !missing; ++id)
-        if (!GameSelector::hasGameScene(id)) missing = id;
-    if (!missing) GTEST_SKIP() << "every game exists";
-    enter({records::won(1, 1), records::won(2, 1), records::won(3, 1), records::won(4, 1)});
-    runSeconds(1);
-    ASSERT_TRUE(arrowShown(12));
-    const zen::Vec2 at = tile(missing)->getPosition();
-    tap(at.x, at.y);
-    EXPECT_EQ(selector()->getSelectedId(), missing);
-    EXPECT_FALSE(zen::Director::shared().isInTransition());
-    EXPECT_EQ(audio().currentMusic(), "snd/pelvorinmenu.mp3");
-    // The tap faded the arrows out; the one leading on comes back as after any other tap.
-    runSeconds(1);
-    EXPECT_TRUE(arrowShown(12));
-    EXPECT_FALSE(arrow(13)->isVisible());
-}
-
 class SelectorStartTest : public SelectorTest {
   protected:
-    void SetUp() override {
-        SelectorTest::SetUp();
-        if (!GameSelector::hasGameScene(1)) GTEST_SKIP() << "game 1 does not exist yet";
-    }
     void expectGameOneStarting() {
         auto* fade = dynamic_cast<zen::CrossFadeTransition*>(runningScene());
         ASSERT_NE(fade, nullptr);

@@ -3,6 +3,7 @@
 
 #include <json/json.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <sstream>
@@ -425,8 +426,11 @@ void GameInfo::passCheckPoint(int game, int score) {
     }
 }
 
+// Thrown items, strongest first: the first owned one is in use.
+const int kThrownByStrength[] = {MAGIC_BOTTLE, MAGIC_BRICK, MAGIC_SLIPPER};
+
 MagicInfo* GameInfo::getMagicInfo() {
-    for (int id : {MAGIC_BOTTLE, MAGIC_BRICK, MAGIC_SLIPPER}) {
+    for (int id : kThrownByStrength) {
         if (MagicInfo* owned = magics->get(id)) return owned;
     }
     return magics->get(MAGIC_CHICK);
@@ -434,6 +438,20 @@ MagicInfo* GameInfo::getMagicInfo() {
 
 MagicInfo* GameInfo::getMagicInfo(int id) {
     return magics->get(id);
+}
+
+int GameInfo::getAttackOfNextThrows(int throws) {
+    int total = 0;
+    for (int id : kThrownByStrength) {
+        MagicInfo* owned = magics->get(id);
+        if (!owned || throws <= 0) continue;
+        const int uses = std::min(throws, std::max(owned->count, 0));
+        total += uses * owned->attack;
+        throws -= uses;
+    }
+    MagicInfo* chick = magics->get(MAGIC_CHICK);
+    if (throws > 0) total += throws * (chick ? chick->attack : 1);
+    return total;
 }
 
 void GameInfo::addMagicInfo(MagicInfo* item) {

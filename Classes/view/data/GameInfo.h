@@ -124,6 +124,9 @@ class GameInfo {
     MagicInfo* getMagicInfo();
     /// The owned item with that id, or null.
     MagicInfo* getMagicInfo(int id);
+    /// The attack points of the next `throws` throws, each with the item then in use (the owned
+    /// items strongest first, use by use, then the chick).
+    int getAttackOfNextThrows(int throws);
     /// Adds the item's uses to an owned item of the same id, or takes the item in.
     void addMagicInfo(MagicInfo* item);
     /// Removes the owned item with that object's id; the chick always stays.

@@ -1,0 +1,105 @@
+// Game 2's bot: the hand, the right door and the items in flight as drawn; timed strong throws.
+#include "autoplay/Game2Bot.h"
+
+#include <cmath>
+
+#include "autoplay/ScenePicture.h"
+
+namespace {
+
+const float kCentreX = 240;
+// A throw leaving the hand farther off the middle than this may miss the frog.
+const float kAimTolerance = 45;
+// The right door's lower-left corner when open and when shut.
+const float kDoorOpenX = 355, kDoorShutX = 246;
+// Seconds from the release of a strong throw to the doorway, and the care taken at each end of the
+// doors' open time.
+const double kToDoorway = 0.4, kDoorMargin = 0.08;
+// Seconds a throw is in the air, and more.
+const double kFlight = 0.9;
+
+bool isThrownItem(const SeenSprite& sprite) {
+    return sprite.shows("chick") || sprite.shows("slipper.png") || sprite.shows("brick.png") ||
+           sprite.shows("bottle.png");
+}
+
+}  // namespace
+
+std::unique_ptr<AutoPlayer> Game2Bot::make() {
+    return std::make_unique<Game2Bot>();
+}
+
+bool Game2Bot::canPlay(zen::Scene* scene) const {
+    return isPictureShown(scene, "game/gameBg_2.png");
+}
+
+void Game2Bot::onNewScene() {
+    seenHand = handLoaded = itemFlying = false;
+    handSpeed = 0;
+    rightDoorX = -1;
+    openedAt = shutAt = lastRelease = -1;
+    doorPeriod = openSeconds = 0;
+}
+
+void Game2Bot::perceive(const Sight& sight) {
+    const SeenSprite* hand = sight.first("hand_");
+    if (hand) {
+        if (seenHand && sight.time > handSeenAt) {
+            const float dx = hand->position.x - handX;
+            const float speed = static_cast<float>(std::fabs(dx) / (sight.time - handSeenAt));
+            if (speed > handSpeed) handSpeed = speed;
+            if (dx != 0) handDirection = dx > 0 ? 1.0f : -1.0f;
+        }
+        handX = hand->position.x;
+        handSeenAt = sight.time;
+        handMin = hand->size.width / 2;
+        handMax = 480 - hand->size.width / 2;
+        seenHand = true;
+        handLoaded = !sight.childrenOf(hand->id).empty();
+    }
+    itemFlying = false;
+    for (const SeenSprite& sprite : sight.sprites) {
+        if (hand && sprite.parent == hand->id) continue;
+        if (isThrownItem(sprite)) itemFlying = true;
+        if (sprite.file == "game/door.png" && sprite.flipX) {
+            const float x = sprite.position.x;
+            if (rightDoorX >= 0 && x >= kDoorOpenX - 0.5f && rightDoorX < kDoorOpenX - 0.5f) {
+                if (openedAt >= 0) doorPeriod = sight.time - openedAt;
+                openedAt = sight.time;
+            }
+            if (rightDoorX >= 0 && x <= kDoorShutX + 0.5f && rightDoorX > kDoorShutX + 0.5f) {
+                shutAt = sight.time;
+                if (openedAt >= 0) openSeconds = shutAt - openedAt;
+            }
+            rightDoorX = x;
+        }
+    }
+}
+
+float Game2Bot::handXAt(double when) const {
+    const float length = handMax - handMin;
+    if (length <= 0 || handSpeed <= 0) return handX;
+    // Unfold the back-and-forth into one line of length 2L, move along it, fold it again.
+    float along = handDirection > 0 ? handX - handMin : 2 * length - (handX - handMin);
+    along += handSpeed * static_cast<float>(when - handSeenAt);
+    along = std::fmod(along, 2 * length);
+    if (along < 0) along += 2 * length;
+    return handMin + (along <= length ? along : 2 * length - along);
+}
+
+bool Game2Bot::doorsPassAt(double when) const {
+    if (doorPeriod <= 0 || openSeconds <= 0 || openedAt < 0) return false;
+    double phase = std::fmod(when - openedAt, doorPeriod);
+    if (phase < 0) phase += doorPeriod;
+    return phase >= kDoorMargin && phase <= openSeconds - kDoorMargin;
+}
+
+Gesture Game2Bot::decide() {
+    if (!seenHand || !handLoaded || itemFlying) return Gesture();
+    if (lastRelease >= 0 && now() < lastRelease + kFlight) return Gesture();
+    const double release = now() + HOLD_SECONDS;
+    if (std::fabs(handXAt(release) - kCentreX) > kAimTolerance) return Gesture();
+    if (!doorsPassAt(release + kToDoorway)) return Gesture();
+    lastRelease = release;
+    return Gesture::hold(zen::Vec2(FINGER_X, FINGER_Y), HOLD_SECONDS);
+}
