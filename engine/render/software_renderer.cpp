@@ -91,40 +91,52 @@ void SoftwareRenderer::beginFrame(Color4 clear) {
     if (nextFrame()) decodeAhead();
     clearScissor();
     clearColor = 0xff000000u | uint32_t(clear.r) << 16 | uint32_t(clear.g) << 8 | clear.b;
-    clearOwed = true;
+    rowsOwed.assign(static_cast<size_t>(frame.height), 1);
+    owedRows = frame.height;
 }
 
-void SoftwareRenderer::settleClear() {
-    if (!clearOwed) return;
-    clearOwed = false;
-    std::fill(framePixels.begin(), framePixels.end(), clearColor);
+void SoftwareRenderer::settleClear(int first, int end) {
+    if (owedRows == 0) return;
+    first = std::max(first, 0), end = std::min(end, frame.height);
+    for (int y = first; y < end; ++y) {
+        if (!rowsOwed[y]) continue;
+        rowsOwed[y] = 0;
+        --owedRows;
+        uint32_t* row = frame.pixels + static_cast<size_t>(y) * frame.stride;
+        std::fill(row, row + frame.width, clearColor);
+    }
 }
 
-Raster& SoftwareRenderer::target() {
-    if (drawingOffscreen) return canvas;
-    settleClear();
-    return frame;
-}
-
-bool SoftwareRenderer::coversFrame(const PixelPoint corners[4]) const {
-    if (drawingOffscreen || !clearOwed) return false;
-    if (scissorOn && (scissor.x > 0 || scissor.y > 0 || scissor.x + scissor.w < frame.width ||
-                      scissor.y + scissor.h < frame.height))
-        return false;
-    // The quad is a parallelogram, so it holds every pixel centre when it holds the four outermost.
-    const float e1x = corners[1].x - corners[0].x, e1y = corners[1].y - corners[0].y;
-    const float e2x = corners[3].x - corners[0].x, e2y = corners[3].y - corners[0].y;
-    const float det = e1x * e2y - e1y * e2x;
-    if (!(std::fabs(det) >= 1e-6f)) return false;
-    const float xs[2] = {0.5f, frame.width - 0.5f}, ys[2] = {0.5f, frame.height - 0.5f};
-    for (float x : xs)
-        for (float y : ys) {
-            const float dx = x - corners[0].x, dy = y - corners[0].y;
-            const float s = (dx * e2y - dy * e2x) / det, t = (dy * e1x - dx * e1y) / det;
-            // A margin against rounding: the drawing's own test of the edge pixels must agree.
-            if (!(s > 1e-4f && s < 1 - 1e-4f && t > 1e-4f && t < 1 - 1e-4f)) return false;
-        }
-    return true;
+void SoftwareRenderer::prepareRows(const PixelPoint corners[4], bool opaque, int& coveredFirst,
+                                   int& coveredEnd) {
+    coveredFirst = coveredEnd = 0;
+    if (owedRows == 0) return;
+    float top = corners[0].y, bottom = corners[0].y, left = corners[0].x, right = corners[0].x;
+    for (int i = 1; i < 4; ++i) {
+        top = std::min(top, corners[i].y), bottom = std::max(bottom, corners[i].y);
+        left = std::min(left, corners[i].x), right = std::max(right, corners[i].x);
+    }
+    if (!(top < 1e7f && bottom > -1e7f)) {
+        settleClear();
+        return;
+    }
+    const PixelRect area = clip();
+    const int touchedFirst = std::max(area.y, static_cast<int>(std::floor(top))),
+              touchedEnd = std::min(area.y + area.h, static_cast<int>(std::floor(bottom)) + 1);
+    // An upright quad over the clip's whole width fills every row whose centre it holds (with a
+    // margin against rounding; a row in the margin is simply cleared first).
+    const bool upright = corners[0].x == corners[3].x && corners[1].x == corners[2].x &&
+                         corners[0].y == corners[1].y && corners[2].y == corners[3].y;
+    if (opaque && upright && area.x == 0 && area.w == frame.width && left < 0.5f - 1e-3f &&
+        right > frame.width - 0.5f + 1e-3f) {
+        coveredFirst = std::max(touchedFirst, static_cast<int>(std::floor(top - 0.5f + 1e-3f)) + 1);
+        coveredEnd =
+            std::max(coveredFirst, std::min(touchedEnd, static_cast<int>(std::ceil(bottom - 0.5f - 1e-3f))));
+    } else {
+        coveredFirst = coveredEnd = touchedFirst;
+    }
+    settleClear(touchedFirst, coveredFirst);
+    settleClear(coveredEnd, touchedEnd);
 }
 
 void SoftwareRenderer::endFrame() {
@@ -244,21 +256,33 @@ void SoftwareRenderer::drawTexture(Texture* texture, const Rect& sourcePixels, b
     PixelPoint corners[4], texels[4];
     quadToPixels(transform, quad, corners);
     pictureCorners(sourcePixels, rotated, flipX, texels);
-    // An opaque picture over the whole frame (a scene's background) replaces the clear.
-    if (picture->opaque && tint.a == 255 && coversFrame(corners)) {
-        clearOwed = false;
-        // Nothing drawn after all (texels outside the picture): the frame is cleared as it was owed.
-        if (!drawPictureQuad(frame, *picture, corners, texels, tint, texture->isSmooth(), clip()))
-            std::fill(framePixels.begin(), framePixels.end(), clearColor);
+    if (drawingOffscreen) {
+        drawPictureQuad(canvas, *picture, corners, texels, tint, texture->isSmooth(), clip());
         return;
     }
-    drawPictureQuad(target(), *picture, corners, texels, tint, texture->isSmooth(), clip());
+    int coveredFirst, coveredEnd;
+    prepareRows(corners, picture->opaque && tint.a == 255, coveredFirst, coveredEnd);
+    // The rows it covers owed their clear until now; if nothing is drawn after all (texels outside
+    // the picture) they get it.
+    std::vector<int> owedHere;
+    for (int y = coveredFirst; y < coveredEnd; ++y)
+        if (rowsOwed[y]) owedHere.push_back(y), rowsOwed[y] = 0, --owedRows;
+    if (!drawPictureQuad(frame, *picture, corners, texels, tint, texture->isSmooth(), clip())) {
+        for (int y : owedHere) rowsOwed[y] = 1, ++owedRows;
+        for (int y : owedHere) settleClear(y, y + 1);
+    }
 }
 
 void SoftwareRenderer::drawSolid(const Affine& transform, const Rect& quad, Color4 color) {
     PixelPoint corners[4];
     quadToPixels(transform, quad, corners);
-    if (color.a == 255 && coversFrame(corners)) clearOwed = false;
+    if (!drawingOffscreen) {
+        int coveredFirst, coveredEnd;
+        prepareRows(corners, color.a == 255, coveredFirst, coveredEnd);
+        // An opaque fill of an upright quad writes every pixel of the rows it covers.
+        for (int y = coveredFirst; y < coveredEnd; ++y)
+            if (rowsOwed[y]) rowsOwed[y] = 0, --owedRows;
+    }
     fillQuad(target(), corners, color, clip());
 }
 
@@ -286,6 +310,8 @@ void SoftwareRenderer::drawText(const std::string& fontPath, float fontSize, con
             placeTextLine(layout, i, picture->width, picture->height, pointsPerPixel, hAlign, vAlign, box);
         PixelPoint corners[4];
         quadToPixels(transform, place.quad, corners);
+        int coveredFirst, coveredEnd;
+        if (!drawingOffscreen) prepareRows(corners, false, coveredFirst, coveredEnd);
         drawPictureQuad(target(), *picture, corners, place.texels, Color4(255, 255, 255, color.a), true,
                         clip());
     }

@@ -54,10 +54,12 @@ class SoftwareRenderer : public SdlRenderer {
     /// Decodes, side by side on several threads, the pictures the running scene is about to draw that
     /// are not kept yet (a new scene's first frame would otherwise decode its sheets one by one).
     void decodeAhead();
-    /// Clears the frame now if beginFrame's clear is still owed.
-    void settleClear();
-    /// True when drawing these corners with an opaque source fills every pixel of the frame.
-    bool coversFrame(const PixelPoint corners[4]) const;
+    /// Clears the frame's rows in [first, end) that still owe beginFrame's clear (all of them by default).
+    void settleClear(int first = 0, int end = 1 << 30);
+    /// Before drawing `corners` on the frame: rows the draw fills with opaque pixels from edge to edge
+    /// (`opaque`) need no clear and are returned in [coveredFirst, coveredEnd); the other rows it
+    /// touches are cleared now.
+    void prepareRows(const PixelPoint corners[4], bool opaque, int& coveredFirst, int& coveredEnd);
     void resize(int width, int height);
     /// The picture of a texture (loaded on first use), or null when its file does not decode.
     const RasterPicture* pictureOf(Texture* texture);
@@ -65,16 +67,17 @@ class SoftwareRenderer : public SdlRenderer {
                                      Color4 color);
     /// The clip of the current target: the scissor (when set) within the target.
     PixelRect clip() const;
-    /// The current target, with any owed clear of the frame done first.
-    Raster& target();
+    /// Where drawing goes now: the canvas between beginOffscreen and endOffscreen, else the frame.
+    Raster& target() { return drawingOffscreen ? canvas : frame; }
 
     SDL_Window* window = nullptr;
     std::vector<uint32_t> framePixels, canvasPixels;
     Raster frame, canvas;
     bool drawingOffscreen = false;
-    // The frame's clear waits for the first draw: one that covers the frame with opaque pixels makes
-    // it needless.
-    bool clearOwed = false;
+    // The frame's clear waits, row by row, for the first draw on each row: rows an opaque background
+    // covers from edge to edge are never cleared.
+    std::vector<uint8_t> rowsOwed;
+    int owedRows = 0;
     uint32_t clearColor = 0xff000000u;
     std::unordered_map<uint64_t, KeptPicture> pictures;  // by texture serial
     LruCache<TextKey, RasterPicture, TextKeyHash> texts;

@@ -101,6 +101,23 @@ TEST_P(KeptPictures, AnOpaqueBackgroundMovedOffTheEdgeUncoversTheClearColour) {
     EXPECT_TRUE(colorNear(pixel(0, 0), zen::Color3(128, 0, 0)));
 }
 
+TEST_P(KeptPictures, RowsTwoStackedBackgroundsStopCoveringAreCleared) {
+    useFrame(480, 320);
+    zen::Sprite* top = plainSprite("top_strip.png", kRed, 480, 160, 240, 240);
+    zen::Sprite* bottom = plainSprite("bottom_strip.png", kBlue, 480, 160, 240, 80);
+    zen::Scene* scene = sceneWith(top);
+    scene->addChild(bottom);
+    zen::Director::shared().runWithScene(scene);
+    draw();
+    EXPECT_TRUE(colorNear(pixel(0, 159), kRed));
+    EXPECT_TRUE(colorNear(pixel(479, 160), kBlue));
+    bottom->setPosition(240, 70);  // ten rows below the red strip uncovered
+    draw();
+    for (int y : {160, 165, 169}) EXPECT_TRUE(colorNear(pixel(200, y), kBlack)) << y;
+    EXPECT_TRUE(colorNear(pixel(200, 170), kBlue));
+    EXPECT_TRUE(colorNear(pixel(200, 159), kRed));
+}
+
 TEST_P(KeptPictures, ANewSceneWithSeveralPicturesDrawsThemAllAndReportsABrokenOneOnce) {
     const std::string broken = scratchPath("broken_among_many.png");
     {
