@@ -492,17 +492,21 @@ RasterPicture premultipliedRows(const SDL_Surface* surface, bool swapRedBlue, ui
     picture.width = surface->w;
     picture.height = surface->h;
     picture.pixels.resize(static_cast<size_t>(surface->w) * surface->h);
+    picture.opaqueRows.resize(static_cast<size_t>(surface->h));
     alphas = 0xffu;
     for (int y = 0; y < surface->h; ++y) {
         const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(surface->pixels) +
                                                             y * surface->pitch);
         uint32_t* out = picture.pixels.data() + static_cast<size_t>(y) * surface->w;
+        uint32_t rowAlphas = 0xffu;
         for (int x = 0; x < surface->w; ++x) {
             uint32_t p = row[x];
             if (swapRedBlue) p = (p & 0xff00ff00u) | (p & 0x00ff0000u) >> 16 | (p & 0x000000ffu) << 16;
-            alphas &= p >> 24;
+            rowAlphas &= p >> 24;
             out[x] = premultiplyPixel(p);
         }
+        picture.opaqueRows[y] = rowAlphas == 0xffu;
+        alphas &= rowAlphas;
     }
     return picture;
 }

@@ -46,6 +46,8 @@ struct RasterPicture {
     int width = 0, height = 0;
     /// Every pixel fully opaque: copied without blending when untinted.
     bool opaque = false;
+    /// Per row: every pixel of the row fully opaque (a background with soft top edges is opaque below).
+    std::vector<uint8_t> opaqueRows;
 };
 
 /// The pixels of a 32-bit ARGB surface (straight alpha), premultiplied.

@@ -139,6 +139,25 @@ void SoftwareRenderer::prepareRows(const PixelPoint corners[4], bool opaque, int
     settleClear(coveredEnd, touchedEnd);
 }
 
+bool SoftwareRenderer::samplesOpaqueRows(const RasterPicture& picture, const PixelPoint corners[4],
+                                         const PixelPoint texels[4], int y) {
+    // Only for pictures upright in the quad: their texel row follows the frame row alone.
+    if (texels[0].x != texels[3].x || texels[1].x != texels[2].x || corners[0].y == corners[3].y)
+        return false;
+    const float v =
+        texels[3].y + (y + 0.5f - corners[3].y) * (texels[0].y - texels[3].y) / (corners[0].y - corners[3].y);
+    // The rows a sample may read, near or smooth, held inside the texels' rectangle as drawing holds them.
+    const float low = std::min(texels[0].y, texels[3].y), high = std::max(texels[0].y, texels[3].y);
+    const int minRow = std::max(0, static_cast<int>(std::floor(low + 0.01f)));
+    const int endRow = std::min(picture.height, static_cast<int>(std::ceil(high - 0.01f)));
+    if (minRow >= endRow) return false;
+    const int first = std::clamp(static_cast<int>(std::floor(v - 0.5f)), minRow, endRow - 1);
+    const int last = std::clamp(static_cast<int>(std::floor(v + 0.5f)), minRow, endRow - 1);
+    for (int row = first; row <= last; ++row)
+        if (!picture.opaqueRows[row]) return false;
+    return true;
+}
+
 void SoftwareRenderer::endFrame() {
     drawingOffscreen = false;
     settleClear();
@@ -261,12 +280,20 @@ void SoftwareRenderer::drawTexture(Texture* texture, const Rect& sourcePixels, b
         return;
     }
     int coveredFirst, coveredEnd;
-    prepareRows(corners, picture->opaque && tint.a == 255, coveredFirst, coveredEnd);
+    const bool rowsCanFill = picture->opaque || !picture->opaqueRows.empty();
+    prepareRows(corners, rowsCanFill && tint.a == 255, coveredFirst, coveredEnd);
     // The rows it covers owed their clear until now; if nothing is drawn after all (texels outside
-    // the picture) they get it.
+    // the picture) they get it. A picture opaque only in some rows covers the frame rows that sample
+    // only those.
     std::vector<int> owedHere;
-    for (int y = coveredFirst; y < coveredEnd; ++y)
-        if (rowsOwed[y]) owedHere.push_back(y), rowsOwed[y] = 0, --owedRows;
+    for (int y = coveredFirst; y < coveredEnd; ++y) {
+        if (!rowsOwed[y]) continue;
+        if (!picture->opaque && !samplesOpaqueRows(*picture, corners, texels, y)) {
+            settleClear(y, y + 1);
+            continue;
+        }
+        owedHere.push_back(y), rowsOwed[y] = 0, --owedRows;
+    }
     if (!drawPictureQuad(frame, *picture, corners, texels, tint, texture->isSmooth(), clip())) {
         for (int y : owedHere) rowsOwed[y] = 1, ++owedRows;
         for (int y : owedHere) settleClear(y, y + 1);

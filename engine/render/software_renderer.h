@@ -67,6 +67,9 @@ class SoftwareRenderer : public SdlRenderer {
                                      Color4 color);
     /// The clip of the current target: the scissor (when set) within the target.
     PixelRect clip() const;
+    /// True when every sample of frame row `y` of this upright picture quad reads fully opaque rows.
+    static bool samplesOpaqueRows(const RasterPicture& picture, const PixelPoint corners[4],
+                                  const PixelPoint texels[4], int y);
     /// Where drawing goes now: the canvas between beginOffscreen and endOffscreen, else the frame.
     Raster& target() { return drawingOffscreen ? canvas : frame; }
 

@@ -118,6 +118,29 @@ TEST_P(KeptPictures, RowsTwoStackedBackgroundsStopCoveringAreCleared) {
     EXPECT_TRUE(colorNear(pixel(200, 159), kRed));
 }
 
+TEST_P(KeptPictures, ABackgroundWithAClearTopEdgeLeavesTheClearColourThere) {
+    useFrame(480, 320);
+    // Red, the ten top rows clear.
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 480, 320, 32, SDL_PIXELFORMAT_RGBA32);
+    for (int y = 0; y < 320; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(static_cast<Uint8*>(surface->pixels) + y * surface->pitch);
+        for (int x = 0; x < 480; ++x) row[x] = SDL_MapRGBA(surface->format, 255, 0, 0, y < 10 ? 0 : 255);
+    }
+    const std::string path = scratchPath("soft_edge.png");
+    ASSERT_EQ(IMG_SavePNG(surface, path.c_str()), 0);
+    SDL_FreeSurface(surface);
+    show(plainSprite("all_green.png", kGreen, 480, 320, 240, 160));
+    EXPECT_TRUE(colorNear(pixel(100, 5), kGreen));
+    zen::Texture* texture = zen::Texture::create(path, 480, 320, 1);
+    zen::Sprite* soft = zen::Sprite::createWithFrame(zen::SpriteFrame::create(
+        texture, zen::Rect(0, 0, 480, 320), false, zen::Vec2(), zen::Size(480, 320)));
+    soft->setPosition(240, 160);
+    zen::Director::shared().replaceScene(sceneWith(soft));
+    zen::Director::shared().mainLoop(0.02f);
+    for (int y : {0, 5, 9}) EXPECT_TRUE(colorNear(pixel(100, y), kBlack)) << y;
+    for (int y : {10, 160, 319}) EXPECT_TRUE(colorNear(pixel(100, y), kRed)) << y;
+}
+
 TEST_P(KeptPictures, ANewSceneWithSeveralPicturesDrawsThemAllAndReportsABrokenOneOnce) {
     const std::string broken = scratchPath("broken_among_many.png");
     {
