@@ -2,8 +2,11 @@
 // alpha blending on 32-bit ARGB pixels, written for speed on the common upright, unscaled case.
 #pragma once
 
+#include <sys/mman.h>
+
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <utility>
 #include <vector>
 
@@ -20,17 +23,30 @@ struct Raster {
     int width = 0, height = 0, stride = 0;
 };
 
-/// Leaves new elements uninitialised: a picture's pixels are all written right after they are made,
-/// and zeroing megabytes of them first costs as much as premultiplying.
+/// Leaves new elements uninitialised (a picture's pixels are all written right after they are made,
+/// and zeroing megabytes first costs as much as premultiplying), and maps large blocks straight from
+/// the system, so a released picture's memory leaves the process at once instead of staying with
+/// the allocator.
 template <class T>
-struct UninitialisedAllocator : std::allocator<T> {
+struct PixelAllocator {
+    using value_type = T;
+    static constexpr size_t kMappedBytes = 256 * 1024;
+    PixelAllocator() = default;
     template <class U>
-    struct rebind {
-        using other = UninitialisedAllocator<U>;
-    };
-    UninitialisedAllocator() = default;
-    template <class U>
-    UninitialisedAllocator(const UninitialisedAllocator<U>&) {}
+    PixelAllocator(const PixelAllocator<U>&) {}
+    T* allocate(size_t n) {
+        if (n * sizeof(T) < kMappedBytes) return std::allocator<T>().allocate(n);
+        void* block =
+            mmap(nullptr, n * sizeof(T), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (block == MAP_FAILED) throw std::bad_alloc();
+        return static_cast<T*>(block);
+    }
+    void deallocate(T* p, size_t n) {
+        if (n * sizeof(T) < kMappedBytes)
+            std::allocator<T>().deallocate(p, n);
+        else
+            munmap(p, n * sizeof(T));
+    }
     template <class U, class... Args>
     void construct(U* p, Args&&... args) {
         if constexpr (sizeof...(Args) == 0)
@@ -38,11 +54,19 @@ struct UninitialisedAllocator : std::allocator<T> {
         else
             ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
     }
+    template <class U>
+    bool operator==(const PixelAllocator<U>&) const {
+        return true;
+    }
+    template <class U>
+    bool operator!=(const PixelAllocator<U>&) const {
+        return false;
+    }
 };
 
 /// A picture with premultiplied alpha, ready to be blended.
 struct RasterPicture {
-    std::vector<uint32_t, UninitialisedAllocator<uint32_t>> pixels;
+    std::vector<uint32_t, PixelAllocator<uint32_t>> pixels;
     int width = 0, height = 0;
     /// Every pixel fully opaque: copied without blending when untinted.
     bool opaque = false;

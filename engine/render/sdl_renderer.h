@@ -51,6 +51,7 @@ class SdlRenderer : public Renderer {
     /// On (the default), the first frame after the running scene changed frees the pictures no frame
     /// drew since the change: a scene that has left the stage keeps no pixels in memory.
     void setReleaseUnseenPictures(bool value) { releaseUnseen = value; }
+    bool releasesUnseenPictures() const { return releaseUnseen; }
     /// Frames begun so far.
     uint64_t getFramesDrawn() const { return frames; }
 

@@ -3,6 +3,7 @@
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <atomic>
@@ -57,6 +58,13 @@ RasterPicture decodePicture(const std::string& path) {
 }  // namespace
 
 SoftwareRenderer::SoftwareRenderer(int width, int height) : texts(kTextPictureLimit, [](RasterPicture&) {}) {
+#if defined(__GLIBC__)
+    // Decoded files are megabytes each and freed right after premultiplying: mapped from the system
+    // and given back at once, where glibc would otherwise raise its threshold and keep them.
+    static const int fixedThreshold =
+        mallopt(M_MMAP_THRESHOLD, static_cast<int>(PixelAllocator<uint32_t>::kMappedBytes));
+    (void)fixedThreshold;
+#endif
     resize(width, height);
 }
 
@@ -225,10 +233,15 @@ void SoftwareRenderer::decodeAhead() {
     if (!scene) return;
     TextureCollector collector;
     scene->visit(collector, Affine::identity());
-    std::vector<Texture*> wanted;
     std::unordered_set<uint64_t> seen;
+    for (Texture* texture : collector.textures) seen.insert(texture->getSerial());
+    // What the scenes that left drew goes before the new scene's pictures come, not a frame later.
+    if (releasesUnseenPictures())
+        for (auto it = pictures.begin(); it != pictures.end();)
+            it = seen.count(it->first) ? std::next(it) : pictures.erase(it);
+    std::vector<Texture*> wanted;
     for (Texture* texture : collector.textures)
-        if (!pictures.count(texture->getSerial()) && seen.insert(texture->getSerial()).second)
+        if (!pictures.count(texture->getSerial()) && seen.erase(texture->getSerial()))
             wanted.push_back(texture);
     if (wanted.size() < 2) return;  // one picture decodes as fast where it is drawn
     std::vector<RasterPicture> decoded(wanted.size());

@@ -75,7 +75,6 @@ TEST_P(KeptPictures, PicturesOfASceneThatLeftGoOnceTheNextSceneHasDrawn) {
         show(first);
         zen::Director::shared().replaceScene(sceneWith(plainSprite("second.png", kBlue)));
         zen::Director::shared().mainLoop(0.02f);
-        EXPECT_EQ(renderer->cachedPictureCount(), 2u) << "the new scene's first frame";
         zen::Director::shared().mainLoop(0.02f);
         EXPECT_EQ(renderer->cachedPictureCount(), c.keptAfterwards);
         EXPECT_TRUE(colorNear(at(100, 200), kBlue));
