@@ -24,7 +24,9 @@ shot game4 --start game4 --autoplay --frames 1500
 shot game5 --start game5 --autoplay --frames 1200
 # Game 6 a second after the first fire: the left wall burns, the bot has taken the heroes out of it.
 shot game6 --start game6 --autoplay --frames 560
-echo "wrote $here/menu.png $here/selector.png $here/game1..6.png"
+# Game 7 with items in the air and their circles lit.
+shot game7 --start game7 --autoplay --frames 420
+echo "wrote $here/menu.png $here/selector.png $here/game1..7.png"
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
