@@ -15,6 +15,7 @@
 #include "SceneDirectory.h"
 #include "TextureManager.h"
 #include "autoplay/AutoPlay.h"
+#include "autoplay/Campaign.h"
 #include "common/Singleton.h"
 #include "common/SoundUtils.h"
 #include "engine/audio_player.h"
@@ -101,6 +102,8 @@ bool AppShell::onLaunch() {
     zen::HostHooks::shared().setStartHandler(&AppShell::startAt);
     // `--autoplay` hands the touches of the game on screen to its bot.
     AutoPlay::install();
+    // `--autoplay --campaign` plays the whole progression instead.
+    Campaign::install();
     return true;
 }
 

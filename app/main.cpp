@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "AppShell.h"
+#include "SceneDirectory.h"
 #include "engine/application.h"
 #include "engine/headless/headless_backend.h"
 #include "engine/host/host_paths.h"
@@ -29,5 +30,6 @@ int main(int argc, char** argv) {
     environment.createBackend = makeBackend;
     environment.resourceRoot = zen::resourceRootFromEnvironment(ZORVANT_ASSET_DIR);
     environment.defaultSaveFile = zen::defaultSaveFile;
+    environment.startScenes = &SceneDirectory::names;
     return zen::runHost(std::vector<std::string>(argv + 1, argv + argc), environment);
 }

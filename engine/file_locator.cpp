@@ -67,6 +67,9 @@ bool FileLocator::isInSearchDirectory(const std::string& path) const {
 
 bool FileLocator::readFile(const std::string& path, std::string& contents) {
     if (path.empty()) return false;
+    // A directory opens as a stream that reads as empty; it is no file.
+    struct stat status;
+    if (stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode)) return false;
     std::ifstream in(path, std::ios::binary);
     if (!in) return false;
     std::ostringstream buffer;

@@ -3,7 +3,10 @@
 #include "engine/key_value_store.h"
 
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <utility>
 
@@ -52,6 +55,75 @@ bool readColumn(sqlite3_stmt* statement, int column, std::variant<long long, std
     }
 }
 
+// What is wrong with the file, in words a player can act on.
+std::string describeFailure(sqlite3* db) {
+    switch (sqlite3_errcode(db)) {
+        case SQLITE_NOTADB:
+            return "not a database";
+        case SQLITE_CORRUPT:
+            return "corrupt";
+        case SQLITE_READONLY:
+            return "read-only";
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+            return "locked by another program";
+        default:
+            return sqlite3_errmsg(db);
+    }
+}
+
+// Every committed row; the statement is finalised on return, before any close of the connection
+// (a live statement keeps the connection and its file open).
+void copyRows(sqlite3* db, std::map<std::string, std::variant<long long, std::string>>& rows) {
+    Statement all(db, "SELECT key, value FROM kv");
+    while (all && sqlite3_step(all.get()) == SQLITE_ROW) {
+        std::variant<long long, std::string> value;
+        const unsigned char* key = sqlite3_column_text(all.get(), 0);
+        if (key && readColumn(all.get(), 1, value)) rows[reinterpret_cast<const char*>(key)] = value;
+    }
+}
+
+// The file's own consistency check; damage (a truncated file, random pages) fails it.
+bool isIntact(sqlite3* db) {
+    Statement check(db, "PRAGMA quick_check");
+    if (!check || sqlite3_step(check.get()) != SQLITE_ROW) return false;
+    const unsigned char* verdict = sqlite3_column_text(check.get(), 0);
+    return verdict && std::string(reinterpret_cast<const char*>(verdict)) == "ok";
+}
+
+// True when the database has tables but not ours: some other program's file.
+bool hasForeignTables(sqlite3* db) {
+    Statement tables(db, "SELECT name FROM sqlite_master WHERE type = 'table'");
+    bool any = false, ours = false;
+    while (tables && sqlite3_step(tables.get()) == SQLITE_ROW) {
+        const unsigned char* name = sqlite3_column_text(tables.get(), 0);
+        any = true;
+        ours = ours || (name && std::string(reinterpret_cast<const char*>(name)) == "kv");
+    }
+    return any && !ours;
+}
+
+// Makes an initialised store file at `path` through a temporary name; on any failure leaves nothing
+// (the open that follows then reports what is wrong).
+void createFile(const std::string& path) {
+    const std::string made = path + "-new";
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) unlink((made + suffix).c_str());
+    sqlite3* fresh = nullptr;
+    bool ready =
+        sqlite3_open_v2(made.c_str(), &fresh, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) ==
+            SQLITE_OK &&
+        execute(fresh, "PRAGMA journal_mode=WAL") &&
+        execute(fresh, "CREATE TABLE IF NOT EXISTS kv(key TEXT PRIMARY KEY NOT NULL, value NOT NULL)");
+    ready = sqlite3_close(fresh) == SQLITE_OK && ready;
+    if (!ready || rename(made.c_str(), path.c_str()) != 0) unlink(made.c_str());
+}
+
+// Closes a connection whose statements are all finalised; one still open would keep the file open.
+void closeConnection(sqlite3*& db) {
+    if (sqlite3_close(db) != SQLITE_OK) sqlite3_close_v2(db);
+    db = nullptr;
+}
+
 }  // namespace
 
 KeyValueStore& KeyValueStore::shared() {
@@ -68,31 +140,47 @@ void KeyValueStore::open(const std::string& path) {
     memory.clear();
     reported = false;
     if (path.empty()) return;
+    // An empty file is what a failed copy or a full disk leaves; it is not taken over as a new store.
+    struct stat status;
+    if (stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode) && status.st_size == 0) {
+        reportOnce("cannot use " + path + " (empty file)");
+        return;
+    }
+    // A new store is made under another name and moved into place complete, so a crash while it is
+    // made never leaves an empty file under the store's name.
+    if (stat(path.c_str(), &status) != 0 && errno == ENOENT) createFile(path);
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
     if (sqlite3_open_v2(path.c_str(), &db, flags, nullptr) != SQLITE_OK) {
-        std::string reason = db ? sqlite3_errmsg(db) : "out of memory";
+        std::string reason = db ? describeFailure(db) : "out of memory";
         sqlite3_close(db);
         db = nullptr;
         reportOnce("cannot open " + path + " (" + reason + ")");
         return;
     }
-    // A file that is not a database only shows on the first statement; a read-only one opens
-    // read-only without complaint, so both are checked here before the store trusts the file.
-    bool usable = sqlite3_db_readonly(db, "main") == 0 && execute(db, "PRAGMA journal_mode=WAL") &&
-                  execute(db, "PRAGMA synchronous=NORMAL") &&
-                  execute(db, "CREATE TABLE IF NOT EXISTS kv(key TEXT PRIMARY KEY NOT NULL, value NOT NULL)");
-    if (!usable) {
-        std::string reason = sqlite3_db_readonly(db, "main") == 1 ? "read-only" : sqlite3_errmsg(db);
-        sqlite3_close(db);
-        db = nullptr;
+    // Everything is checked before the first write, so a file the store cannot use keeps its bytes.
+    std::string reason;
+    if (sqlite3_db_readonly(db, "main") != 0) {
+        reason = "read-only";
+    } else if (!isIntact(db)) {
+        reason = describeFailure(db);
+        if (reason.empty() || reason == "not an error") reason = "corrupt";
+    } else if (hasForeignTables(db)) {
+        reason = "not a save file: it holds other tables";
+    } else if (!execute(db, "PRAGMA journal_mode=WAL") || !execute(db, "PRAGMA synchronous=NORMAL") ||
+               !execute(db, "CREATE TABLE IF NOT EXISTS kv(key TEXT PRIMARY KEY NOT NULL, value NOT NULL)")) {
+        reason = describeFailure(db);
+    }
+    if (!reason.empty()) {
+        // What a read-only file holds still counts for this run.
+        copyRows(db, memory);
+        closeConnection(db);
         reportOnce("cannot use " + path + " (" + reason + ")");
     }
 }
 
 void KeyValueStore::close() {
     flush();
-    if (db) sqlite3_close(db);
-    db = nullptr;
+    if (db) closeConnection(db);
 }
 
 bool KeyValueStore::lookup(const std::string& key, Value& out) {
@@ -167,19 +255,14 @@ void KeyValueStore::flush() {
         if (written) written = execute(db, "COMMIT");
         if (written) {
             pending.clear();
+            if (commitObserver) commitObserver();
             return;
         }
         // The file failed mid-run: keep what it holds, then go on in memory with nothing lost.
-        std::string reason = sqlite3_errmsg(db);
+        std::string reason = describeFailure(db);
         execute(db, "ROLLBACK");
-        Statement all(db, "SELECT key, value FROM kv");
-        while (all && sqlite3_step(all.get()) == SQLITE_ROW) {
-            Value value;
-            const unsigned char* key = sqlite3_column_text(all.get(), 0);
-            if (key && readColumn(all.get(), 1, value)) memory[reinterpret_cast<const char*>(key)] = value;
-        }
-        sqlite3_close(db);
-        db = nullptr;
+        copyRows(db, memory);
+        closeConnection(db);
         reportOnce("cannot write (" + reason + ")");
     }
     for (auto& entry : pending) memory[entry.first] = std::move(entry.second);

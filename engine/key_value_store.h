@@ -1,6 +1,7 @@
 // Persistent typed key-value store on SQLite: the only place the game keeps state between runs.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <string>
 #include <variant>
@@ -34,6 +35,8 @@ class KeyValueStore {
     void setString(const std::string& key, const std::string& value);
     /// Commits buffered sets in one transaction.
     void flush();
+    /// Called after each transaction that reached the file (the crash test follows saves with it).
+    void setCommitObserver(std::function<void()> observer) { commitObserver = std::move(observer); }
 
     ~KeyValueStore();
 
@@ -46,6 +49,7 @@ class KeyValueStore {
     std::map<std::string, Value> pending;  // written by flush
     std::map<std::string, Value> memory;   // committed values when no file is open
     bool reported = false;
+    std::function<void()> commitObserver;
 };
 
 }  // namespace zen

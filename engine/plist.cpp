@@ -22,6 +22,10 @@ struct Frame {
     bool hasKey = false;
 };
 
+// Sheets nest two or three levels; far deeper input is refused before its value tree could grow so deep
+// that destroying it recursively runs out of stack.
+const size_t kMaxDepth = 64;
+
 struct Reader {
     std::vector<Frame> stack;  // open dictionaries and arrays
     PlistValue root;
@@ -61,6 +65,10 @@ struct Reader {
         if (std::strcmp(name, "plist") == 0) {
             inPlist = true;
         } else if (std::strcmp(name, "dict") == 0 || std::strcmp(name, "array") == 0) {
+            if (stack.size() >= kMaxDepth) {
+                failed = true;
+                return;
+            }
             Frame frame;
             frame.value.kind = name[0] == 'd' ? PlistValue::Kind::DICT : PlistValue::Kind::ARRAY;
             stack.push_back(std::move(frame));

@@ -2,8 +2,10 @@
 // backend maps them to pixels with the view's scale and offset.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/geometry.h"
 #include "engine/platform.h"
@@ -15,7 +17,15 @@ class Texture;
 /// A drawing backend. Transforms map node space to design points.
 class Renderer {
   public:
-    virtual ~Renderer() = default;
+    Renderer() { live().push_back(this); }
+    virtual ~Renderer() {
+        std::vector<Renderer*>& all = live();
+        all.erase(std::find(all.begin(), all.end(), this));
+    }
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+    /// Every renderer alive now, in the order they were made (a texture that goes is released by each).
+    static const std::vector<Renderer*>& liveRenderers() { return live(); }
     /// Starts a frame cleared to `clear`.
     virtual void beginFrame(Color4 clear) = 0;
     /// Finishes the frame started by beginFrame and shows it.
@@ -42,8 +52,14 @@ class Renderer {
     virtual void endOffscreen() = 0;
     /// Copies the part of the canvas under `designRect` onto the frame at the same place.
     virtual void compositeOffscreen(const Rect& designRect, uint8_t opacity) = 0;
-    /// Frees what the backend attached to a texture.
+    /// Frees what this renderer keeps for a texture (nothing when it keeps nothing).
     virtual void releaseTexture(Texture* texture) = 0;
+
+  private:
+    static std::vector<Renderer*>& live() {
+        static auto* const renderers = new std::vector<Renderer*>();
+        return *renderers;
+    }
 };
 
 }  // namespace zen

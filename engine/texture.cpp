@@ -43,12 +43,15 @@ bool Texture::init(const std::string& fullPath, int width, int height, float sca
     pixelWidth = width;
     pixelHeight = height;
     pointScale = scale;
+    static uint64_t lastSerial = 0;
+    serial = ++lastSerial;
     return true;
 }
 
 Texture::~Texture() {
-    if (!backendHandle) return;
-    if (Renderer* renderer = platform() ? platform()->renderer() : nullptr) renderer->releaseTexture(this);
+    // Every renderer may hold a picture of it, also one that does not draw now (headless between
+    // screenshots).
+    for (Renderer* renderer : Renderer::liveRenderers()) renderer->releaseTexture(this);
 }
 
 TextureCache& TextureCache::shared() {

@@ -1,6 +1,7 @@
 // Textures (picture files) and their cache; pixels are loaded by the renderer only when drawn.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <string>
 
@@ -10,7 +11,7 @@
 namespace zen {
 
 /// A picture file known by its resolved path and pixel size. `pointScale` is pixels per point: 2 for
-/// pictures found under the "hd" directory, 1 otherwise. The renderer keeps its own handle here.
+/// pictures found under the "hd" directory, 1 otherwise. Renderers keep their pictures by getSerial().
 class Texture : public Object {
   public:
     /// An autoreleased texture record; no pixels are read here.
@@ -32,10 +33,12 @@ class Texture : public Object {
     void setSmooth(bool value) { smooth = value; }
     bool isSmooth() const { return smooth; }
 
-    /// Renderer-owned data; released through the renderer when the texture goes.
-    void* backendHandle = nullptr;
+    /// A number no other texture of the process has or had: each renderer keeps its picture under it,
+    /// so two renderers never take each other's picture and a freed texture's number never returns.
+    uint64_t getSerial() const { return serial; }
 
   private:
+    uint64_t serial = 0;
     std::string path;
     int pixelWidth = 0, pixelHeight = 0;
     float pointScale = 1;

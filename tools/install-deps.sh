@@ -9,7 +9,7 @@ packages=(
   libjsoncpp-dev libsqlite3-dev libexpat1-dev libssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   default-jdk-headless
-  python3 python3-pil python3-numpy python3-fonttools lame
+  python3 python3-pil python3-numpy python3-fonttools python3-matplotlib lame
   fonts-wqy-microhei fonts-arphic-gkai00mp fonts-dejavu-core
 )
 

@@ -10,3 +10,5 @@ for preset in default asan clang; do
   cmake --build --preset "$preset" --parallel "$jobs"
   ctest --preset "$preset" -j"$jobs"
 done
+# Crash test, monkey and fuzzing: a separate step (tools/harnesses.sh).
+tools/harnesses.sh

@@ -156,6 +156,23 @@ void SceneBot::forget() {
     gestureStart = gestureEnd = -1;
 }
 
+namespace {
+
+// A bot playing the field keeps its fingers off the pause and skill buttons.
+bool pressesHud(const Gesture& gesture, const Sight& sight) {
+    for (const Gesture::Step& step : gesture.getSteps()) {
+        if (step.phase != zen::TouchPhase::BEGAN) continue;
+        for (const char* button : {"gameui/pause_", "gameui/zorvant_", "gameui/sexylady_"})
+            for (const SeenSprite* hud : sight.showing(button))
+                if (std::fabs(step.point.x - hud->position.x) <= hud->size.width / 2 &&
+                    std::fabs(step.point.y - hud->position.y) <= hud->size.height / 2)
+                    return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 std::vector<BotTouch> SceneBot::touchesFor(zen::Scene* running) {
     clock = zen::Director::shared().getTotalTime();
     if (running != scene) {
@@ -175,6 +192,8 @@ std::vector<BotTouch> SceneBot::touchesFor(zen::Scene* running) {
 
     if (current.empty() && (gestureStart < 0 || clock >= gestureStart + GESTURE_GAP - slack)) {
         current = decide();
+        // The frame just drawn: with no reaction time it has already been perceived.
+        if (pressesHud(current, drawn.empty() ? seen.back() : drawn.back())) current = Gesture();
         currentFrame = 0;
         if (!current.empty()) gestureStart = clock;
     }

@@ -62,7 +62,9 @@ void VirtualAudioPlayer::playEffect(const std::string& name) {
         reportMissingAsset(name);
         return;
     }
+    if (playedEffects.size() == kEffectsKept) playedEffects.erase(playedEffects.begin());
     playedEffects.push_back(name);
+    ++playedEffectCount;
 }
 
 void VirtualAudioPlayer::advance(float seconds) {
@@ -83,7 +85,7 @@ void VirtualAudioPlayer::advance(float seconds) {
 void VirtualAudioPlayer::end() {
     stopBackgroundMusic(false);
     durations.clear();
-    playedEffects.clear();
+    clearPlayedEffects();
 }
 
 }  // namespace zen

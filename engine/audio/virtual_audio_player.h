@@ -34,13 +34,21 @@ class VirtualAudioPlayer : public AudioPlayer {
     double getMusicDuration() const { return playing ? duration : 0; }
     /// Duration of a song file by resource name; negative when it is missing (reported).
     double durationOf(const std::string& name);
-    /// Effects played so far, in order (resource names).
+    /// How many effect names are kept: a long run plays effects without end.
+    static constexpr size_t kEffectsKept = 64;
+    /// The effects played last, oldest first (resource names; at most kEffectsKept).
     const std::vector<std::string>& getPlayedEffects() const { return playedEffects; }
-    void clearPlayedEffects() { playedEffects.clear(); }
+    /// Effects played since the start or the last clear, also those no longer kept.
+    long long getPlayedEffectCount() const { return playedEffectCount; }
+    void clearPlayedEffects() {
+        playedEffects.clear();
+        playedEffectCount = 0;
+    }
 
   private:
     std::map<std::string, double> durations;  // by full path
     std::vector<std::string> playedEffects;
+    long long playedEffectCount = 0;
     std::string music;
     double duration = 0, position = 0;
     bool playing = false, paused = false, looping = false;

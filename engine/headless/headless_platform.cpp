@@ -37,7 +37,7 @@ TextLayout HeadlessPlatform::layoutText(const std::string& fontPath, float fontS
 }
 
 Renderer* HeadlessPlatform::renderer() {
-    return offscreen.get();
+    return drawingShot ? offscreen.get() : nullptr;
 }
 
 bool HeadlessPlatform::enableDrawing() {
@@ -51,7 +51,10 @@ bool HeadlessPlatform::enableDrawing() {
 
 bool HeadlessPlatform::saveScreenshot(const std::string& path) {
     if (!enableDrawing()) return false;
+    // The scene reaches the renderer through the platform while it draws (clipping does).
+    drawingShot = true;
     Director::shared().drawScene(*offscreen);
+    drawingShot = false;
     if (offscreen->savePng(path)) return true;
     std::fprintf(stderr, "cannot write screenshot %s\n", path.c_str());
     return false;

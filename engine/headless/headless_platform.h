@@ -37,15 +37,18 @@ class HeadlessPlatform : public Platform {
     const std::vector<std::string>& getMessages() const { return messages; }
     TextLayout layoutText(const std::string& fontPath, float fontSize, const std::string& text,
                           float wrapWidth) override;
-    /// Null unless drawing was enabled.
+    /// The offscreen renderer while a screenshot is drawn, else null: frames that nobody sees are not
+    /// drawn.
     Renderer* renderer() override;
     AudioPlayer* audio() override { return &audioPlayer; }
     VirtualAudioPlayer& getAudio() { return audioPlayer; }
 
-    /// Starts drawing every frame offscreen at the view's frame size (for screenshots); false when SDL
-    /// cannot make a software renderer.
+    /// Makes the offscreen renderer at the view's frame size (for screenshots); false when SDL cannot
+    /// make a software renderer.
     bool enableDrawing();
     bool isDrawingEnabled() const { return offscreen != nullptr; }
+    /// The offscreen renderer (null until enableDrawing), for drawing frames by hand.
+    sdl::SdlRenderer* getOffscreenRenderer() { return offscreen.get(); }
     /// Draws the running scene now and writes it as PNG (enabling drawing first if needed).
     bool saveScreenshot(const std::string& path);
 
@@ -55,6 +58,7 @@ class HeadlessPlatform : public Platform {
     std::vector<std::string> messages;
     VirtualAudioPlayer audioPlayer;
     std::unique_ptr<sdl::SdlRenderer> offscreen;
+    bool drawingShot = false;
 };
 
 }  // namespace zen

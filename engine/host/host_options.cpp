@@ -46,6 +46,8 @@ bool parseHostOptions(const std::vector<std::string>& args, const std::string& l
             options.headless = true;
         } else if (option == "--autoplay") {
             options.autoplay = true;
+        } else if (option == "--campaign") {
+            options.campaign = true;
         } else if (option == "--mute") {
             options.mute = true;
         } else if (option == "--fullscreen") {
@@ -104,6 +106,10 @@ bool parseHostOptions(const std::vector<std::string>& args, const std::string& l
             }
         }
     }
+    if (options.campaign && !options.autoplay) {
+        error = "option --campaign needs --autoplay";
+        return false;
+    }
     return true;
 }
 
@@ -122,6 +128,7 @@ std::string hostUsage() {
            "  --seed N            random seed\n"
            "  --start NAME        open the named scene after the launch\n"
            "  --autoplay          the game's bot plays whatever game is on screen\n"
+           "  --campaign          with --autoplay: the bots play the whole progression from the save\n"
            "  --bot-reaction S    the bot's reaction time in seconds (default 0.25)\n"
            "  --mute              no sound\n"
            "  --dump FILE         write the scene dump (JSON) at exit\n"
@@ -130,7 +137,8 @@ std::string hostUsage() {
            "script: one command a line, '#' starts a comment, '@FRAME' waits for that frame:\n"
            "  wait SECONDS | frames N | tap X Y | down ID X Y | move ID X Y | up ID X Y | cancel ID X Y\n"
            "  swipe X1 Y1 X2 Y2 SECONDS | back | background | foreground | systime N | dump FILE\n"
-           "  screenshot FILE | quit      (coordinates in design points, origin bottom left)\n";
+           "  screenshot FILE | quit      (coordinates in design points, origin bottom left)\n"
+           "  A line asks for at most a day (86400 s, 4320000 frames); @FRAME is at most 1000000000.\n";
 }
 
 }  // namespace zen

@@ -35,6 +35,8 @@ struct HostOptions {
     unsigned long seed = 0;
     /// The game's bot plays whatever game is on screen.
     bool autoplay = false;
+    /// With autoplay: the bots play the whole progression from the save, round after round.
+    bool campaign = false;
     /// Seconds the bot needs to react to what it sees (0 to 5).
     float botReaction = 0.25f;
     /// No sound at all.

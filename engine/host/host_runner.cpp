@@ -1,6 +1,7 @@
 // The `zorvant` run: parse, set up the engine on the backend, launch the app, loop, and clean up.
 #include "engine/host/host_runner.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -30,6 +31,7 @@ std::string replayHeader(const HostOptions& options) {
     header += options.chinese ? " --lang zh" : " --lang en";
     if (!options.startScene.empty()) header += " --start " + options.startScene;
     if (options.autoplay) header += " --autoplay";
+    if (options.campaign) header += " --campaign";
     return header;
 }
 
@@ -54,6 +56,14 @@ int runHost(const std::vector<std::string>& args, const HostEnvironment& environ
     std::vector<ScriptCommand> commands;
     if (!options.scriptPath.empty() && !loadScript(options.scriptPath, commands, error))
         return fail(2, error);
+    if (!options.startScene.empty() && environment.startScenes) {
+        const std::vector<std::string> names = environment.startScenes();
+        if (std::find(names.begin(), names.end(), options.startScene) == names.end()) {
+            std::string known;
+            for (const std::string& name : names) known += " " + name;
+            return fail(2, "unknown scene '" + options.startScene + "' (known:" + known + ")");
+        }
+    }
 
     ScreenView::shared().setFrameSize(options.windowPixels);
     std::unique_ptr<HostBackend> backend =

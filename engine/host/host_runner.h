@@ -24,6 +24,8 @@ struct HostEnvironment {
     std::string resourceRoot;
     /// The store's file when neither --save nor --headless is given ("" for memory).
     std::function<std::string()> defaultSaveFile;
+    /// The names `--start` accepts, checked before anything starts; null accepts any (the game decides).
+    std::function<std::vector<std::string>()> startScenes;
 };
 
 /// Runs the program with the arguments after its name; returns the exit status: 0 after a normal run,

@@ -14,6 +14,10 @@ namespace {
 
 using Kind = ScriptCommand::Kind;
 
+// No line may ask for more than a day of virtual time, so no run waits forever and no frame sum overflows.
+const double kMaxSeconds = kScriptMaxSeconds;
+const long long kMaxFrames = kScriptMaxFrames;
+
 struct Syntax {
     const char* name;
     Kind kind;
@@ -66,6 +70,34 @@ std::string argumentNames(const char* arguments) {
     return names;
 }
 
+// Bytes that are not printable text are shown as \xNN, so a message never carries raw control bytes.
+std::string printable(const std::string& text) {
+    std::string shown;
+    size_t i = 0;
+    while (i < text.size()) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        size_t length = c < 0x80             ? 1
+                        : (c & 0xe0) == 0xc0 ? 2
+                        : (c & 0xf0) == 0xe0 ? 3
+                        : (c & 0xf8) == 0xf0 ? 4
+                                             : 0;
+        bool valid = length > 0 && i + length <= text.size() && (length > 1 || (c >= 0x20 && c != 0x7f));
+        for (size_t k = 1; valid && k < length; ++k)
+            valid = (static_cast<unsigned char>(text[i + k]) & 0xc0) == 0x80;
+        if (length == 2 && c < 0xc2) valid = false;  // overlong
+        if (valid) {
+            shown.append(text, i, length);
+            i += length;
+        } else {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\x%02x", c);
+            shown += escaped;
+            ++i;
+        }
+    }
+    return shown;
+}
+
 std::vector<std::string> splitWords(const std::string& line) {
     std::vector<std::string> words;
     std::istringstream in(line);
@@ -79,6 +111,10 @@ bool parseLine(const std::string& rawLine, int lineNumber, ScriptCommand& comman
     std::string line = rawLine;
     const auto hash = line.find('#');
     if (hash != std::string::npos) line.erase(hash);
+    if (line.find('\0') != std::string::npos) {
+        error = "a NUL byte in the line";
+        return false;
+    }
     std::vector<std::string> words = splitWords(line);
     empty = words.empty();
     if (empty) return true;
@@ -87,8 +123,9 @@ bool parseLine(const std::string& rawLine, int lineNumber, ScriptCommand& comman
     size_t next = 0;
     if (words[0][0] == '@') {
         long long frame = 0;
-        if (!parseWholeNumber(words[0].substr(1), 0, LLONG_MAX, frame)) {
-            error = "bad frame prefix '" + words[0] + "' (expected @FRAME, a whole number)";
+        if (!parseWholeNumber(words[0].substr(1), 0, kScriptMaxFramePrefix, frame)) {
+            error = "bad frame prefix '" + printable(words[0]) + "' (expected @FRAME, a whole number up to " +
+                    std::to_string(kScriptMaxFramePrefix) + ")";
             return false;
         }
         command.atFrame = frame;
@@ -103,7 +140,7 @@ bool parseLine(const std::string& rawLine, int lineNumber, ScriptCommand& comman
     for (const Syntax& s : kSyntax)
         if (name == s.name) syntax = &s;
     if (!syntax) {
-        error = "unknown command '" + name + "'";
+        error = "unknown command '" + printable(name) + "'";
         return false;
     }
     command.kind = syntax->kind;
@@ -119,7 +156,10 @@ bool parseLine(const std::string& rawLine, int lineNumber, ScriptCommand& comman
     int coordinate = 0;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
-        const std::string bad = "bad value '" + arg + "' for '" + syntax->name + "'" + usage;
+        const std::string bad = "bad value '" + printable(arg) + "' for '" + syntax->name + "'" + usage;
+        const std::string tooLong = "'" + printable(arg) + "' for '" + syntax->name +
+                                    "' is past the limit of a day (" + std::to_string(kScriptMaxSeconds) +
+                                    " s, " + std::to_string(kMaxFrames) + " frames)";
         long long whole = 0;
         float number = 0;
         switch (syntax->arguments[i]) {
@@ -138,10 +178,12 @@ bool parseLine(const std::string& rawLine, int lineNumber, ScriptCommand& comman
                 break;
             case 's':
                 if (!parseFiniteNumber(arg, number) || number < 0) return error = bad, false;
+                if (number > kMaxSeconds) return error = tooLong, false;
                 command.seconds = number;
                 break;
             case 'n':
                 if (!parseWholeNumber(arg, 0, LLONG_MAX, whole)) return error = bad, false;
+                if (whole > kMaxFrames) return error = tooLong, false;
                 command.count = whole;
                 break;
             case 't':
@@ -166,7 +208,9 @@ std::string formatNumber(float value) {
 
 bool parseScript(const std::string& text, std::vector<ScriptCommand>& commands, std::string& error) {
     commands.clear();
-    std::istringstream in(text);
+    // A byte-order mark some editors put first is not part of the first command.
+    static const char kByteOrderMark[] = "\xef\xbb\xbf";
+    std::istringstream in(text.compare(0, 3, kByteOrderMark) == 0 ? text.substr(3) : text);
     std::string line;
     int lineNumber = 0;
     while (std::getline(in, line)) {

@@ -8,6 +8,12 @@
 
 namespace zen {
 
+/// Limits of one script line: at most a day of virtual time (wait, swipe, frames at 50 per second);
+/// a frame prefix at most about 230 days in.
+constexpr int kScriptMaxSeconds = 86400;
+constexpr long long kScriptMaxFrames = 86400LL * 50;
+constexpr long long kScriptMaxFramePrefix = 1000000000LL;
+
 /// One parsed script line.
 struct ScriptCommand {
     enum class Kind {

@@ -12,7 +12,9 @@ namespace zen {
 long long framesForSeconds(float seconds) {
     const float interval = Director::shared().getAnimationInterval();
     if (seconds <= 0 || interval <= 0) return 0;
-    return std::llround(static_cast<double>(seconds) / interval);
+    // Held below any sum with a frame count that could overflow; scripts stay far below this anyway.
+    const double frames = std::min(static_cast<double>(seconds) / interval, 1e15);
+    return std::llround(frames);
 }
 
 ScriptPlayer::ScriptPlayer(std::vector<ScriptCommand> list) : commands(std::move(list)) {}

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <type_traits>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -187,19 +188,50 @@ struct QuadFrame {
         rowFirst = std::max(clip.y, floorToInt(std::max(top, -1.0f)));
         rowEnd = std::min(clip.y + clip.h, floorToInt(std::min(bottom, 1e7f)) + 1);
         valid = rowFirst < rowEnd;
+        // Upright quads (the common case): one coordinate moves along x only, the other along y only,
+        // so the span's ends are the same on every row and a row is simply in or out.
+        if (sy == 0 && std::fabs(tx) < 1e-12f) {
+            uprightSpan(s0, sx, t0, ty);
+        } else if (ty == 0 && std::fabs(sx) < 1e-12f) {
+            uprightSpan(t0, tx, s0, sy);
+        }
     }
 
     // The pixels of row `y` whose centres lie inside, within [clipFirst, clipEnd).
     bool span(int y, int clipFirst, int clipEnd, int& first, int& end) const {
+        if (upright) {
+            const float inRow = rowTerm0 + rowTermY * (y + 0.5f);
+            if (!(inRow >= 0 && inRow < 1)) return false;
+            first = std::max(clipFirst, spanFirst);
+            end = std::min(clipEnd, spanEnd);
+            return first < end;
+        }
         const float yc = y + 0.5f;
         float lo = -1e30f, hi = 1e30f;
         if (!narrow(s0 + sy * yc, sx, lo, hi) || !narrow(t0 + ty * yc, tx, lo, hi)) return false;
-        first = std::max(clipFirst, static_cast<int>(std::ceil(std::max(lo, -1e9f) - 0.5f)));
-        end = std::min(clipEnd, static_cast<int>(std::ceil(std::min(hi, 1e9f) - 0.5f)));
+        first = std::max(clipFirst, pixelAtOrAfter(lo));
+        end = std::min(clipEnd, pixelAtOrAfter(hi));
         return first < end;
     }
 
   private:
+    bool upright = false;
+    int spanFirst = 0, spanEnd = 0;  // when upright
+    float rowTerm0 = 0, rowTermY = 0;
+
+    // `along` = along0 + alongX * x picks the columns; `row` = row0 + rowY * y the rows.
+    void uprightSpan(float along0, float alongX, float row0, float rowY) {
+        float lo = -1e30f, hi = 1e30f;
+        upright = true;
+        if (!narrow(along0, alongX, lo, hi)) lo = hi = 0;  // no column is inside
+        spanFirst = pixelAtOrAfter(lo), spanEnd = pixelAtOrAfter(hi);
+        rowTerm0 = row0, rowTermY = rowY;
+    }
+
+    // The first pixel whose centre is at or after x (x held within +-1e9).
+    static int pixelAtOrAfter(float x) {
+        return static_cast<int>(std::ceil(std::min(std::max(x, -1e9f), 1e9f) - 0.5f));
+    }
     // Restricts [lo, hi) to the x where 0 <= f0 + fd * x < 1.
     static bool narrow(float f0, float fd, float& lo, float& hi) {
         if (std::fabs(fd) < 1e-12f) return f0 >= 0 && f0 < 1;
@@ -240,6 +272,8 @@ struct TexelMap {
         const bool turned = near(std::fabs(uy), 1) && near(std::fabs(vx), 1) && near(ux, 0) && near(vy, 0);
         return straight || turned;
     }
+    // Not turned: texel u follows x only and v follows y only (scaled or mirrored either way).
+    bool axisAligned() const { return near(uy, 0) && near(vx, 0); }
     bool upright() const { return near(std::fabs(ux), 1) && near(vy, 1) && near(uy, 0) && near(vx, 0); }
 };
 
@@ -276,14 +310,119 @@ void drawRows(Raster& target, const RasterPicture& picture, const QuadFrame& q, 
                 const int v0 = clampTo(iv, m.minV, m.endV), v1 = clampTo(iv + 1, m.minV, m.endV);
                 const uint32_t* r0 = texels + static_cast<size_t>(v0) * width;
                 const uint32_t* r1 = texels + static_cast<size_t>(v1) * width;
-                s = bilinear(r0[u0], r0[u1], r1[u0], r1[u1], wu, wv);
+                const uint32_t p00 = r0[u0], p01 = r0[u1], p10 = r1[u0], p11 = r1[u1];
+                if ((p00 | p01 | p10 | p11) == 0) continue;  // the clear margin of a turned sprite
+                s = bilinear(p00, p01, p10, p11, wu, wv);
             } else {
                 s = texels[static_cast<size_t>(clampTo(iv, m.minV, m.endV)) * width +
                            clampTo(iu, m.minU, m.endU)];
             }
+            if (s == 0) continue;
             if (kTinted) s = tint.apply(s);
             row[x] = over(row[x], s);
         }
+    }
+}
+
+// Two rows of premultiplied pixels mixed by `w` (0..255 of 256) into `out`: the vertical half of a
+// bilinear sample, done once per column of a row instead of once per pixel.
+void mixRows(const uint32_t* top, const uint32_t* bottom, int count, uint32_t w, uint32_t* out) {
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i wTop = _mm_set1_epi16(static_cast<short>(256 - w)),
+                  wBottom = _mm_set1_epi16(static_cast<short>(w));
+    for (; i + 4 <= count; i += 4) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(top + i));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bottom + i));
+        const __m128i lo = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(a, zero), wTop),
+                                                        _mm_mullo_epi16(_mm_unpacklo_epi8(b, zero), wBottom)),
+                                          8);
+        const __m128i hi = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(a, zero), wTop),
+                                                        _mm_mullo_epi16(_mm_unpackhi_epi8(b, zero), wBottom)),
+                                          8);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(lo, hi));
+    }
+#endif
+    for (; i < count; ++i) out[i] = lerp(top[i], bottom[i], w);
+}
+
+// Scaled (or mirrored) but not turned: along a row only u moves, so each row samples one or two
+// picture rows. The row's texels are gathered into a run and then blended as a copy would be.
+template <bool kSmooth, bool kTinted>
+void scaleRows(Raster& target, const RasterPicture& picture, const QuadFrame& q, const TexelMap& m,
+               const Modulation& tint, const PixelRect& clip) {
+    constexpr float kOne = 65536.0f;
+    static thread_local std::vector<uint32_t> columns, samples;
+    const int width = picture.width;
+    const int stepU = static_cast<int>(std::lround(m.ux * kOne));
+    const float shift = kSmooth ? 0.5f : 0.0f;
+    for (int y = q.rowFirst; y < q.rowEnd; ++y) {
+        int first, end;
+        if (!q.span(y, clip.x, clip.x + clip.w, first, end)) continue;
+        const float yc = y + 0.5f;
+        const int count = end - first;
+        const int uStart =
+            static_cast<int>(std::lround((m.u0 + m.uy * yc + m.ux * (first + 0.5f) - shift) * kOne));
+        const int v =
+            static_cast<int>(std::lround((m.v0 + m.vy * yc + m.vx * (first + 0.5f) - shift) * kOne));
+        const int uLast = uStart + stepU * (count - 1);
+        // The picture columns this row reads inside the frame's rectangle.
+        const int low = clampTo(std::min(uStart, uLast) >> 16, m.minU, m.endU);
+        const int high = clampTo((std::max(uStart, uLast) >> 16) + 1, m.minU, m.endU);
+        // Columns rawLow to rawHigh + 1 hold every pixel's two taps; past the rectangle the edge repeats.
+        const int rawLow = std::min(std::min(uStart, uLast) >> 16, low);
+        const int rawHigh = std::max((std::max(uStart, uLast) >> 16) + 1, high);
+        const int padLeft = low - rawLow, inside = high - low + 1, n = rawHigh + 1 - rawLow;
+        const uint32_t* r0 =
+            picture.pixels.data() + static_cast<size_t>(clampTo(v >> 16, m.minV, m.endV)) * width;
+        columns.resize(static_cast<size_t>(std::max(n, padLeft + inside)));
+        uint32_t* column = columns.data();
+        if (kSmooth) {
+            const uint32_t* r1 =
+                picture.pixels.data() + static_cast<size_t>(clampTo((v >> 16) + 1, m.minV, m.endV)) * width;
+            mixRows(r0 + low, r1 + low, inside, (static_cast<uint32_t>(v) >> 8) & 255, column + padLeft);
+        } else {
+            std::memcpy(column + padLeft, r0 + low, sizeof(uint32_t) * inside);
+        }
+        for (int k = 0; k < padLeft; ++k) column[k] = column[padLeft];
+        for (int k = padLeft + inside; k < n; ++k) column[k] = column[padLeft + inside - 1];
+        samples.resize(static_cast<size_t>(count));
+        uint32_t* out = samples.data();
+        int u = uStart - rawLow * 65536;
+        int i = 0;
+        if (kSmooth) {
+#if defined(__SSE2__)
+            const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi16(256);
+            // Two taps of two pixels, widened to 16-bit lanes.
+            auto taps = [&](int ua, int ub, int offset) {
+                return _mm_unpacklo_epi8(
+                    _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(column[(ua >> 16) + offset])),
+                                       _mm_cvtsi32_si128(static_cast<int>(column[(ub >> 16) + offset]))),
+                    zero);
+            };
+            auto mix = [&](int ua, int ub) {
+                const short wa = static_cast<short>((ua >> 8) & 255),
+                            wb = static_cast<short>((ub >> 8) & 255);
+                const __m128i w = _mm_setr_epi16(wa, wa, wa, wa, wb, wb, wb, wb);
+                return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(taps(ua, ub, 0), _mm_sub_epi16(full, w)),
+                                                    _mm_mullo_epi16(taps(ua, ub, 1), w)),
+                                      8);
+            };
+            for (; i + 4 <= count; i += 4, u += 4 * stepU) {
+                const __m128i first2 = mix(u, u + stepU), last2 = mix(u + 2 * stepU, u + 3 * stepU);
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(first2, last2));
+            }
+#endif
+            for (; i < count; ++i, u += stepU) {
+                const uint32_t* c = column + (u >> 16);
+                out[i] = lerp(c[0], c[1], (static_cast<uint32_t>(u) >> 8) & 255);
+            }
+        } else {
+            for (; i < count; ++i, u += stepU) out[i] = column[u >> 16];
+        }
+        blendSpan<kTinted>(target.pixels + static_cast<size_t>(y) * target.stride + first, out, count, 1,
+                           tint);
     }
 }
 
@@ -318,6 +457,15 @@ void copyRows(Raster& target, const RasterPicture& picture, const QuadFrame& q, 
     }
 }
 
+// Calls `draw` with the smooth and tinted choices as compile-time flags (std::bool_constant).
+template <class Draw>
+void withFlags(bool smooth, bool tinted, Draw draw) {
+    if (smooth)
+        tinted ? draw(std::true_type(), std::true_type()) : draw(std::true_type(), std::false_type());
+    else
+        tinted ? draw(std::false_type(), std::true_type()) : draw(std::false_type(), std::false_type());
+}
+
 }  // namespace
 
 PixelRect intersect(const PixelRect& a, const PixelRect& b) {
@@ -326,23 +474,65 @@ PixelRect intersect(const PixelRect& a, const PixelRect& b) {
     return {x0, y0, x1 - x0, y1 - y0};
 }
 
-RasterPicture premultiplied(const SDL_Surface* argb, bool opaque) {
+namespace {
+
+// One straight-alpha ARGB pixel premultiplied.
+inline uint32_t premultiplyPixel(uint32_t p) {
+    const uint32_t a = p >> 24;
+    if (a == 255) return p;
+    if (a == 0) return 0;  // most of a sheet
+    return a << 24 | div255(((p >> 16) & 255) * a) << 16 | div255(((p >> 8) & 255) * a) << 8 |
+           div255((p & 255) * a);
+}
+
+// Premultiplies the rows of a 32-bit surface, its bytes read as ARGB (`swapRedBlue`: as ABGR); ANDs
+// every alpha into `alphas`.
+RasterPicture premultipliedRows(const SDL_Surface* surface, bool swapRedBlue, uint32_t& alphas) {
     RasterPicture picture;
-    picture.width = argb->w;
-    picture.height = argb->h;
-    picture.opaque = opaque;
-    picture.pixels.resize(static_cast<size_t>(argb->w) * argb->h);
-    for (int y = 0; y < argb->h; ++y) {
-        const auto* row =
-            reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(argb->pixels) + y * argb->pitch);
-        uint32_t* out = picture.pixels.data() + static_cast<size_t>(y) * argb->w;
-        for (int x = 0; x < argb->w; ++x) {
-            const uint32_t p = row[x], a = p >> 24;
-            out[x] = a == 255 ? p
-                              : a << 24 | div255(((p >> 16) & 255) * a) << 16 |
-                                    div255(((p >> 8) & 255) * a) << 8 | div255((p & 255) * a);
+    picture.width = surface->w;
+    picture.height = surface->h;
+    picture.pixels.resize(static_cast<size_t>(surface->w) * surface->h);
+    picture.opaqueRows.resize(static_cast<size_t>(surface->h));
+    alphas = 0xffu;
+    for (int y = 0; y < surface->h; ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(surface->pixels) +
+                                                            y * surface->pitch);
+        uint32_t* out = picture.pixels.data() + static_cast<size_t>(y) * surface->w;
+        uint32_t rowAlphas = 0xffu;
+        for (int x = 0; x < surface->w; ++x) {
+            uint32_t p = row[x];
+            if (swapRedBlue) p = (p & 0xff00ff00u) | (p & 0x00ff0000u) >> 16 | (p & 0x000000ffu) << 16;
+            rowAlphas &= p >> 24;
+            out[x] = premultiplyPixel(p);
         }
+        picture.opaqueRows[y] = rowAlphas == 0xffu;
+        alphas &= rowAlphas;
     }
+    return picture;
+}
+
+}  // namespace
+
+RasterPicture premultiplied(const SDL_Surface* argb, bool opaque) {
+    uint32_t alphas = 0;
+    RasterPicture picture = premultipliedRows(argb, false, alphas);
+    picture.opaque = opaque;
+    return picture;
+}
+
+RasterPicture premultipliedPicture(SDL_Surface* decoded) {
+    const Uint32 format = decoded->format->format;
+    uint32_t alphas = 0;
+    RasterPicture picture;
+    if (format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_ABGR8888) {
+        picture = premultipliedRows(decoded, format == SDL_PIXELFORMAT_ABGR8888, alphas);
+    } else {
+        SDL_Surface* argb = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_ARGB8888, 0);
+        if (!argb) return picture;
+        picture = premultipliedRows(argb, false, alphas);
+        SDL_FreeSurface(argb);
+    }
+    picture.opaque = alphas == 0xffu;
     return picture;
 }
 
@@ -363,29 +553,35 @@ void fillQuad(Raster& target, const PixelPoint corners[4], Color4 color, const P
     }
 }
 
-void drawPictureQuad(Raster& target, const RasterPicture& picture, const PixelPoint corners[4],
+bool drawPictureQuad(Raster& target, const RasterPicture& picture, const PixelPoint corners[4],
                      const PixelPoint texels[4], Color4 tint, bool smooth, const PixelRect& clip) {
-    if (tint.a == 0 || picture.pixels.empty()) return;
+    if (tint.a == 0 || picture.pixels.empty()) return false;
     const QuadFrame q(corners, clip);
-    if (!q.valid) return;
+    if (!q.valid) return false;
     const TexelMap m(q, texels, picture.width, picture.height);
     // Thousands of texels per pixel: a picture shrunk to a speck, shown as nothing (and the fixed-point
     // stepping below stays in range).
-    if (m.empty() || !(std::fabs(m.ux) < 4096 && std::fabs(m.vx) < 4096)) return;
+    if (m.empty() || !(std::fabs(m.ux) < 4096 && std::fabs(m.vx) < 4096)) return false;
     const Modulation modulation(tint);
     const bool tinted = !modulation.identity();
     if (m.upright()) {
         tinted ? copyRows<true>(target, picture, q, m, modulation, clip)
                : copyRows<false>(target, picture, q, m, modulation, clip);
-        return;
+        return true;
     }
     const bool bilinear = smooth && !m.unitScale();
-    if (bilinear)
-        tinted ? drawRows<true, true>(target, picture, q, m, modulation, clip)
-               : drawRows<true, false>(target, picture, q, m, modulation, clip);
-    else
-        tinted ? drawRows<false, true>(target, picture, q, m, modulation, clip)
-               : drawRows<false, false>(target, picture, q, m, modulation, clip);
+    if (m.axisAligned()) {
+        withFlags(bilinear, tinted, [&](auto kSmooth, auto kTinted) {
+            scaleRows<decltype(kSmooth)::value, decltype(kTinted)::value>(target, picture, q, m, modulation,
+                                                                          clip);
+        });
+    } else {
+        withFlags(bilinear, tinted, [&](auto kSmooth, auto kTinted) {
+            drawRows<decltype(kSmooth)::value, decltype(kTinted)::value>(target, picture, q, m, modulation,
+                                                                         clip);
+        });
+    }
+    return true;
 }
 
 void compositeArea(Raster& target, const Raster& source, const PixelRect& area, uint8_t opacity,

@@ -2,7 +2,12 @@
 // alpha blending on 32-bit ARGB pixels, written for speed on the common upright, unscaled case.
 #pragma once
 
+#include <sys/mman.h>
+
 #include <cstdint>
+#include <memory>
+#include <new>
+#include <utility>
 #include <vector>
 
 #include "engine/geometry.h"
@@ -18,16 +23,62 @@ struct Raster {
     int width = 0, height = 0, stride = 0;
 };
 
+/// Leaves new elements uninitialised (a picture's pixels are all written right after they are made,
+/// and zeroing megabytes first costs as much as premultiplying), and maps large blocks straight from
+/// the system, so a released picture's memory leaves the process at once instead of staying with
+/// the allocator.
+template <class T>
+struct PixelAllocator {
+    using value_type = T;
+    static constexpr size_t kMappedBytes = 256 * 1024;
+    PixelAllocator() = default;
+    template <class U>
+    PixelAllocator(const PixelAllocator<U>&) {}
+    T* allocate(size_t n) {
+        if (n * sizeof(T) < kMappedBytes) return std::allocator<T>().allocate(n);
+        void* block =
+            mmap(nullptr, n * sizeof(T), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (block == MAP_FAILED) throw std::bad_alloc();
+        return static_cast<T*>(block);
+    }
+    void deallocate(T* p, size_t n) {
+        if (n * sizeof(T) < kMappedBytes)
+            std::allocator<T>().deallocate(p, n);
+        else
+            munmap(p, n * sizeof(T));
+    }
+    template <class U, class... Args>
+    void construct(U* p, Args&&... args) {
+        if constexpr (sizeof...(Args) == 0)
+            ::new (static_cast<void*>(p)) U;
+        else
+            ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+    template <class U>
+    bool operator==(const PixelAllocator<U>&) const {
+        return true;
+    }
+    template <class U>
+    bool operator!=(const PixelAllocator<U>&) const {
+        return false;
+    }
+};
+
 /// A picture with premultiplied alpha, ready to be blended.
 struct RasterPicture {
-    std::vector<uint32_t> pixels;
+    std::vector<uint32_t, PixelAllocator<uint32_t>> pixels;
     int width = 0, height = 0;
     /// Every pixel fully opaque: copied without blending when untinted.
     bool opaque = false;
+    /// Per row: every pixel of the row fully opaque (a background with soft top edges is opaque below).
+    std::vector<uint8_t> opaqueRows;
 };
 
 /// The pixels of a 32-bit ARGB surface (straight alpha), premultiplied.
 RasterPicture premultiplied(const SDL_Surface* argb, bool opaque);
+/// The pixels of a decoded picture file (any format; 32-bit RGBA and ARGB ones are read directly),
+/// premultiplied, `opaque` when no pixel is transparent; empty when the format cannot be converted.
+RasterPicture premultipliedPicture(SDL_Surface* decoded);
 
 /// Fills the parallelogram with corners `corners` (bottom-left, bottom-right, top-right, top-left, in
 /// pixels) with `color`, inside `clip`. Pixels whose centres fall inside are drawn.
@@ -36,7 +87,8 @@ void fillQuad(Raster& target, const PixelPoint corners[4], Color4 color, const P
 /// Draws the picture mapped so that `texels[i]` (texture pixels) lands on `corners[i]`, tinted by
 /// `tint` (colour and opacity), sampled bilinearly when `smooth` and the picture is scaled or turned.
 /// Samples never leave the rectangle the texel corners span (neighbouring sheet frames stay out).
-void drawPictureQuad(Raster& target, const RasterPicture& picture, const PixelPoint corners[4],
+/// False when nothing was drawn (nothing inside the clip, no texels, or a picture shrunk to a speck).
+bool drawPictureQuad(Raster& target, const RasterPicture& picture, const PixelPoint corners[4],
                      const PixelPoint texels[4], Color4 tint, bool smooth, const PixelRect& clip);
 
 /// Blends `area` of the opaque `source` onto the same pixels of `target` at `opacity`, inside `clip`.

@@ -15,17 +15,8 @@
 
 namespace zen::sdl {
 
-namespace {
-
-// Renderers alive now: a texture released through one of them is dropped by all.
-std::vector<SdlRenderer*>& liveRenderers() {
-    static auto* const renderers = new std::vector<SdlRenderer*>();
-    return *renderers;
-}
-
-}  // namespace
-
 std::unique_ptr<SdlRenderer> SdlRenderer::createForWindow(SDL_Window* window) {
+    // OpenGL drawn by the CPU counts as no acceleration (see createAccelerated).
     if (auto accelerated = SdlTextureRenderer::createAccelerated(window)) return accelerated;
     // SDL's own software renderer is several times slower than ours for the node tree's quads.
     if (auto software = SoftwareRenderer::createForWindow(window)) return software;
@@ -38,14 +29,9 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createOffscreen(int width, int height)
     return std::make_unique<SoftwareRenderer>(width, height);
 }
 
-SdlRenderer::SdlRenderer() {
-    liveRenderers().push_back(this);
-}
+SdlRenderer::SdlRenderer() = default;
 
-SdlRenderer::~SdlRenderer() {
-    auto& live = liveRenderers();
-    live.erase(std::find(live.begin(), live.end(), this));
-}
+SdlRenderer::~SdlRenderer() = default;
 
 void SdlRenderer::setScissor(const Rect& designPoints) {
     scissorOn = true;
@@ -59,10 +45,24 @@ void SdlRenderer::clearScissor() {
 }
 
 void SdlRenderer::releaseTexture(Texture* texture) {
-    if (!texture->backendHandle) return;
-    const uintptr_t id = pictureId(texture);
-    for (SdlRenderer* renderer : liveRenderers()) renderer->forgetPicture(id);
-    texture->backendHandle = nullptr;
+    forgetPicture(texture->getSerial());
+}
+
+bool SdlRenderer::nextFrame() {
+    ++frames;
+    const void* scene = Director::shared().getRunningScene();
+    if (scene != sceneSeen) {
+        sceneSeen = scene;
+        sceneFirstFrame = frames;
+        sceneSettled = false;
+        return true;
+    }
+    if (!sceneSettled) {
+        // The new scene has drawn one whole frame: what it did not draw belongs to scenes gone.
+        sceneSettled = true;
+        if (releaseUnseen) forgetPicturesUnusedSince(sceneFirstFrame);
+    }
+    return false;
 }
 
 void SdlRenderer::captureNextFrame(const std::string& path) {
@@ -74,16 +74,6 @@ void SdlRenderer::writePendingCapture() {
     if (capturePath.empty()) return;
     captureOk = savePng(capturePath);
     capturePath.clear();
-}
-
-uintptr_t SdlRenderer::pictureId(const Texture* texture) {
-    return reinterpret_cast<uintptr_t>(texture->backendHandle);
-}
-
-uintptr_t SdlRenderer::assignPictureId(Texture* texture) {
-    static uintptr_t lastId = 0;
-    texture->backendHandle = reinterpret_cast<void*>(++lastId);
-    return lastId;
 }
 
 int SdlRenderer::textPixelSize(float fontSize) {

@@ -15,8 +15,9 @@ struct SDL_Window;
 
 namespace zen::sdl {
 
-/// A renderer of the SDL backend. Pictures load on first draw and stay attached to their Texture
-/// until releaseTexture (by any renderer) or the renderer's end.
+/// A renderer of the SDL backend. Pictures load on first draw and stay, keyed by the texture's serial,
+/// until releaseTexture, the texture's end, the renderer's end, or a change of scene that leaves them
+/// unseen (see releaseUnseenPictures).
 class SdlRenderer : public Renderer {
   public:
     /// A renderer for the window: SDL's accelerated renderer when the system has one, else the
@@ -26,8 +27,6 @@ class SdlRenderer : public Renderer {
     /// tests, benchmarks); null when the size is not positive.
     static std::unique_ptr<SdlRenderer> createOffscreen(int width, int height);
     ~SdlRenderer() override;
-    SdlRenderer(const SdlRenderer&) = delete;
-    SdlRenderer& operator=(const SdlRenderer&) = delete;
 
     void setScissor(const Rect& designPoints) override;
     void clearScissor() override;
@@ -47,19 +46,28 @@ class SdlRenderer : public Renderer {
     virtual Color4 readPixel(int x, int y) = 0;
     /// Pictures of text lines kept for reuse.
     virtual size_t cachedTextCount() const = 0;
+    /// Pictures of textures kept now (one that failed to decode counts too).
+    virtual size_t cachedPictureCount() const = 0;
+    /// On (the default), the first frame after the running scene changed frees the pictures no frame
+    /// drew since the change: a scene that has left the stage keeps no pixels in memory.
+    void setReleaseUnseenPictures(bool value) { releaseUnseen = value; }
+    bool releasesUnseenPictures() const { return releaseUnseen; }
+    /// Frames begun so far.
+    uint64_t getFramesDrawn() const { return frames; }
 
   protected:
     SdlRenderer();
     /// Writes the capture asked for, if any; endFrame implementations call it before showing the frame.
     void writePendingCapture();
-    /// The id of the picture this renderer family keeps for `texture` (0 for none); ids are never
-    /// reused, so a Texture that outlives a renderer, or one freed without releaseTexture, can never
-    /// reach a wrong picture.
-    static uintptr_t pictureId(const Texture* texture);
-    /// Gives `texture` a new picture id and returns it.
-    static uintptr_t assignPictureId(Texture* texture);
-    /// Frees this renderer's picture of that id, if it has one.
-    virtual void forgetPicture(uintptr_t id) = 0;
+    /// Frees this renderer's picture of that texture serial, if it has one.
+    virtual void forgetPicture(uint64_t serial) = 0;
+    /// Frees every picture whose last use (a frame number of nextFrame) came before `firstFrame`.
+    virtual void forgetPicturesUnusedSince(uint64_t firstFrame) = 0;
+    /// Counts frames; called by beginFrame. Frees pictures left unseen by a scene change (see above).
+    /// True on the first frame of a new running scene.
+    bool nextFrame();
+    /// The number of the frame being drawn (the last one counted by nextFrame).
+    uint64_t frameNumber() const { return frames; }
     /// The clip changed (scissorOn, scissor).
     virtual void scissorChanged() {}
     /// The pixel size text of `fontSize` points is drawn at, so it stays sharp at any frame size.
@@ -89,6 +97,13 @@ class SdlRenderer : public Renderer {
   private:
     std::string capturePath;
     bool captureOk = false;
+    bool releaseUnseen = true;
+    uint64_t frames = 0;
+    // The running scene last seen, the frame it was first seen on, and whether that scene's unseen
+    // pictures were freed already.
+    const void* sceneSeen = nullptr;
+    uint64_t sceneFirstFrame = 0;
+    bool sceneSettled = true;
 };
 
 }  // namespace zen::sdl

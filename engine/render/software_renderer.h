@@ -42,9 +42,24 @@ class SoftwareRenderer : public SdlRenderer {
     int outputHeight() const override;
     Color4 readPixel(int x, int y) override;
     size_t cachedTextCount() const override { return texts.size(); }
+    size_t cachedPictureCount() const override { return pictures.size(); }
 
   private:
-    void forgetPicture(uintptr_t id) override;
+    struct KeptPicture {
+        RasterPicture picture;  // empty: the file did not decode
+        uint64_t lastUsed = 0;  // frame number
+    };
+    void forgetPicture(uint64_t serial) override;
+    void forgetPicturesUnusedSince(uint64_t frame) override;
+    /// Decodes, side by side on several threads, the pictures the running scene is about to draw that
+    /// are not kept yet (a new scene's first frame would otherwise decode its sheets one by one).
+    void decodeAhead();
+    /// Clears the frame's rows in [first, end) that still owe beginFrame's clear (all of them by default).
+    void settleClear(int first = 0, int end = 1 << 30);
+    /// Before drawing `corners` on the frame: rows the draw fills with opaque pixels from edge to edge
+    /// (`opaque`) need no clear and are returned in [coveredFirst, coveredEnd); the other rows it
+    /// touches are cleared now.
+    void prepareRows(const PixelPoint corners[4], bool opaque, int& coveredFirst, int& coveredEnd);
     void resize(int width, int height);
     /// The picture of a texture (loaded on first use), or null when its file does not decode.
     const RasterPicture* pictureOf(Texture* texture);
@@ -52,14 +67,22 @@ class SoftwareRenderer : public SdlRenderer {
                                      Color4 color);
     /// The clip of the current target: the scissor (when set) within the target.
     PixelRect clip() const;
+    /// True when every sample of frame row `y` of this upright picture quad reads fully opaque rows.
+    static bool samplesOpaqueRows(const RasterPicture& picture, const PixelPoint corners[4],
+                                  const PixelPoint texels[4], int y);
+    /// Where drawing goes now: the canvas between beginOffscreen and endOffscreen, else the frame.
     Raster& target() { return drawingOffscreen ? canvas : frame; }
 
     SDL_Window* window = nullptr;
     std::vector<uint32_t> framePixels, canvasPixels;
     Raster frame, canvas;
     bool drawingOffscreen = false;
-    // Pictures by id; an empty picture remembers a file that did not decode.
-    std::unordered_map<uintptr_t, RasterPicture> pictures;
+    // The frame's clear waits, row by row, for the first draw on each row: rows an opaque background
+    // covers from edge to edge are never cleared.
+    std::vector<uint8_t> rowsOwed;
+    int owedRows = 0;
+    uint32_t clearColor = 0xff000000u;
+    std::unordered_map<uint64_t, KeptPicture> pictures;  // by texture serial
     LruCache<TextKey, RasterPicture, TextKeyHash> texts;
 };
 

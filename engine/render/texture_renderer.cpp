@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <string>
 
 #include "engine/file_locator.h"
 #include "engine/render/picture_source.h"
@@ -14,9 +16,34 @@
 
 namespace zen::sdl {
 
+namespace {
+
+// True when the renderer draws through OpenGL implemented on the CPU (Mesa's llvmpipe, softpipe or
+// swrast, as under Xvfb or without a graphics driver): our software renderer does the same work in
+// a fraction of the time.
+bool drawsWithSoftwareGl(SDL_Renderer* renderer) {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || std::strncmp(info.name, "opengl", 6) != 0) return false;
+    if (!SDL_GL_GetCurrentContext()) return false;
+    using GetString = const unsigned char* (*)(unsigned int);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* name = getString ? getString(0x1F01) : nullptr;  // GL_RENDERER
+    if (!name) return false;
+    const std::string text(reinterpret_cast<const char*>(name));
+    for (const char* software : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer"})
+        if (text.find(software) != std::string::npos) return true;
+    return false;
+}
+
+}  // namespace
+
 std::unique_ptr<SdlRenderer> SdlTextureRenderer::createAccelerated(SDL_Window* window) {
     SDL_Renderer* r = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
     if (!r) return nullptr;
+    if (drawsWithSoftwareGl(r)) {
+        SDL_DestroyRenderer(r);
+        return nullptr;
+    }
     return std::unique_ptr<SdlRenderer>(new SdlTextureRenderer(r, nullptr));
 }
 
@@ -63,6 +90,7 @@ int SdlTextureRenderer::outputHeight() const {
 void SdlTextureRenderer::beginFrame(Color4 clear) {
     SDL_SetRenderTarget(renderer, nullptr);
     clearScissor();
+    nextFrame();
     SDL_SetRenderDrawColor(renderer, clear.r, clear.g, clear.b, 255);
     SDL_RenderClear(renderer);
 }
@@ -97,7 +125,7 @@ Color4 SdlTextureRenderer::readPixel(int x, int y) {
 }
 
 SDL_Texture* SdlTextureRenderer::textureOf(Texture* texture) {
-    auto it = pictures.find(pictureId(texture));
+    auto it = pictures.find(texture->getSerial());
     if (it == pictures.end()) {
         Picture picture;
         bool opaque = false;
@@ -118,9 +146,10 @@ SDL_Texture* SdlTextureRenderer::textureOf(Texture* texture) {
             // The file passed the cache's header check but does not decode: missing, once, not retried.
             reportMissingAsset(texture->getPath());
         }
-        it = pictures.emplace(assignPictureId(texture), picture).first;
+        it = pictures.emplace(texture->getSerial(), picture).first;
     }
     Picture& picture = it->second;
+    picture.lastUsed = frameNumber();
     if (picture.texture && picture.smooth != texture->isSmooth()) {
         picture.smooth = texture->isSmooth();
         SDL_SetTextureScaleMode(picture.texture, picture.smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
@@ -128,11 +157,22 @@ SDL_Texture* SdlTextureRenderer::textureOf(Texture* texture) {
     return picture.texture;
 }
 
-void SdlTextureRenderer::forgetPicture(uintptr_t id) {
-    auto it = pictures.find(id);
+void SdlTextureRenderer::forgetPicture(uint64_t serial) {
+    auto it = pictures.find(serial);
     if (it == pictures.end()) return;
     if (it->second.texture) SDL_DestroyTexture(it->second.texture);
     pictures.erase(it);
+}
+
+void SdlTextureRenderer::forgetPicturesUnusedSince(uint64_t frame) {
+    for (auto it = pictures.begin(); it != pictures.end();) {
+        if (it->second.lastUsed >= frame) {
+            ++it;
+            continue;
+        }
+        if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+        it = pictures.erase(it);
+    }
 }
 
 void SdlTextureRenderer::drawQuad(SDL_Texture* texture, const PixelPoint* texels, const Affine& transform,

@@ -19,7 +19,8 @@ namespace zen::sdl {
 /// two textured triangles, so rotation, scale, flip and tint all work.
 class SdlTextureRenderer : public SdlRenderer {
   public:
-    /// On the window's accelerated renderer; null when there is none.
+    /// On the window's accelerated renderer; null when there is none, or when it is OpenGL drawn by
+    /// the CPU (then the software renderer is faster).
     static std::unique_ptr<SdlRenderer> createAccelerated(SDL_Window* window);
     /// On SDL's software renderer drawing into a surface of `width` x `height` pixels.
     static std::unique_ptr<SdlTextureRenderer> createOffscreen(int width, int height);
@@ -41,11 +42,13 @@ class SdlTextureRenderer : public SdlRenderer {
     int outputHeight() const override;
     Color4 readPixel(int x, int y) override;
     size_t cachedTextCount() const override { return texts.size(); }
+    size_t cachedPictureCount() const override { return pictures.size(); }
 
   private:
     struct Picture {
         SDL_Texture* texture = nullptr;  // null when the file did not decode
         bool smooth = true;
+        uint64_t lastUsed = 0;  // frame number
     };
     struct TextPicture {
         SDL_Texture* texture = nullptr;
@@ -53,7 +56,8 @@ class SdlTextureRenderer : public SdlRenderer {
     };
 
     SdlTextureRenderer(SDL_Renderer* renderer, SDL_Surface* surface);
-    void forgetPicture(uintptr_t id) override;
+    void forgetPicture(uint64_t serial) override;
+    void forgetPicturesUnusedSince(uint64_t frame) override;
     void scissorChanged() override;
     SDL_Texture* textureOf(Texture* texture);
     const TextPicture* textPicture(const std::string& fontPath, int pixelSize, const std::string& text,
@@ -66,7 +70,7 @@ class SdlTextureRenderer : public SdlRenderer {
     SDL_Surface* surface = nullptr;  // offscreen renderers draw here
     SDL_Texture* canvas = nullptr;   // offscreen canvas for transitions
     bool isSoftware = false;
-    std::unordered_map<uintptr_t, Picture> pictures;
+    std::unordered_map<uint64_t, Picture> pictures;  // by texture serial
     LruCache<TextKey, TextPicture, TextKeyHash> texts;
 };
 

@@ -10,6 +10,7 @@
 #include "engine/director.h"
 #include "engine/scene.h"
 #include "engine/sprite.h"
+#include "engine/sprite_frame.h"
 #include "support/engine_harness.h"
 
 namespace {
@@ -100,6 +101,20 @@ TEST_F(SceneBotTest, GesturesStartAtLeastAGapApartAndTakeTheirTime) {
             EXPECT_GE(downs[i] - downs[i - 1], SceneBot::GESTURE_GAP - 1e-6);
         }
     }
+}
+
+TEST_F(SceneBotTest, NoFingerGoesDownOnThePauseOrSkillButtons) {
+    zen::FrameCache::shared().loadSheet("game/ui3.plist");
+    zen::Sprite* pause = zen::Sprite::createWithFrameName("gameui/pause_01.png");
+    ASSERT_NE(pause, nullptr);
+    pause->setPosition(40, 40);
+    runningScene()->addChild(pause);
+    ProbeBot bot;
+    bot.eager = true;
+    bot.gesture = Gesture::tap(zen::Vec2(42, 38));
+    EXPECT_TRUE(play(bot, 20).empty());
+    bot.gesture = Gesture::tap(zen::Vec2(240, 160));
+    EXPECT_FALSE(play(bot, 20).empty());
 }
 
 TEST_F(SceneBotTest, AThreeFingerGestureUsesThreeFingersAtOnce) {

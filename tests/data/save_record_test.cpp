@@ -282,7 +282,8 @@ TEST_F(SaveRecordTest, MembersOfTheWrongTypeReadAsZeroOrFalse) {
     document["mis"][1]["count"] = 7;
     storeSigned(document);
     restart();
-    EXPECT_EQ(info->getGameLevel(), 0);
+    // The unreadable level reads as 0, which is then brought up to the lowest game level.
+    EXPECT_EQ(info->getGameLevel(), 1);
     EXPECT_EQ(info->getCoin(), 0);
     EXPECT_FALSE(info->isShowAds());
     EXPECT_TRUE(info->getCheckPointInfo(3, 1)->isOpened);

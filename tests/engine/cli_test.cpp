@@ -50,6 +50,7 @@ TEST_F(CliTest, ABadOptionOrValueExitsWithStatusTwoNamingIt) {
         {"--headless --dump", "option --dump needs a value"},
         {"--headless --autoplay --bot-reaction quick", "bad value 'quick' for --bot-reaction"},
         {"--headless --autoplay --bot-reaction -0.1", "bad value '-0.1' for --bot-reaction"},
+        {"--headless --campaign", "option --campaign needs --autoplay"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments);
@@ -66,11 +67,25 @@ TEST_F(CliTest, ABadScriptLineExitsWithStatusTwoNamingTheLine) {
     EXPECT_NE(err.find("cannot read script"), std::string::npos) << err;
 }
 
+TEST_F(CliTest, AScriptThatIsADirectoryExitsWithStatusTwo) {
+    EXPECT_EQ(run("--headless --script " + dir), 2);
+    EXPECT_NE(err.find("cannot read script '" + dir + "'"), std::string::npos) << err;
+}
+
+TEST_F(CliTest, AnUnknownStartSceneIsRefusedBeforeTheLaunchRuns) {
+    EXPECT_EQ(run("--headless --save " + path("save.db") + " --start bogus"), 2);
+    EXPECT_NE(err.find("unknown scene 'bogus' (known: menu"), std::string::npos) << err;
+    // The launch would have written the first record.
+    EXPECT_EQ(read(path("save.db")), "");
+    EXPECT_EQ(run("--headless --save " + path("save.db") + " --start menu --frames 5"), 0) << err;
+    EXPECT_NE(read(path("save.db")), "");
+}
+
 TEST_F(CliTest, HelpListsTheOptions) {
     EXPECT_EQ(run("--help"), 0);
     for (const char* option :
          {"--headless", "--frames", "--script", "--record", "--save", "--lang", "--window", "--memory",
-          "--seed", "--dump", "--start", "--autoplay", "--bot-reaction", "--screenshot"})
+          "--seed", "--dump", "--start", "--autoplay", "--campaign", "--bot-reaction", "--screenshot"})
         EXPECT_NE(out.find(option), std::string::npos) << option;
 }
 

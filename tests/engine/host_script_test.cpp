@@ -86,6 +86,58 @@ TEST(ScriptTest, ABadLineIsNamedWithItsNumber) {
     }
 }
 
+TEST(ScriptTest, NumbersPastADayOfVirtualTimeAreRefused) {
+    const char* const lines[] = {
+        "wait 1e17",        "wait 1e30",
+        "wait 86401",       "frames 9223372036854775807",
+        "frames 4320001",   "@9223372036854775807 back",
+        "@1000000001 back", "swipe 0 0 10 10 1e9",
+    };
+    for (const char* line : lines) {
+        SCOPED_TRACE(line);
+        std::vector<ScriptCommand> commands;
+        std::string error;
+        EXPECT_FALSE(parseScript(line, commands, error));
+        EXPECT_EQ(error.rfind("line 1: ", 0), 0u) << error;
+    }
+    std::vector<ScriptCommand> commands;
+    std::string error;
+    ASSERT_TRUE(parseScript("wait 86400\nframes 4320000\n@1000000000 swipe 0 0 1 1 86400", commands, error))
+        << error;
+    EXPECT_EQ(commands[1].count, 4320000);
+    EXPECT_EQ(commands[2].atFrame, 1000000000);
+}
+
+TEST(ScriptTest, ANulByteIsAnErrorAndOtherBytesAreShownEscaped) {
+    struct Case {
+        std::string text;
+        const char* error;
+    };
+    const Case cases[] = {
+        {std::string("tap 1\0 9 2", 10), "line 1: a NUL byte"},
+        {std::string("wait 1\n\0", 8), "line 2: a NUL byte"},
+        {"\x01jump 1", "line 1: unknown command '\\x01jump'"},
+        {"tap 1 \xff\x1b[2J", "line 1: bad value '\\xff\\x1b[2J' for 'tap'"},
+        {"tap 1 \xe4\xb8\xad", "line 1: bad value '\xe4\xb8\xad' for 'tap'"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.error);
+        std::vector<ScriptCommand> commands;
+        std::string error;
+        EXPECT_FALSE(parseScript(c.text, commands, error));
+        EXPECT_EQ(error.rfind(c.error, 0), 0u) << error;
+    }
+}
+
+TEST(ScriptTest, AByteOrderMarkAtTheStartIsSkipped) {
+    std::vector<ScriptCommand> commands;
+    std::string error;
+    ASSERT_TRUE(parseScript("\xef\xbb\xbftap 3 4\n", commands, error)) << error;
+    ASSERT_EQ(commands.size(), 1u);
+    EXPECT_EQ(commands[0].kind, Kind::TAP);
+    EXPECT_FALSE(parseScript("tap 3 4\n\xef\xbb\xbf" "back\n", commands, error));
+}
+
 TEST(ScriptTest, AMissingScriptFileIsAnError) {
     std::vector<ScriptCommand> commands;
     std::string error;

@@ -154,6 +154,80 @@ TEST_F(KeyValueStoreTest, UnusableFileIsReportedOnceAndTheStoreGoesOnInMemory) {
     }
 }
 
+// Descriptors of this process open on the store's file or its journals.
+int descriptorsOn(const std::string& path) {
+    int count = 0;
+    for (int fd = 0; fd < 1024; ++fd) {
+        char link[64], target[4096];
+        std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+        const ssize_t length = readlink(link, target, sizeof target - 1);
+        if (length <= 0) continue;
+        target[length] = '\0';
+        if (std::string(target).rfind(path, 0) == 0) ++count;
+    }
+    return count;
+}
+
+TEST_F(KeyValueStoreTest, AWriteFailingOnALockedFileClosesTheConnection) {
+    store.open(path);
+    store.setInt("a", 1);
+    store.flush();
+    ASSERT_TRUE(store.isPersistent());
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
+    const int bothHeld = descriptorsOn(path);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    testing::internal::CaptureStderr();
+    store.setInt("a", 2);
+    store.flush();
+    const std::string report = testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(store.isPersistent());
+    EXPECT_NE(report.find("cannot write (locked by another program)"), std::string::npos) << report;
+    EXPECT_EQ(store.getInt("a"), 2);
+    // Only the other connection still holds the file: the store's own descriptors are gone.
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    EXPECT_EQ(descriptorsOn(path), 0) << "before the failure both held " << bothHeld;
+}
+
+TEST_F(KeyValueStoreTest, DamageIsNamedAndTheFileKeepsItsBytes) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* reason;
+    };
+    std::string header("SQLite format 3\0", 16);
+    std::string random;
+    unsigned seed = 7;
+    for (int i = 0; i < 8192; ++i) random += static_cast<char>((seed = seed * 1103515245u + 12345u) >> 16);
+    const Case cases[] = {
+        {"the header then random bytes", header + random.substr(16), "(not a database"},
+        {"random bytes", random, "(not a database"},
+        {"an empty file", "", "(empty file)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile(c.bytes);
+        testing::internal::CaptureStderr();
+        store.open(path);
+        store.setInt("a", 1);
+        store.flush();
+        const std::string report = testing::internal::GetCapturedStderr();
+        EXPECT_FALSE(store.isPersistent());
+        EXPECT_NE(report.find(c.reason), std::string::npos) << report;
+        EXPECT_EQ(report.find("read-only"), std::string::npos) << report;
+        store.close();
+        std::FILE* file = std::fopen(path.c_str(), "rb");
+        ASSERT_NE(file, nullptr);
+        std::string after;
+        char buffer[4096];
+        size_t got;
+        while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) after.append(buffer, got);
+        std::fclose(file);
+        EXPECT_EQ(after, c.bytes);
+    }
+}
+
 // Checks in a child process that, when started as root, gives up root first: file permissions
 // bind everyone else.
 void expectReadOnlyFileRunsInMemory(const std::string& path) {

@@ -122,6 +122,12 @@ TEST_F(SpriteFrameCacheTest, AMissingSheetIsReportedOnceAndAddsNothing) {
     EXPECT_FALSE(cache.isSheetLoaded("sheets/none.plist"));
 }
 
+std::string repeat(const std::string& text, int times) {
+    std::string out;
+    for (int i = 0; i < times; ++i) out += text;
+    return out;
+}
+
 struct DamagedCase {
     const char* name;
     std::string contents;
@@ -165,7 +171,12 @@ INSTANTIATE_TEST_SUITE_P(
                 std::string(THREE_FRAMES) +
                     "<key>x.png</key><dict><key>x</key><integer>60</integer><key>y</key><integer>0</integer>"
                     "<key>w</key><integer>10</integer><key>h</key><integer>4</integer></dict>")},
-        DamagedCase{"key_without_value", "<plist><dict><key>texture</key></dict></plist>"}),
+        DamagedCase{"key_without_value", "<plist><dict><key>texture</key></dict></plist>"},
+        // Well-formed, but so deep that a value tree of it would overflow the stack when destroyed.
+        DamagedCase{
+            "nested_too_deep",
+            sheet("ui.png", "<key>deep</key>" + repeat("<array>", 200000) + repeat("</array>", 200000),
+                  THREE_FRAMES)}),
     CaseName());
 
 TEST_F(SpriteFrameCacheTest, MissingFramesAreReportedOnceUnlessOptional) {

@@ -163,4 +163,16 @@ TEST_F(VirtualAudioTest, EffectsAreRecordedInOrder) {
     EXPECT_TRUE(player.getPlayedEffects().empty());
 }
 
+TEST_F(VirtualAudioTest, ALongRunKeepsOnlyTheLastEffectsButCountsThemAll) {
+    const size_t kept = VirtualAudioPlayer::kEffectsKept;
+    for (size_t i = 0; i < 10 * kept; ++i) player.playEffect("hit.mp3");
+    player.playEffect("song.mp3");
+    EXPECT_EQ(player.getPlayedEffects().size(), kept);
+    EXPECT_EQ(player.getPlayedEffects().back(), "song.mp3");
+    EXPECT_EQ(player.getPlayedEffects().front(), "hit.mp3");
+    EXPECT_EQ(player.getPlayedEffectCount(), static_cast<long long>(10 * kept + 1));
+    player.clearPlayedEffects();
+    EXPECT_EQ(player.getPlayedEffectCount(), 0);
+}
+
 }  // namespace

@@ -51,7 +51,7 @@ class ContrastTest : public SceneTest, public ::testing::WithParamInterface<Scal
         settle();
         runSeconds(1.5f);
         ASSERT_TRUE(platform().enableDrawing());
-        renderer = dynamic_cast<zen::sdl::SdlRenderer*>(platform().renderer());
+        renderer = platform().getOffscreenRenderer();
         ASSERT_NE(renderer, nullptr);
     }
 

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -102,6 +104,46 @@ TEST(Raster, SamplesStayInsideTheFramesRectangle) {
             if (p == 0xffff0000u) ++red;
         }
         EXPECT_GT(red, 500);
+    }
+}
+
+TEST(Raster, ScaledPicturesSampleBilinearlyInEveryDirection) {
+    // A ramp (red grows 16 per texel along u, green 32 per texel along v): a bilinear sample at (u, v)
+    // is exactly red 16 u and green 32 v, with u and v held inside the picture's texel centres.
+    RasterPicture ramp;
+    ramp.width = 16;
+    ramp.height = 8;
+    for (int v = 0; v < 8; ++v)
+        for (int u = 0; u < 16; ++u)
+            ramp.pixels.push_back(0xff000000u | uint32_t(u * 16) << 16 | uint32_t(v * 32) << 8);
+    const struct {
+        const char* name;
+        float width, height;
+        bool mirrored;
+    } cases[] = {{"enlarged", 41, 19, false},
+                 {"shrunk", 9, 5, false},
+                 {"enlarged, mirrored", 37, 23, true},
+                 {"barely scaled", 17, 8, false},
+                 {"shrunk, mirrored", 11, 6, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PixelPoint quad[4];
+        upright(0, 0, c.width, c.height, quad);
+        PixelPoint texels[4] = {{0, 8}, {16, 8}, {16, 0}, {0, 0}};
+        if (c.mirrored) std::swap(texels[0], texels[1]), std::swap(texels[2], texels[3]);
+        Frame frame(48, 24);
+        ASSERT_TRUE(zen::sdl::drawPictureQuad(frame.raster, ramp, quad, texels,
+                                              zen::Color4(255, 255, 255, 255), true, {0, 0, 48, 24}));
+        for (int y = 0; y < static_cast<int>(c.height); ++y)
+            for (int x = 0; x < static_cast<int>(c.width); ++x) {
+                float u = (x + 0.5f) * 16 / c.width - 0.5f, v = (y + 0.5f) * 8 / c.height - 0.5f;
+                if (c.mirrored) u = 15 - u;
+                u = std::min(std::max(u, 0.0f), 15.0f), v = std::min(std::max(v, 0.0f), 7.0f);
+                const uint32_t p = frame.at(x, y);
+                EXPECT_NEAR(static_cast<int>((p >> 16) & 255), 16 * u, 2.5) << x << "," << y;
+                EXPECT_NEAR(static_cast<int>((p >> 8) & 255), 32 * v, 2.5) << x << "," << y;
+            }
+        EXPECT_EQ(frame.at(47, 23), 0xff000000u);
     }
 }
 

@@ -167,10 +167,12 @@ TEST_P(SpriteDrawing, AReleasedTextureLoadsAgainOnTheNextDraw) {
     zen::Sprite* sprite = quarterSprite();
     show(sprite);
     zen::Texture* texture = sprite->getTexture();
-    ASSERT_NE(texture->backendHandle, nullptr);
+    const size_t kept = renderer->cachedPictureCount();
+    ASSERT_GE(kept, 1u);
     renderer->releaseTexture(texture);
-    EXPECT_EQ(texture->backendHandle, nullptr);
+    EXPECT_EQ(renderer->cachedPictureCount(), kept - 1);
     renderer->releaseTexture(texture);  // twice is harmless
+    EXPECT_EQ(renderer->cachedPictureCount(), kept - 1);
     draw();
     expectQuarters(kRed, kGreen, kBlue, kYellow);
 }

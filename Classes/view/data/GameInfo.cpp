@@ -4,6 +4,8 @@
 #include <json/json.h>
 
 #include <algorithm>
+#include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <sstream>
@@ -12,6 +14,7 @@
 #include "SaveSalt.h"
 #include "common/Logger.h"
 #include "common/SHA1.h"
+#include "common/Saturating.h"
 #include "common/Utils.h"
 #include "common/ZBase64.h"
 #include "common/ZorvantAssert.h"
@@ -34,6 +37,8 @@ namespace {
 const char* const kKeyExists = "isExists";
 const char* const kKeyData = "data";
 const char* const kKeyDigestLength = "l";
+// An unusable record is copied here before anything can overwrite it (the last one only).
+const char* const kKeyBackup = "backup";
 const int kDigestLength = 40;
 const int kRecordVersion = 1;
 const int kPromptInterval = 10079;  // a prompt is due once more than this has passed
@@ -49,7 +54,9 @@ bool isPromptDue(int now, int stamp) {
     return static_cast<long long>(now) - stamp > kPromptInterval;
 }
 
+// Keys exist for levels 1..5 only; anything else has no key (-1) rather than an overflowing one.
 int checkPointKey(int level, int game) {
+    if (level < 0 || level > kMaxLevel || game < 0 || game > kGames) return -1;
     return level * 20 + game;
 }
 
@@ -126,8 +133,18 @@ void GameInfo::initValues() {
     if (isFileExists()) {
         readData();
     } else {
+        if (!zen::KeyValueStore::shared().getString(kKeyData, "").empty())
+            keepUnusableRecord("it is not marked as complete");
         saveData();
     }
+}
+
+void GameInfo::keepUnusableRecord(const std::string& why) {
+    zen::KeyValueStore& store = zen::KeyValueStore::shared();
+    store.setString(kKeyBackup, store.getString(kKeyData, ""));
+    store.flush();
+    std::fprintf(stderr, "zorvant: the saved progress is not usable (%s); it is kept under \"%s\"\n",
+                 why.c_str(), kKeyBackup);
 }
 
 void GameInfo::restoreDefaults() {
@@ -232,11 +249,17 @@ void GameInfo::readData() {
     zen::KeyValueStore& store = zen::KeyValueStore::shared();
     std::string data = store.getString(kKeyData, "");
     int digestLength = store.getInt(kKeyDigestLength, 0);
-    // A record that fails its digest is ignored: the defaults stay and nothing is written now.
-    if (digestLength < 0 || static_cast<size_t>(digestLength) > data.size()) return;
+    // A record that fails its digest is set aside: the defaults stay and the record is not written now.
+    if (digestLength < 0 || static_cast<size_t>(digestLength) > data.size()) {
+        keepUnusableRecord("its digest length does not fit");
+        return;
+    }
     size_t bodyLength = data.size() - static_cast<size_t>(digestLength);
     std::string body = data.substr(0, bodyLength);
-    if (makeDigest(body) != data.substr(bodyLength)) return;
+    if (makeDigest(body) != data.substr(bodyLength)) {
+        keepUnusableRecord("its digest does not match: damaged, edited or from a build with another salt");
+        return;
+    }
     applyRecord(decode64(body));
 }
 
@@ -246,7 +269,18 @@ void GameInfo::applyRecord(const std::string& text) {
     std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
     Json::Value root;
     std::string errors;
-    reader->parse(text.data(), text.data() + text.size(), &root, &errors);
+    bool parsed = false;
+    try {
+        parsed = reader->parse(text.data(), text.data() + text.size(), &root, &errors);
+    } catch (const std::exception&) {
+        parsed = false;  // too deeply nested, among others
+    }
+    if (!parsed || !root.isObject()) {
+        // A damaged record: nothing of it is trusted, and the defaults replace it as for another version.
+        keepUnusableRecord("its text is not a JSON object");
+        saveData();
+        return;
+    }
     Logger::logd("read data = %s\n", root.toStyledString().c_str());
 
     const Json::Value& info = member(root, "gameInfo");
@@ -254,12 +288,16 @@ void GameInfo::applyRecord(const std::string& text) {
     state.lastReviewTime = readInt(info, "lastReviewTime");
     state.lastMoreTime = readInt(info, "lastMoreTime");
     Logger::logd("last review time =%d", state.lastReviewTime);
-    if (readInt(info, "ver") != kRecordVersion) {
+    const int version = readInt(info, "ver");
+    if (version != kRecordVersion) {
+        keepUnusableRecord("it is record version " + std::to_string(version) + ", this game reads version " +
+                           std::to_string(kRecordVersion));
         saveData();
         return;
     }
 
-    const int level = readInt(info, "level");
+    // Values from the record are brought into their ranges before anything computes with them.
+    const int level = clampToRange(readInt(info, "level"), 1, kMaxLevel);
     setGameLevel(level);
     setCoin(readInt(info, "gold"));
     setShowAds(readBool(info, "isShowAds"));
@@ -268,8 +306,8 @@ void GameInfo::applyRecord(const std::string& text) {
     setNeedRevalue(readBool(info, "isNeedRevalue"));
     setShowedFirst(readBool(info, "isShowedFirst"));
     setShowedSecond(readBool(info, "isShowedSecond"));
-    setChristmasPointLevel(readInt(info, "christmasLevel"));
-    setColorTwoLevel(readInt(info, "colorTwoLevel"));
+    setChristmasPointLevel(clampToRange(readInt(info, "christmasLevel"), 0, kMaxLevel));
+    setColorTwoLevel(clampToRange(readInt(info, "colorTwoLevel"), 0, kMaxLevel));
     setShowOpenChristmasHint(readBool(info, "isShowChistmas"));
     int addChristmas = readInt(info, "isShowAddChistmas");
     // Records from before the extra stage hold state 0 ("due"); past level 3 the stage opens now.
@@ -286,25 +324,25 @@ void GameInfo::applyRecord(const std::string& text) {
             int id = readInt(item, "id");
             checkPoints->set(
                 id, CheckPointInfo::create(id, readBool(item, "isOpened"), readBool(item, "isShouldHint"),
-                                           readInt(item, "score")));
+                                           clampToRange(readInt(item, "score"), 0, INT_MAX)));
         }
     }
     const Json::Value& mis = member(root, "mis");
     if (mis.isArray()) {
         for (const Json::Value& item : mis) {
             MagicInfo* owned = MagicInfo::create(readInt(item, "id"));
-            owned->count = readInt(item, "count");
+            owned->count = clampToRange(readInt(item, "count"), 0, INT_MAX);
             addMagicInfo(owned);
         }
-    }
-    // The chick is unlimited whatever the record adds to its count.
-    if (MagicInfo* chick = magics->get(MAGIC_CHICK)) {
-        if (chick->count >= 0) chick->count = -1;
     }
 }
 
 void GameInfo::setGameLevel(int level) {
     state.gameLevel = level > kMaxLevel ? kMaxLevel : level;
+}
+
+void GameInfo::addCoin(int amount) {
+    setCoin(saturatingAdd(getCoin(), amount));
 }
 
 void GameInfo::setCoin(int value) {
@@ -456,8 +494,11 @@ int GameInfo::getAttackOfNextThrows(int throws) {
 
 void GameInfo::addMagicInfo(MagicInfo* item) {
     if (!item) return;
+    // The chick is unlimited: only the sign of its count means anything, so it stays -1.
+    if (item->getId() == MAGIC_CHICK) item->count = -1;
     if (MagicInfo* owned = magics->get(item->getId())) {
-        if (owned != item) owned->count += item->count;
+        if (owned != item && item->getId() != MAGIC_CHICK)
+            owned->count = saturatingAdd(owned->count, item->count);
         return;
     }
     magics->set(item->getId(), item);

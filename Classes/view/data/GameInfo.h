@@ -49,7 +49,8 @@ class GameInfo {
     int getCoin() const { return state.coin; }
     /// Negative values become 0.
     void setCoin(int value);
-    void addCoin(int amount) { setCoin(getCoin() + amount); }
+    /// Adds to the gold; the sum stops at the ends of the int range.
+    void addCoin(int amount);
     bool isShowAds() const { return state.showAds; }
     void setShowAds(bool value) { state.showAds = value; }
     /// A level was just passed: the selector shows the pass-level text.
@@ -144,6 +145,8 @@ class GameInfo {
     T* cachedLevel(zen::IntDictionary<T>* cache, int level);
     void restoreDefaults();
     void applyRecord(const std::string& text);
+    /// Copies the stored record under the backup key and says on stderr why it cannot be used.
+    void keepUnusableRecord(const std::string& why);
     int hostClock();
 
     // The player's values; a new Values holds the constructor defaults.

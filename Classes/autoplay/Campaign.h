@@ -1,0 +1,122 @@
+// The campaign: the bots play the whole progression as a player would, from whatever save the store
+// holds. From the menu it goes to the selector, closes the notices it shows, taps the tile of the next
+// game, lets that game's bot play the round, and from the tally goes back to the selector (a lost round
+// is retried from the fail dialog). `zorvant --autoplay --campaign` runs it.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "autoplay/AutoPlay.h"
+#include "autoplay/AutoPlayer.h"
+
+namespace zen {
+class Node;
+class Scene;
+}  // namespace zen
+class BaseGame;
+class GameInfo;
+class GameSelector;
+
+/// One game at the level it is played at (the game level for 1..5, the stage level for 6 and 7).
+struct CampaignRound {
+    int game = 0;
+    int level = 0;
+
+    bool isNone() const { return game == 0; }
+};
+
+/// What the campaign reports as it goes.
+struct CampaignEvent {
+    enum class Kind {
+        /// A round ended in the tally or the fail dialog (its dialog is on screen).
+        ROUND_OVER,
+        /// The game of the round is not in this build: its win was put into the store instead.
+        STOOD_IN,
+        /// The selector shows a notice (the dialog has slid in).
+        NOTICE,
+        /// The progression is complete.
+        FINISHED,
+        /// The campaign cannot go on (`text` says why).
+        STUCK,
+    };
+    CampaignEvent(Kind what, CampaignRound which) : kind(what), round(which) {}
+
+    Kind kind;
+    CampaignRound round;
+    bool won = false;
+    int score = 0;
+    int coins = 0;
+    int seconds = 0;
+    /// Rounds of this check point played so far in this run, this one included.
+    int attempt = 0;
+    std::string text;
+};
+
+class Campaign {
+  public:
+    /// A lost round is retried at most this often in a row before the campaign gives up.
+    static constexpr int MAX_ATTEMPTS = 30;
+    /// The score a stood-in round is given.
+    static constexpr int STAND_IN_SCORE = 100;
+
+    /// The bots of the table react in `reactionSeconds`.
+    explicit Campaign(float reactionSeconds);
+    ~Campaign();
+
+    /// The round the progression asks for next, from the store: an opened extra stage first (stage 6,
+    /// then 7) until its level 5 is won, then the highest opened game of 1..5 at the game level; none once
+    /// level 5's game 5 and both stages' level 5 are won.
+    static CampaignRound nextRound(GameInfo& store);
+    /// The games the progression needs that the table of games lacks.
+    static std::vector<int> missingGames();
+
+    /// Called with each event, on the frame it happens.
+    void setListener(std::function<void(const CampaignEvent&)> listener) { onEvent = std::move(listener); }
+    /// Games missing from the table are won through the store (true) or stop the campaign (false).
+    void setStandIn(bool value) { standIn = value; }
+
+    /// The touches of this frame (the host delivers them before the frame's update).
+    std::vector<BotTouch> touchesFor(zen::Scene* scene);
+    /// Delivers this frame's touches for the running scene.
+    void step();
+    /// The progression is complete, or the campaign is stuck.
+    bool isDone() const { return done; }
+    /// Rounds played (stood-in ones not counted), and of them those lost.
+    int getRoundsPlayed() const { return roundsPlayed; }
+    int getRoundsLost() const { return roundsLost; }
+
+    /// Registers the campaign with the host when `--campaign` is given with `--autoplay`: it reports
+    /// each round on stdout and, headless, ends the run when done.
+    static void install();
+
+  private:
+    std::vector<BotTouch> onSelector(GameSelector* selector);
+    std::vector<BotTouch> onGame(zen::Scene* scene, BaseGame* game);
+    std::vector<BotTouch> onNotice();
+    std::vector<BotTouch> tapNode(zen::Node* node);
+    std::vector<BotTouch> tapAt(float x, float y);
+    void emit(CampaignEvent event);
+    void stop(CampaignEvent::Kind kind, const std::string& text);
+
+    AutoPlay bots;
+    std::function<void(const CampaignEvent&)> onEvent;
+    bool standIn = true;
+    bool done = false;
+    // The finger lifted on the next frame, if one went down on this one.
+    std::vector<BotTouch> pendingUps;
+    // Frames since the screen last changed (a scene arrived, a dialog came or went).
+    int quietFrames = 0;
+    const void* lastScene = nullptr;
+    bool noticeUp = false;
+    bool paused = false;
+    bool noticeReported = false;
+    // The round under way and how its end was handled.
+    CampaignRound current;
+    int attempt = 0;
+    bool roundReported = false;
+    int roundsPlayed = 0;
+    int roundsLost = 0;
+};

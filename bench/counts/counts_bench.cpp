@@ -1,0 +1,75 @@
+// The operations whose instruction counts future changes are held to, each run a fixed number of
+// times inside zorvantCountedOperation: bench/instruction_counts.py runs them under callgrind,
+// collecting only inside that function. Timings from a plain run are a by-product.
+#include <benchmark/benchmark.h>
+
+#include <functional>
+#include <string>
+
+#include "engine/director.h"
+#include "support/app_run.h"
+#include "support/busy_scene.h"
+#include "support/save_record.h"
+
+// What callgrind counts (its name is the script's --toggle-collect pattern).
+__attribute__((noinline)) void zorvantCountedOperation(const std::function<void()>& operation) {
+    operation();
+}
+
+namespace {
+
+void BM_CountEngineUpdate(benchmark::State& state) {
+    bench::buildBusyScene();
+    for (auto _ : state) zorvantCountedOperation([] { zen::Director::shared().mainLoop(0.02f); });
+    zen::Director::shared().reset();
+}
+
+// With the bot (its decision counted), or the game's frame alone with the bot's hands off.
+void BM_CountGameFrame(benchmark::State& state, const std::string& name, bool withBot) {
+    bench::AppRun run;
+    run.open();
+    if (!run.startPlaying(name, 3)) {
+        state.SkipWithError(("cannot play " + name).c_str());
+    } else if (withBot) {
+        for (auto _ : state) zorvantCountedOperation([&run] { run.playFrame(); });
+    } else {
+        for (auto _ : state) zorvantCountedOperation([&run] { run.runFrames(1); });
+    }
+    run.close();
+}
+
+void BM_CountDraw(benchmark::State& state, const std::string& name) {
+    bench::AppRun run;
+    run.open();
+    const bool game = name.rfind("game", 0) == 0;
+    if (!(game ? run.startPlaying(name, 6) : run.start(name))) {
+        state.SkipWithError(("cannot start " + name).c_str());
+    } else {
+        if (!game) run.runFrames(300);
+        run.draw();  // pictures load on the first frame
+        for (auto _ : state) zorvantCountedOperation([&run] { run.draw(); });
+    }
+    run.close();
+}
+
+void BM_CountSaveData(benchmark::State& state) {
+    bench::SaveRecord record;
+    for (auto _ : state) zorvantCountedOperation([&record] { record.saveChanged(); });
+}
+
+const bool registered = [] {
+    benchmark::RegisterBenchmark("Count/EngineUpdate", BM_CountEngineUpdate)->Iterations(20);
+    bench::forEveryGame("instruction counts", [](const std::string& name) {
+        benchmark::RegisterBenchmark(("Count/GameFrame/" + name).c_str(), BM_CountGameFrame, name, true)
+            ->Iterations(50);
+        benchmark::RegisterBenchmark(("Count/GameFrameWithoutBot/" + name).c_str(), BM_CountGameFrame, name,
+                                     false)
+            ->Iterations(50);
+    });
+    for (const std::string& name : bench::realSceneNames())
+        benchmark::RegisterBenchmark(("Count/Draw/" + name).c_str(), BM_CountDraw, name)->Iterations(10);
+    benchmark::RegisterBenchmark("Count/SaveData", BM_CountSaveData)->Iterations(20);
+    return true;
+}();
+
+}  // namespace

@@ -1,0 +1,92 @@
+// `tools/balance` end to end on a small grid: its workers' lines become the table, the CSV and the picture.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+std::string buildDir() {
+    const std::string binary = ZORVANT_BINARY;  // BUILD/app/zorvant
+    const std::string app = binary.substr(0, binary.rfind('/'));
+    return app.substr(0, app.rfind('/'));
+}
+
+TEST(BalanceCli, WritesTheTableAndThePictureOfTheGridAsked) {
+    char pattern[] = "/tmp/zorvant-balance-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const std::string dir = pattern;
+    const std::string command = std::string(ZORVANT_SOURCE_DIR) + "/tools/balance --build '" + buildDir() +
+                                "' --games 1,7 --levels 1,5 --reactions 0.15,0.4 --seeds 3 --jobs 2 --out '" +
+                                dir + "' > '" + dir + "/out.txt' 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << readFile(dir + "/out.txt");
+
+    std::istringstream csv(readFile(dir + "/balance.csv"));
+    std::string line;
+    std::getline(csv, line);
+    EXPECT_EQ(line, "game,level,reaction,rounds,wins,mean_score,mean_seconds,mean_coins");
+    std::vector<std::string> cells;
+    while (std::getline(csv, line)) {
+        // game, level, reaction, rounds
+        size_t end = 0;
+        for (int field = 0; field < 4 && end != std::string::npos; ++field)
+            end = line.find(',', end + (field > 0));
+        cells.push_back(line.substr(0, end));
+    }
+    const std::vector<std::string> expected = {"1,1,0.15,3", "1,1,0.4,3", "1,5,0.15,3", "1,5,0.4,3",
+                                               "7,1,0.15,3", "7,1,0.4,3", "7,5,0.15,3", "7,5,0.4,3"};
+    EXPECT_EQ(cells, expected);
+    // Game 7's top level is won by a quick bot and lost by a slow one.
+    EXPECT_NE(readFile(dir + "/balance.csv").find("7,5,0.15,3,3,"), std::string::npos);
+    EXPECT_NE(readFile(dir + "/balance.csv").find("7,5,0.4,3,0,"), std::string::npos);
+    EXPECT_EQ(readFile(dir + "/balance.png").substr(0, 8), "\x89PNG\r\n\x1a\n");
+    EXPECT_NE(readFile(dir + "/out.txt").find("24 rounds"), std::string::npos);
+    std::system(("rm -rf '" + dir + "'").c_str());
+}
+
+TEST(BalanceCli, AGameNotInTheBuildIsNamed) {
+    const std::string command = std::string(ZORVANT_SOURCE_DIR) + "/tools/balance --build '" + buildDir() +
+                                "' --games 9 --no-picture --out /tmp > /dev/null 2>&1";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_NE(WEXITSTATUS(status), 0);
+}
+
+TEST(BalanceCli, TheWorkerNamesABadOptionAndExitsWithTwo) {
+    struct Case {
+        const char* arguments;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"--game 1 --level 6 --reaction 0.25 --seeds 1 1", "bad value '6' for --level"},
+        {"--game 1 --level 1 --reaction fast --seeds 1 1", "bad value 'fast' for --reaction"},
+        {"--game 1 --level 1 --reaction 0.25 --seeds 1", "option --seeds needs FIRST and COUNT"},
+        {"--game 1 --level 1 --reaction 0.25 --seeds 1 1 --fast", "unknown option '--fast'"},
+        {"--game 1 --level 1", "are all needed"},
+    };
+    const std::string worker = buildDir() + "/app/zorvant-balance";
+    char pattern[] = "/tmp/zorvant-balance-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const std::string err = std::string(pattern) + "/err.txt";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        const int status =
+            std::system(("'" + worker + "' " + c.arguments + " > /dev/null 2> '" + err + "'").c_str());
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 2);
+        EXPECT_NE(readFile(err).find(c.message), std::string::npos) << readFile(err);
+    }
+    std::system(("rm -rf '" + std::string(pattern) + "'").c_str());
+}
+
+}  // namespace

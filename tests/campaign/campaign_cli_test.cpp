@@ -1,0 +1,46 @@
+// `zorvant --autoplay --campaign` end to end: headless, from a fresh save file, to the end of the
+// progression, then the run ends by itself; the save it leaves has passed every level.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace {
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+TEST(CampaignCli, PlaysTheProgressionHeadlessAndEndsTheRun) {
+    char pattern[] = "/tmp/zorvant-campaign-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const std::string dir = pattern;
+    const std::string run = std::string("'") + ZORVANT_BINARY +
+                            "' --headless --mute --lang en --seed 5 --save '" + dir +
+                            "/save.db' --autoplay --campaign --bot-reaction 0.15";
+    ASSERT_EQ(std::system((run + " > '" + dir + "/out.txt' 2> '" + dir + "/err.txt'").c_str()), 0);
+    const std::string out = readFile(dir + "/out.txt");
+    EXPECT_NE(out.find("campaign: level 1 game 1 won"), std::string::npos) << out;
+    EXPECT_NE(out.find("campaign: stage 7 level 5 "), std::string::npos) << out;
+    EXPECT_NE(out.find("campaign: finished:"), std::string::npos) << out;
+    EXPECT_EQ(readFile(dir + "/err.txt").find("campaign: stopped"), std::string::npos);
+    // Given the finished save again, there is nothing left to play.
+    ASSERT_EQ(std::system((run + " > '" + dir + "/again.txt' 2>&1").c_str()), 0);
+    const std::string again = readFile(dir + "/again.txt");
+    EXPECT_NE(again.find("campaign: finished: 0 rounds played"), std::string::npos) << again;
+    std::system(("rm -rf '" + dir + "'").c_str());
+}
+
+TEST(CampaignCli, NeedsAutoplay) {
+    const std::string command =
+        std::string("'") + ZORVANT_BINARY + "' --headless --campaign > /dev/null 2>&1";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 2);
+}
+
+}  // namespace

@@ -1,0 +1,340 @@
+// The whole campaign from an empty store: the bots play the progression in order as a player would
+// (menu, selector tiles, tally, retry after a loss). After every round the save record is read back
+// from the store's file and checked against a model of the progression kept here; the selector's
+// notices must come once each, in order, and be saved as shown.
+#include <gtest/gtest.h>
+#include <json/reader.h>
+
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "autoplay/AutoPlay.h"
+#include "autoplay/Campaign.h"
+#include "common/Singleton.h"
+#include "engine/director.h"
+#include "engine/key_value_store.h"
+#include "engine/sprite.h"
+#include "support/game_harness.h"
+#include "support/record_digest.h"
+#include "view/CheckPoint.h"
+#include "view/data/CheckPointInfo.h"
+#include "view/data/GameInfo.h"
+#include "view/data/Lang.h"
+#include "view/game/BaseGame.h"
+
+namespace {
+
+constexpr int kTop = 5;
+// The bots' quickest reaction asked of them at the top levels: the fewest replays.
+constexpr float kReaction = 0.15f;
+// Game time allowed for the whole campaign (its rounds, replays and screens).
+constexpr float kLimitSeconds = 4 * 3600;
+
+int key(int level, int game) {
+    return level * 20 + game;
+}
+
+// The progression as a player walks it: each extra stage as soon as it opens.
+std::vector<CampaignRound> progression() {
+    std::vector<CampaignRound> rounds;
+    const auto levelOf = [&](int level) {
+        for (int game = 1; game <= 5; ++game) rounds.push_back({game, level});
+    };
+    const auto stage = [&](int game) {
+        for (int level = 1; level <= kTop; ++level) rounds.push_back({game, level});
+    };
+    levelOf(1);
+    levelOf(2);
+    levelOf(3);
+    stage(6);
+    levelOf(4);
+    stage(7);
+    levelOf(5);
+    return rounds;
+}
+
+// What the record must hold, worked out from the rules of progress alone.
+struct Expected {
+    int level = 1;
+    int gold = 0;
+    int stage6 = 0;
+    int stage7 = 0;
+    bool passAll = false;
+    bool passHint = false;
+    bool stageOpenedNotice = false;
+    int stageAddedState = 1;
+    std::map<int, int> best;
+    std::map<int, bool> opened;
+    std::vector<std::string> notices;
+
+    Expected() {
+        for (int level = 1; level <= kTop; ++level)
+            for (int game = 1; game <= 7; ++game)
+                opened[key(level, game)] = game == 1 || game == 6 || game == 7, best[key(level, game)] = 0;
+    }
+
+    void win(const CampaignRound& round, int score, int coins) {
+        int& kept = best[key(round.level, round.game)];
+        if (score > kept) kept = score;
+        gold += coins;
+        if (round.game <= 4) {
+            opened[key(round.level, round.game + 1)] = true;
+        } else if (round.game == 5) {
+            passHint = true;
+            if (round.level == kTop) {
+                passAll = true;
+                notices.push_back(Lang::r_l_pass_level_hint[4]);
+            } else {
+                level = round.level + 1;
+                opened[key(level, 1)] = true;
+                if (round.level == 3) stage6 = 1, stageOpenedNotice = true;
+                if (round.level == 4) stage7 = 1, stageAddedState = 3, stageOpenedNotice = true;
+                notices.push_back(Lang::r_l_pass_level_hint[level - 2]);
+                if (level >= 4) notices.push_back(Lang::r_l_open_chistmas);
+            }
+        } else {
+            int& stage = round.game == 6 ? stage6 : stage7;
+            if (stage < kTop) {
+                ++stage;
+                opened[key(stage, round.game)] = true;
+            }
+        }
+        // Back in the selector after game 2: the review request at levels 2 and 4, once each.
+        if (round.game == 2 && (level == 2 || level == 4)) notices.push_back(Lang::r_l_revalue);
+    }
+};
+
+class ProgressionTest : public GameHarness {
+  protected:
+    ProgressionTest() { persistentStore = true; }
+
+    /// The record as a restart reads it: from the store's file, its digest checked independently.
+    Json::Value recordInFile() const {
+        zen::KeyValueStore file;
+        file.open(storePath());
+        const std::string data = file.getString("data");
+        const int length = file.getInt("l");
+        file.close();
+        if (length != 40 || static_cast<int>(data.size()) < length) return Json::Value();
+        const std::string body = data.substr(0, data.size() - length);
+        if (independentRecordDigest(body) != data.substr(body.size())) return Json::Value();
+        Json::Value document;
+        Json::Reader().parse(Singleton<GameInfo>::instance()->decode64(body), document);
+        return document;
+    }
+
+    void expectRecord(const Expected& want, const std::string& when) {
+        SCOPED_TRACE(when);
+        const Json::Value record = recordInFile();
+        ASSERT_TRUE(record.isObject()) << "no valid record in the store's file";
+        const Json::Value& info = record["gameInfo"];
+        EXPECT_EQ(info["level"].asInt(), want.level);
+        EXPECT_EQ(info["gold"].asInt(), want.gold);
+        EXPECT_EQ(info["christmasLevel"].asInt(), want.stage6);
+        EXPECT_EQ(info["colorTwoLevel"].asInt(), want.stage7);
+        EXPECT_EQ(info["isPassAll"].asBool(), want.passAll);
+        EXPECT_EQ(info["isShowPassHint"].asBool(), want.passHint);
+        EXPECT_EQ(info["isShowChistmas"].asBool(), want.stageOpenedNotice);
+        EXPECT_EQ(info["isShowAddChistmas"].asInt(), want.stageAddedState);
+        int entries = 0;
+        for (const Json::Value& entry : record["cpis"]) {
+            const int id = entry["id"].asInt();
+            ASSERT_EQ(want.best.count(id), 1u) << "unknown check point " << id;
+            EXPECT_EQ(entry["score"].asInt(), want.best.at(id)) << "best score of " << id;
+            EXPECT_EQ(entry["isOpened"].asBool(), want.opened.at(id)) << "opened " << id;
+            ++entries;
+        }
+        EXPECT_EQ(entries, 35);
+    }
+};
+
+TEST_F(ProgressionTest, TheBotsPlayTheWholeProgressionFromAnEmptyStore) {
+    boot();
+    srand48(16);
+    Campaign campaign(kReaction);
+    const std::vector<CampaignRound> order = progression();
+    size_t nextRound = 0;
+    size_t nextNotice = 0;
+    int replays = 0;
+    bool finished = false;
+    Expected want;
+    std::vector<int> stoodIn;
+    std::string stuck;
+
+    campaign.setListener([&](const CampaignEvent& event) {
+        std::ostringstream when;
+        when << "game " << event.round.game << " at level " << event.round.level;
+        switch (event.kind) {
+            case CampaignEvent::Kind::ROUND_OVER:
+            case CampaignEvent::Kind::STOOD_IN: {
+                ASSERT_LT(nextRound, order.size()) << "a round after the last one: " << when.str();
+                EXPECT_EQ(event.round.game, order[nextRound].game) << "round " << nextRound;
+                EXPECT_EQ(event.round.level, order[nextRound].level) << "round " << nextRound;
+                if (event.kind == CampaignEvent::Kind::STOOD_IN) stoodIn.push_back(event.round.game);
+                if (event.won) {
+                    want.win(event.round, event.score, event.coins);
+                    ++nextRound;
+                } else {
+                    ++replays;
+                }
+                expectRecord(want, when.str() + (event.won ? " won" : " lost"));
+                break;
+            }
+            case CampaignEvent::Kind::NOTICE: {
+                ASSERT_LT(nextNotice, want.notices.size()) << "unexpected notice: " << event.text;
+                EXPECT_EQ(event.text, want.notices[nextNotice]) << "notice " << nextNotice;
+                ++nextNotice;
+                // Shown is saved: the flag that brought it is cleared in the file.
+                if (event.text == Lang::r_l_open_chistmas) {
+                    want.stageOpenedNotice = false;
+                    if (want.stageAddedState == 3) want.stageAddedState = 2;
+                } else if (event.text != Lang::r_l_revalue) {
+                    want.passHint = false;
+                    if (event.text == std::string(Lang::r_l_pass_level_hint[4])) want.passAll = false;
+                }
+                expectRecord(want, "notice " + event.text);
+                const Json::Value info = recordInFile()["gameInfo"];
+                if (event.text == Lang::r_l_revalue) {
+                    EXPECT_TRUE(want.level == 2 ? info["isShowedFirst"].asBool()
+                                                : info["isShowedSecond"].asBool());
+                }
+                break;
+            }
+            case CampaignEvent::Kind::FINISHED:
+                finished = true;
+                break;
+            case CampaignEvent::Kind::STUCK:
+                stuck = event.text;
+                break;
+        }
+    });
+    for (float t = 0; t < kLimitSeconds && !campaign.isDone(); t += 0.02f) {
+        campaign.step();
+        runFrames(1);
+    }
+    ASSERT_TRUE(stuck.empty()) << stuck;
+    ASSERT_TRUE(finished) << "the campaign did not finish; rounds won: " << nextRound;
+    EXPECT_EQ(nextRound, order.size());
+    EXPECT_EQ(nextNotice, want.notices.size()) << "notices missing";
+    EXPECT_EQ(want.notices.size(), 9u);
+    // Every check point has been won: all opened, each with a best score.
+    for (const auto& [id, score] : want.best) {
+        EXPECT_GT(score, 0) << id;
+        EXPECT_TRUE(want.opened.at(id)) << id;
+    }
+    expectRecord(want, "at the end");
+
+    // Encores of game 1 at the top level, each begun after 20 s without a touch, until one is won
+    // slower than the campaign's round: its lower score must leave the best one standing. Every encore's
+    // record is checked (a loss changes nothing, a win pays its coins).
+    const int best = want.best.at(key(kTop, 1));
+    bool lowerWin = false;
+    for (int encore = 0; encore < 10 && !lowerWin; ++encore) {
+        SCOPED_TRACE("encore " + std::to_string(encore));
+        ASSERT_EQ(sceneLayerType(), "GameSelector");
+        const CheckPoint* tile = nullptr;
+        for (CheckPoint* each : findAll<CheckPoint>())
+            if (each->getCheckPointId() == 1) tile = each;
+        ASSERT_NE(tile, nullptr);
+        const zen::Vec2 point = tile->convertToWorldSpaceAR(zen::Vec2());
+        tap(point.x, point.y);
+        settle();
+        runSeconds(20);
+        AutoPlay bot(kReaction);
+        BaseGame* game = nullptr;
+        for (float t = 0; t < 300; t += 0.02f) {
+            game = find<BaseGame>();
+            if (game && game->isEndDiagShown()) break;
+            AutoPlay::deliver(bot.touchesFor(zen::Director::shared().getRunningScene()));
+            runFrames(1);
+        }
+        ASSERT_TRUE(game && game->isEndDiagShown()) << sceneLayerType();
+        if (game->isWon()) {
+            lowerWin = game->getRoundScore() < best;
+            want.win({1, kTop}, game->getRoundScore(), game->getCoinCount());
+        }
+        expectRecord(want, game->isWon() ? "encore won" : "encore lost");
+        // Back to the selector from either dialog.
+        runSeconds(0.5f);
+        zen::Node* dialog = game->isWon() ? game->getAddUpDiag() : game->getFailDiag();
+        const char* frame = game->isWon() ? "selector/back_01.png" : "gameui/selector_01.png";
+        zen::Node* button = nullptr;
+        for (zen::Node* child : dialog->getChildren())
+            if (auto* each = dynamic_cast<zen::Sprite*>(child))
+                if (each->getFrameName() == frame) button = each;
+        ASSERT_NE(button, nullptr) << frame;
+        const zen::Vec2 at = button->convertToWorldSpaceAR(zen::Vec2());
+        tap(at.x, at.y);
+        settle();
+        runSeconds(1);
+    }
+    EXPECT_TRUE(lowerWin) << "no encore was won with a score below " << best;
+    EXPECT_EQ(want.best.at(key(kTop, 1)), best);
+    RecordProperty("replays", replays);
+
+    // Every game of the progression is in the table: none of its rounds was stood in.
+    std::string missing;
+    for (int game : Campaign::missingGames()) missing += (missing.empty() ? "" : ", ") + std::to_string(game);
+    EXPECT_EQ(missing, "") << "games not in the table (their rounds were stood in)";
+    EXPECT_TRUE(stoodIn.empty());
+}
+
+// A round the player lets go by (no touch at all) is lost: it is retried from the fail dialog, the loss
+// changes nothing in the save, and the win that follows is credited once; a pause on the way is
+// taken on again.
+TEST_F(ProgressionTest, ALostRoundIsPlayedAgainUntilItIsWon) {
+    prepareRecord({[](GameInfo& info) {
+                       info.setColorTwoLevel(1);
+                       info.getCheckPointInfo(1, 7)->isShouldHint = false;
+                   },
+                   records::gold(40)});
+    boot();
+    srand48(3);
+    Campaign campaign(kReaction);
+    Expected want;
+    want.stage7 = 1;
+    want.gold = 40;
+    int losses = 0;
+    bool won = false;
+    bool pausedOnce = false;
+    int playFrames = 0;
+    campaign.setListener([&](const CampaignEvent& event) {
+        if (event.kind != CampaignEvent::Kind::ROUND_OVER) return;
+        EXPECT_EQ(event.round.game, 7);
+        EXPECT_EQ(event.round.level, 1);
+        EXPECT_EQ(event.attempt, losses + 1);
+        if (event.won) {
+            want.win(event.round, event.score, event.coins);
+            won = true;
+        } else {
+            ++losses;
+        }
+        expectRecord(want, event.won ? "won" : "lost");
+    });
+    for (float t = 0; t < 3600 && !won && !campaign.isDone(); t += 0.02f) {
+        const std::vector<BotTouch> touches = campaign.touchesFor(zen::Director::shared().getRunningScene());
+        BaseGame* game = find<BaseGame>();
+        const bool idle = losses < 2 && game && !game->isOver();
+        if (!idle) AutoPlay::deliver(touches);
+        // In the round that is won, a finger lands on the pause button: the campaign goes on from the dialog.
+        if (!idle && !pausedOnce && game && game->isPlaying() && ++playFrames == 150) {
+            pausedOnce = true;
+            const zen::Vec2 point =
+                game->getChildByTag(BaseGame::PAUSE_BTN_TAG)->convertToWorldSpaceAR(zen::Vec2());
+            down(7, point.x, point.y);
+            runFrames(1);
+            up(7, point.x, point.y);
+            ASSERT_TRUE(game->isPaused());
+        }
+        runFrames(1);
+    }
+    ASSERT_TRUE(won);
+    EXPECT_TRUE(pausedOnce);
+    EXPECT_EQ(losses, 2);
+    EXPECT_EQ(campaign.getRoundsLost(), 2);
+    EXPECT_EQ(campaign.getRoundsPlayed(), 3);
+}
+
+}  // namespace

@@ -1,0 +1,67 @@
+#!/usr/bin/env bash
+# Runs one libFuzzer target (or all) for a number of seconds under Address and UB sanitizers:
+#   tools/fuzz.sh TARGET SECONDS     TARGET: record_raw record_json base64 sheet script, or all
+# The corpus grows in build-fuzz/corpus/TARGET (seeded from fuzz/corpus/TARGET); findings land in
+# build-fuzz/findings/. Prints executions and coverage; exits 1 when a target found something.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+targets=(record_raw record_json base64 sheet script)
+if [ $# -ne 2 ] || ! [[ "$2" =~ ^[0-9]+$ ]]; then
+  echo "usage: tools/fuzz.sh TARGET SECONDS (TARGET: ${targets[*]} all)" >&2
+  exit 2
+fi
+if [ "$1" = all ]; then
+  chosen=("${targets[@]}")
+elif [[ " ${targets[*]} " == *" $1 "* ]]; then
+  chosen=("$1")
+else
+  echo "fuzz.sh: unknown target '$1' (known: ${targets[*]} all)" >&2
+  exit 2
+fi
+seconds=$2
+jobs=${FUZZ_PARALLEL:-$(nproc)}
+
+cmake --preset fuzz > /dev/null
+cmake --build --preset fuzz --parallel "$(nproc)" --target "${chosen[@]/#/fuzz_}" > build-fuzz/build.log 2>&1 ||
+  { tail -40 build-fuzz/build.log; exit 1; }
+mkdir -p build-fuzz/findings build-fuzz/logs
+
+run_one() {
+  local target=$1 corpus=build-fuzz/corpus/$1 log=build-fuzz/logs/$1.log
+  mkdir -p "$corpus"
+  cp -n fuzz/corpus/"$target"/* "$corpus"/ 2> /dev/null || true
+  local dict=()
+  [ -f fuzz/"$target".dict ] && dict=(-dict=fuzz/"$target".dict)
+  # Messages the game prints for each unusable record would drown the log; only libFuzzer's lines
+  # and sanitizer reports are kept.
+  set +e
+  ZORVANT_FUZZ_SIGNED_SEEDS="$corpus" build-fuzz/fuzz/fuzz_"$target" "${dict[@]}" -max_total_time="$seconds" \
+    -timeout=20 -rss_limit_mb=2048 -max_len=65536 -print_final_stats=1 \
+    -artifact_prefix=build-fuzz/findings/"$target"- "$corpus" 2>&1 |
+    grep -v -e 'the saved progress is not usable' -e '^missing asset: ' > "$log"
+  local status=${PIPESTATUS[0]}
+  set -e
+  local runs cov
+  runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$' || echo '?')
+  cov=$(grep -o 'cov: [0-9]* ft: [0-9]*' "$log" | tail -1 || echo 'cov: ?')
+  if [ "$status" -eq 0 ]; then
+    echo "fuzz $target: ${seconds} s, $runs executions, $cov, corpus $(ls "$corpus" | wc -l) inputs: nothing found"
+  else
+    echo "fuzz $target: FOUND something (status $status); see $log and build-fuzz/findings/"
+    grep -A30 -m1 -e 'ERROR: ' -e 'runtime error' -e 'deadly signal' "$log" || tail -30 "$log"
+  fi
+  return "$status"
+}
+
+failed=0
+pids=()
+for target in "${chosen[@]}"; do
+  run_one "$target" &
+  pids+=($!)
+  if [ ${#pids[@]} -ge "$jobs" ]; then
+    wait "${pids[0]}" || failed=1
+    pids=("${pids[@]:1}")
+  fi
+done
+for pid in "${pids[@]}"; do wait "$pid" || failed=1; done
+exit $failed

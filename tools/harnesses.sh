@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# The harnesses CI runs after the suite (tools/test.sh builds the default and asan trees first):
+# the crash test (100 kills), the monkey on the sanitizer build (20,000 events with a fixed seed and
+# with a random one) and every fuzz target for 60 s. Each step prints the time it took.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+step() {
+  local name=$1 started=$SECONDS
+  shift
+  "$@"
+  echo "harness step '$name' took $(( SECONDS - started )) s"
+}
+step "crash test" tools/crash_test.sh 100
+step "monkey, fixed seed" tools/monkey.sh 20000 20261224
+step "monkey, random seed" tools/monkey.sh 20000
+step "fuzzing" env FUZZ_PARALLEL=2 tools/fuzz.sh all 60
