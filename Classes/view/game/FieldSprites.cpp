@@ -32,6 +32,18 @@ void runCopy(zen::Node* node, zen::Action* prepared, int tag) {
     node->runAction(copy);
 }
 
+void playAuraWindow(zen::Sprite* aura, zen::Action* loop, float seconds, std::function<void()> onEnd) {
+    if (!aura) return;
+    aura->stopAllActions();
+    runCopy(aura, loop);
+    aura->runAction(
+        zen::Sequence::create({zen::Show::create(), zen::Delay::create(seconds), zen::Blink::create(2, 3),
+                               zen::Call::create([aura, end = std::move(onEnd)] {
+                                   aura->setVisible(false);
+                                   if (end) end();
+                               })}));
+}
+
 void removeLater(zen::Node* node) {
     if (!node) return;
     node->retain();

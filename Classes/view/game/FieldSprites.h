@@ -25,6 +25,9 @@ zen::Sprite* spriteOrBlank(const std::string& frameName);
 zen::IntervalAction* animate(const char* name, int frames, float fps = 12.0f, int start = 1);
 /// Runs a fresh copy of a prepared action on the node, under `tag`.
 void runCopy(zen::Node* node, zen::Action* prepared, int tag = -1);
+/// A timed aura: shown running a copy of `loop` for `seconds`, then 3 blinks in 2 s, then hidden and
+/// `onEnd`. Given again it starts over.
+void playAuraWindow(zen::Sprite* aura, zen::Action* loop, float seconds, std::function<void()> onEnd);
 /// Removes a node that may be running the action calling us: it lives until the frame ends.
 void removeLater(zen::Node* node);
 /// The hit spark ("hitef/hit", 6 frames) at `at` on `layer`, removed when it has played.

@@ -490,11 +490,7 @@ void GameView2::setChickInHand() {
 void GameView2::doDoubleTime() {
     if (isOver()) return;
     isDoubleTime = true;
-    aura->stopAllActions();
-    runCopy(aura, auraAction);
-    aura->runAction(
-        zen::Sequence::create({zen::Show::create(), zen::Delay::create(5), zen::Blink::create(2, 3),
-                               zen::Call::create([this] { stopDoubleTime(); })}));
+    field::playAuraWindow(aura, auraAction, 5, [this] { stopDoubleTime(); });
 }
 
 void GameView2::stopDoubleTime() {

@@ -364,11 +364,7 @@ void GameView3::setChickInHand() {
 void GameView3::wudi() {
     if (isOver()) return;
     invincible = true;
-    aura->stopAllActions();
-    runCopy(aura, auraAction);
-    aura->runAction(
-        zen::Sequence::create({zen::Show::create(), zen::Delay::create(3), zen::Blink::create(2, 3),
-                               zen::Call::create([this] { buwudi(); })}));
+    field::playAuraWindow(aura, auraAction, 3, [this] { buwudi(); });
 }
 
 void GameView3::buwudi() {

@@ -14,6 +14,7 @@
 #include "engine/touch.h"
 #include "view/data/GameInfo.h"
 #include "view/data/LevelData7.h"
+#include "view/game/FieldSprites.h"
 #include "view/game/MagicThrown.h"
 #include "view/game/Spot.h"
 #include "view/game/Target.h"
@@ -116,11 +117,7 @@ void GameView7::playHitEffect(zen::Vec2 point, float scale) {
     spark->setScale(scale);
     addChild(spark, 10);
     zen::FiniteTimeAction* burst = Utils::getAnimate("hitef/hit", 6, 12.0f, 1);
-    zen::FiniteTimeAction* leave = zen::Call::create(std::function<void(zen::Node*)>([](zen::Node* node) {
-        node->retain();
-        node->autorelease();
-        node->removeFromParent(true);
-    }));
+    zen::FiniteTimeAction* leave = zen::Call::create(std::function<void(zen::Node*)>(&field::removeLater));
     spark->runAction(zen::Sequence::create({burst, leave}));
 }
 

@@ -9,23 +9,14 @@
 #include "engine/animation.h"
 #include "engine/sprite.h"
 #include "view/data/MagicInfo.h"
+#include "view/game/FieldSprites.h"
 #include "view/game/Target.h"
 
 namespace {
 
 const int kItemIds[] = {MAGIC_CHICK, MAGIC_SLIPPER, MAGIC_BRICK, MAGIC_BOTTLE, MAGIC_GOLD};
 
-zen::Sprite* spriteOrBlank(const std::string& frameName) {
-    zen::Sprite* sprite = zen::Sprite::createWithFrameName(frameName);
-    return sprite ? sprite : zen::Sprite::create();
-}
-
-// Removes a node that may be running the action calling us; it stays alive until the frame ends.
-void removeLater(zen::Node* node) {
-    node->retain();
-    node->autorelease();
-    node->removeFromParent(true);
-}
+using field::spriteOrBlank;
 
 }  // namespace
 
@@ -156,5 +147,5 @@ void MagicThrown::playDropDown() {
 }
 
 void MagicThrown::leaveScene() {
-    removeLater(this);
+    field::removeLater(this);
 }

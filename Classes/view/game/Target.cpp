@@ -12,6 +12,7 @@
 #include "engine/label.h"
 #include "engine/sprite.h"
 #include "view/data/LevelData7.h"
+#include "view/game/FieldSprites.h"
 
 namespace {
 
@@ -197,10 +198,8 @@ void Target::doDie() {
 }
 
 void Target::doRemove() {
-    // The blink that calls us runs on this node: it stays alive until the frame ends.
-    retain();
-    autorelease();
-    removeFromParent(true);
+    // The blink that calls us runs on this node.
+    field::removeLater(this);
 }
 
 void Target::onExit() {
