@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "autoplay/ScenePicture.h"
 #include "engine/director.h"
 #include "engine/scene.h"
 
@@ -51,7 +52,7 @@ std::unique_ptr<AutoPlayer> Game1Bot::make() {
 }
 
 bool Game1Bot::canPlay(zen::Scene* scene) const {
-    return Sight::of(scene, 0).showsFile("game/gameBg_1.png");
+    return isPictureShown(scene, "game/gameBg_1.png");
 }
 
 void Game1Bot::onNewScene() {

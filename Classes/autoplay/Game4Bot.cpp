@@ -5,6 +5,7 @@
 #include <string>
 
 #include "autoplay/HandSweep.h"
+#include "autoplay/ScenePicture.h"
 #include "engine/director.h"
 #include "engine/scene.h"
 
@@ -45,7 +46,7 @@ std::unique_ptr<AutoPlayer> Game4Bot::make() {
 }
 
 bool Game4Bot::canPlay(zen::Scene* scene) const {
-    return Sight::of(scene, 0).showsFile("game/gameBg_4.png");
+    return isPictureShown(scene, "game/gameBg_4.png");
 }
 
 void Game4Bot::onNewScene() {

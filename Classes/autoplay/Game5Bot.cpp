@@ -7,6 +7,7 @@
 #include <string>
 
 #include "autoplay/HandSweep.h"
+#include "autoplay/ScenePicture.h"
 #include "engine/director.h"
 #include "engine/scene.h"
 
@@ -150,7 +151,7 @@ std::unique_ptr<AutoPlayer> Game5Bot::make() {
 }
 
 bool Game5Bot::canPlay(zen::Scene* scene) const {
-    return Sight::of(scene, 0).showsFile("game/gameBg_5.png");
+    return isPictureShown(scene, "game/gameBg_5.png");
 }
 
 Gesture Game5Bot::decide() {

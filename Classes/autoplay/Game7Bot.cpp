@@ -1,6 +1,7 @@
 // Game 7's bot: follows the thrown items, learns their arcs, and taps the lit circles at a person's pace.
 #include "autoplay/Game7Bot.h"
 
+#include "autoplay/ScenePicture.h"
 #include "engine/scene.h"
 
 namespace {
@@ -32,7 +33,7 @@ std::unique_ptr<AutoPlayer> Game7Bot::make() {
 }
 
 bool Game7Bot::canPlay(zen::Scene* scene) const {
-    return Sight::of(scene, 0).showsFile("game/gameBg_7.png");
+    return isPictureShown(scene, "game/gameBg_7.png");
 }
 
 void Game7Bot::onNewScene() {
