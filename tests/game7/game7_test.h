@@ -13,7 +13,7 @@
 #include "view/game/Target.h"
 
 class Game7Test : public GameSceneTest {
-  protected:
+  public:
     /// The stage 7 level set, its teaching hints already shown.
     static RecordEdit stageLevel(int level) {
         return [level](GameInfo& info) {
@@ -22,6 +22,8 @@ class Game7Test : public GameSceneTest {
                 if (CheckPointInfo* entry = info.getCheckPointInfo(l, 7)) entry->isShouldHint = false;
         };
     }
+
+  protected:
     GameView7* startGame7(int level, std::initializer_list<RecordEdit> more = {}) {
         prepareRecord({stageLevel(level)});
         if (more.size()) prepareRecord(more);
