@@ -74,31 +74,9 @@ TEST_P(BotWinTest, WinsFromTheSelectorToTheTally) {
     const int coins = view->getCoinCount();
     EXPECT_GT(coins, 0);
     EXPECT_EQ(mostInFlight, static_cast<size_t>(view->getLevelData()->getChickCountMax()));
-    EXPECT_EQ(store().getCoin(), 10 + coins);
-    EXPECT_EQ(savedGameInfo()["gold"].asInt(), 10 + coins);
-    EXPECT_EQ(savedCheckPoint(c.level, 1)["score"].asInt(), score);
     EXPECT_FALSE(savedCheckPoint(c.level, 1)["isShouldHint"].asBool());
-    EXPECT_TRUE(savedCheckPoint(c.level, 2)["isOpened"].asBool());
-    EXPECT_EQ(audio().getPlayedEffects().back(), "snd/gamewin.mp3");
-
     // Back to the selector, which shows the new best score and game 2 opened.
-    tapNode(buttonIn(view->getAddUpDiag(), "selector/back_01.png"));
-    settle();
-    ASSERT_EQ(sceneLayerType(), "GameSelector");
-    EXPECT_EQ(audio().currentMusic(), "snd/pelvorinmenu.mp3");
-    int tilesSeen = 0;
-    for (CheckPoint* tile : findAll<CheckPoint>()) {
-        if (tile->getCheckPointId() == 1) {
-            ++tilesSeen;
-            EXPECT_EQ(tile->getScore(), score);
-        }
-        if (tile->getCheckPointId() == 2) {
-            ++tilesSeen;
-            EXPECT_TRUE(tile->isOpened());
-        }
-    }
-    EXPECT_EQ(tilesSeen, 2);
-    EXPECT_TRUE(missingAssets().empty()) << missingAssets().front();
+    expectWinSavedAndShown(view, c.level, 1, score, 10);
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, BotWinTest,

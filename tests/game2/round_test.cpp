@@ -67,24 +67,7 @@ TEST_P(BotWinTest, WinsFromTheSelectorToTheTally) {
 
     const int used = view->getCountDown()->getTimeUsed();
     const int score = used <= 50 ? 300 : used <= 100 ? 200 : 100;
-    EXPECT_EQ(store().getCoin(), 10 + view->getCoinCount());
-    EXPECT_EQ(savedGameInfo()["gold"].asInt(), 10 + view->getCoinCount());
-    EXPECT_EQ(savedCheckPoint(c.level, 2)["score"].asInt(), score);
-    EXPECT_TRUE(savedCheckPoint(c.level, 3)["isOpened"].asBool());
-    EXPECT_EQ(audio().getPlayedEffects().back(), "snd/gamewin.mp3");
-
-    tapNode(buttonIn(view->getAddUpDiag(), "selector/back_01.png"));
-    settle();
-    ASSERT_EQ(sceneLayerType(), "GameSelector");
-    for (CheckPoint* tile : findAll<CheckPoint>()) {
-        if (tile->getCheckPointId() == 2) {
-            EXPECT_EQ(tile->getScore(), score);
-        }
-        if (tile->getCheckPointId() == 3) {
-            EXPECT_TRUE(tile->isOpened());
-        }
-    }
-    EXPECT_TRUE(missingAssets().empty()) << missingAssets().front();
+    expectWinSavedAndShown(view, c.level, 2, score, 10);
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, BotWinTest,

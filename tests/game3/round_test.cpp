@@ -70,24 +70,7 @@ TEST_P(BotWinTest, WinsFromTheSelectorToTheTally) {
     for (int girl = 0; girl < GameView3::LANE_COUNT; ++girl)
         standing += view->getGirlHitsLeft(girl) > 0 ? 1 : 0;
     const int score = 300 + 100 * (view->getZibHits() - view->getHitLimit()) + 100 * standing;
-    EXPECT_EQ(store().getCoin(), 10 + view->getCoinCount());
-    EXPECT_EQ(savedGameInfo()["gold"].asInt(), 10 + view->getCoinCount());
-    EXPECT_EQ(savedCheckPoint(c.level, 3)["score"].asInt(), score);
-    EXPECT_TRUE(savedCheckPoint(c.level, 4)["isOpened"].asBool());
-    EXPECT_EQ(audio().getPlayedEffects().back(), "snd/gamewin.mp3");
-
-    tapNode(buttonIn(view->getAddUpDiag(), "selector/back_01.png"));
-    settle();
-    ASSERT_EQ(sceneLayerType(), "GameSelector");
-    for (CheckPoint* tile : findAll<CheckPoint>()) {
-        if (tile->getCheckPointId() == 3) {
-            EXPECT_EQ(tile->getScore(), score);
-        }
-        if (tile->getCheckPointId() == 4) {
-            EXPECT_TRUE(tile->isOpened());
-        }
-    }
-    EXPECT_TRUE(missingAssets().empty()) << missingAssets().front();
+    expectWinSavedAndShown(view, c.level, 3, score, 10);
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, BotWinTest,

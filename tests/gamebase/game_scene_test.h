@@ -14,6 +14,8 @@
 #include "common/Button.h"
 #include "engine/director.h"
 #include "support/game_harness.h"
+#include "view/CheckPoint.h"
+#include "view/data/GameInfo.h"
 #include "view/game/BaseGame.h"
 
 class GameSceneTest : public GameHarness {
@@ -65,6 +67,33 @@ class GameSceneTest : public GameHarness {
         for (const Json::Value& entry : record["cpis"])
             if (entry["id"].asInt() == level * 20 + gameId) return entry;
         return Json::Value();
+    }
+    /// A round of `gameId` won at `level` with `score` is in the record with its coins on top of
+    /// `goldBefore` and the next game opened; the tally's back button then shows both in the selector.
+    void expectWinSavedAndShown(BaseGame* view, int level, int gameId, int score, int goldBefore) {
+        EXPECT_EQ(store().getCoin(), goldBefore + view->getCoinCount());
+        EXPECT_EQ(savedGameInfo()["gold"].asInt(), goldBefore + view->getCoinCount());
+        EXPECT_EQ(savedCheckPoint(level, gameId)["score"].asInt(), score);
+        EXPECT_TRUE(savedCheckPoint(level, gameId + 1)["isOpened"].asBool());
+        EXPECT_EQ(audio().getPlayedEffects().back(), "snd/gamewin.mp3");
+
+        tapNode(buttonIn(view->getAddUpDiag(), "selector/back_01.png"));
+        settle();
+        ASSERT_EQ(sceneLayerType(), "GameSelector");
+        EXPECT_EQ(audio().currentMusic(), "snd/pelvorinmenu.mp3");
+        int tilesSeen = 0;
+        for (CheckPoint* tile : findAll<CheckPoint>()) {
+            if (tile->getCheckPointId() == gameId) {
+                ++tilesSeen;
+                EXPECT_EQ(tile->getScore(), score);
+            }
+            if (tile->getCheckPointId() == gameId + 1) {
+                ++tilesSeen;
+                EXPECT_TRUE(tile->isOpened());
+            }
+        }
+        EXPECT_EQ(tilesSeen, 2);
+        EXPECT_TRUE(missingAssets().empty()) << missingAssets().front();
     }
     /// The first button among `root`'s children showing `frame`, or null.
     static Button* buttonIn(zen::Node* root, const std::string& frame) {
