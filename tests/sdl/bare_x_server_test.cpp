@@ -24,13 +24,15 @@
 
 namespace {
 
-class NullSink : public zen::InputSink {
+// Counts the times the host sent the app to the background (which pauses a game).
+class BackgroundSink : public zen::InputSink {
   public:
     void touch(zen::TouchPhase, int, zen::Vec2) override {}
     void backKey() override {}
-    void enterBackground() override {}
+    void enterBackground() override { ++backgrounds; }
     void enterForeground() override {}
     void quit() override {}
+    int backgrounds = 0;
 };
 
 std::string findOnPath(const std::string& program) {
@@ -118,7 +120,6 @@ class BareXServer : public ::testing::Test {
 
     /// Events handled and frames shown for a while, as the host's loop would.
     void run(float seconds) {
-        NullSink sink;
         const Uint32 end = SDL_GetTicks() + static_cast<Uint32>(seconds * 1000);
         while (SDL_GetTicks() < end) {
             backend->pollEvents(sink);
@@ -156,6 +157,7 @@ class BareXServer : public ::testing::Test {
     pid_t server = -1;
     Display* grabber = nullptr;
     std::unique_ptr<zen::HostBackend> backend;
+    BackgroundSink sink;
 };
 
 TEST_F(BareXServer, FullScreenAndBackLeaveThePictureAsItWas) {
@@ -173,6 +175,7 @@ TEST_F(BareXServer, FullScreenAndBackLeaveThePictureAsItWas) {
     // The whole 960 x 640 window is on the screen.
     EXPECT_EQ(before.count(kBlue), 480 * 640);
     EXPECT_EQ(before.count(kGreen), 80 * 80);
+    sink.backgrounds = 0;
 
     pressF11();
     run(0.5f);
@@ -190,6 +193,8 @@ TEST_F(BareXServer, FullScreenAndBackLeaveThePictureAsItWas) {
     for (size_t i = 0; i < before.pixels.size(); ++i) differing += before.pixels[i] != after.pixels[i];
     EXPECT_EQ(differing, 0);
     EXPECT_EQ(zen::ScreenView::shared().getFrameSize(), zen::Size(960, 640));
+    // The window never went away: a game on it would not have paused.
+    EXPECT_EQ(sink.backgrounds, 0);
 }
 
 }  // namespace
