@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,17 @@
 #include "engine/platform.h"
 #include "engine/scene.h"
 #include "engine/sdl/window_backend.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#define ZORVANT_LEAK_CHECKER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ZORVANT_LEAK_CHECKER 1
+#endif
+#endif
+#ifdef ZORVANT_LEAK_CHECKER
+#include <sanitizer/lsan_interface.h>
+#endif
 
 // Last: Xlib's macros (None, Bool, Status) would clash with the headers above.
 #include <X11/Xlib.h>
@@ -75,7 +87,14 @@ class BareXServer : public ::testing::Test {
         setenv("SDL_VIDEODRIVER", "x11", 1);
         zen::HostOptions options;
         options.mute = true;
-        backend = zen::sdl::createWindowBackend(options);
+        {
+#ifdef ZORVANT_LEAK_CHECKER
+            // What the system libraries keep for the life of the process from here (the session bus
+            // connection of SDL's X11 driver, the GL driver probed for a renderer) is theirs, not ours.
+            __lsan::ScopedDisabler systemLibraries;
+#endif
+            backend = zen::sdl::createWindowBackend(options);
+        }
         ASSERT_NE(backend, nullptr);
         zen::setPlatform(&backend->getPlatform());
         grabber = XOpenDisplay(display.c_str());
