@@ -6,6 +6,7 @@ set -euo pipefail
 packages=(
   build-essential clang cmake ninja-build pkg-config git
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
+  libx11-dev xvfb
   libjsoncpp-dev libsqlite3-dev libexpat1-dev libssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   default-jdk-headless

@@ -52,6 +52,10 @@ class WindowBackend : public HostBackend {
     std::map<SDL_FingerID, int> fingers;
     std::map<int, Vec2> fingerAt;
     bool inBackground = false;
+    // Where the window was before it went full screen, for a window sized by hand (one started full
+    // screen returns to its size, centred).
+    SDL_Rect windowed{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 960, 640};
+    bool sizeByHand = true;
 };
 
 WindowBackend::~WindowBackend() {
@@ -70,6 +74,8 @@ bool WindowBackend::open(const HostOptions& options) {
     videoStarted = true;
     int width = std::max(1, static_cast<int>(std::lround(options.windowPixels.width)));
     int height = std::max(1, static_cast<int>(std::lround(options.windowPixels.height)));
+    windowed.w = width;
+    windowed.h = height;
     Uint32 flags = SDL_WINDOW_RESIZABLE | (options.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     window =
         SDL_CreateWindow("Zorvant", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
@@ -130,9 +136,31 @@ int WindowBackend::fingerId(SDL_FingerID finger, bool add) {
 }
 
 void WindowBackend::toggleFullscreen() {
-    bool full = SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
-    SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-    updateFrameSize();
+    if (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) {
+        SDL_SetWindowFullscreen(window, 0);
+        if (sizeByHand) {
+            SDL_SetWindowSize(window, windowed.w, windowed.h);
+            SDL_SetWindowPosition(window, windowed.x, windowed.y);
+        }
+        return;
+    }
+    // A window manager frames the window and answers the full-screen request. Where none does (a bare X
+    // server, a kiosk) the window would keep its size while SDL takes it for the display's, both ways:
+    // there the window covers the display, and later gets its place back, by hand.
+    int top = 0, left = 0, bottom = 0, right = 0;
+    sizeByHand = SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) == 0 && top == 0 &&
+                 left == 0 && bottom == 0 && right == 0;
+    if (sizeByHand) {
+        SDL_GetWindowPosition(window, &windowed.x, &windowed.y);
+        SDL_GetWindowSize(window, &windowed.w, &windowed.h);
+        SDL_Rect display;
+        if (SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window), &display) == 0) {
+            SDL_SetWindowPosition(window, display.x, display.y);
+            SDL_SetWindowSize(window, display.w, display.h);
+        }
+    }
+    // The frame follows the window's size-change event.
+    SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
 }
 
 void WindowBackend::setBackground(bool background, InputSink& sink) {

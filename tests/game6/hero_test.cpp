@@ -2,6 +2,7 @@
 // edges, invincibility and death.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 
@@ -84,6 +85,24 @@ TEST_F(Game6Test, HeroesWalkAtLeast150PointsAndStayOnTheFloor) {
         for (size_t i = 1; i < points.size(); ++i)
             EXPECT_GE(points[i].distance(points[i - 1]), ZIB::MIN_WALK);
     }
+}
+
+TEST_F(Game6Test, EveryWalkTargetIsOnTheFloorUpToBothEdges) {
+    ASSERT_NE(startGame6(1), nullptr);
+    ZIB* zib = game()->getFirstHero();
+    srand48(6);
+    int offFloor = 0;
+    float nearestLeft = 480, nearestRight = 480;
+    for (int draw = 0; draw < 20000; ++draw) {
+        const zen::Vec2 p = zib->computePoint(zen::Vec2());
+        if (!ZIB::isOnFloor(p, 480)) ++offFloor;
+        nearestLeft = std::min(nearestLeft, std::fabs(p.x - ZIB::floorLeft(p.y)));
+        nearestRight = std::min(nearestRight, std::fabs(ZIB::floorRight(p.y, 480) - p.x));
+    }
+    EXPECT_EQ(offFloor, 0);
+    // Whole points inside the edges: the targets still reach to within a point of either one.
+    EXPECT_LT(nearestLeft, 1);
+    EXPECT_LT(nearestRight, 1);
 }
 
 struct FlickCase {

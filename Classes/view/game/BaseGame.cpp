@@ -496,6 +496,9 @@ void BaseGame::setHudEnabled(bool enabled) {
 
 void BaseGame::onBtnPause(void*) {
     if (paused || over || !onStage || startPending) return;
+    // The dialog takes the screen, as a system dialog would: every finger down is cancelled while the
+    // game still hears it, and its later moves and lift go nowhere, so nothing it began outlives the pause.
+    zen::Director::shared().getTouchDispatcher().cancelAll();
     paused = true;
     sound()->setPause(true);
     setHudEnabled(false);

@@ -82,7 +82,8 @@ class BaseGame : public BaseLayer, public SoundListener {
     void onBtnSkill(void* sender);
     /// Spends one use of the thrown item after a landing; the last use brings the next best item.
     void reduceMagic();
-    /// Pause button (also the back key and the app going to the background; sender may be null).
+    /// Pause button (also the back key and the app going to the background; sender may be null). Every
+    /// touch in progress is cancelled first: the game's cancel handling runs for it.
     void onBtnPause(void* sender);
     /// Slides the fail dialog in and saves.
     void showFailDiag();

@@ -244,10 +244,8 @@ void GameView2::onTouchesBegan(const std::vector<zen::Touch*>&) {
 }
 
 void GameView2::onTouchesEnded(const std::vector<zen::Touch*>&) {
-    if (isOver() || !armed) return;
-    // A finger lifted while the game stands still throws nothing, but it no longer charges either.
+    if (paused || !isPlaying() || !armed) return;
     charging = false;
-    if (paused || !isPlaying()) return;
     releaseKind = kindForPower(power ? power->getProgress() : 0, power ? power->getMaxProgress() : POWER_MAX);
     throwChick();
 }

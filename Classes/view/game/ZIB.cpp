@@ -142,8 +142,9 @@ bool ZIB::isOutWater(zen::Vec2& p) const {
 zen::Vec2 ZIB::computePoint(zen::Vec2 limit) const {
     const int top = limit.y == 0 ? static_cast<int>(FLOOR_HIGH) : static_cast<int>(limit.y);
     const float y = static_cast<float>(Utils::getRand(static_cast<int>(FLOOR_LOW), top));
-    const float x = static_cast<float>(
-        Utils::getRand(static_cast<int>(floorLeft(y)), static_cast<int>(floorRight(y, winSize.width))));
+    // Whole points inside both edges: truncating the left edge would step off the floor.
+    const float x = static_cast<float>(Utils::getRand(static_cast<int>(std::ceil(floorLeft(y))),
+                                                      static_cast<int>(floorRight(y, winSize.width))));
     return zen::Vec2(x, y);
 }
 
