@@ -1,6 +1,7 @@
 #!/usr/bin/python3
 # Makes every asset the game names into one directory: sheets and pictures (standard and hd),
-# fonts, sounds, manifest.json and contact_sheet.png. Same inputs, same bytes.
+# fonts, sounds, manifest.json and contact_sheet.png. Same inputs, same bytes. With --icons DIR it draws
+# only the desktop icons (DIR/hicolor/NxN/apps/zorvant.png), which the package installs.
 import argparse
 import json
 import multiprocessing

@@ -50,7 +50,8 @@ asset generator): Copyright the Zorvant developers.
 
 The two fonts in /usr/share/games/zorvant/fonts (package zorvant-data) are made from Debian font
 packages:
- - hylxtj.ttf is the first face of WenQuanYi Micro Hei (fonts-wqy-microhei), unchanged;
+ - hylxtj.ttf is the first face of the WenQuanYi Micro Hei collection (fonts-wqy-microhei), saved
+   on its own;
  - hkhbt.ttf is AR PL KaitiM GB (fonts-arphic-gkai00mp) with its ASCII and Latin letters taken from
    DejaVu Sans Condensed (fonts-dejavu-core), renamed "Zorvant Kai" as the Bitstream Vera licence asks.
 Their copyright files follow, as Debian ships them.
