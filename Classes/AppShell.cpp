@@ -86,8 +86,9 @@ bool AppShell::onLaunch() {
     view.setDesignResolution(zen::Size(kDesignWidth, kDesignHeight));
     director.setAnimationInterval(1.0f / 50);
 
-    bool hd = false;
-    if (view.getFrameSize().height > kDesignHeight)
+    const zen::ART_CHOICE art = zen::HostHooks::shared().getOptions().art;
+    bool hd = art == zen::ART_CHOICE::HD;
+    if (art == zen::ART_CHOICE::AUTOMATIC && view.getFrameSize().height > kDesignHeight)
         hd = AdviewHelperX::sharedHelper()->getMemTotal() > kHdMemoryThreshold;
     zen::FileLocator::shared().setSearchDirectory(hd ? "hd" : "");
     director.setContentScaleFactor(hd ? 640.0f / 320.0f : 1.0f);

@@ -28,7 +28,10 @@ int main(int argc, char** argv) {
     zen::HostEnvironment environment;
     environment.createApplication = [] { return std::unique_ptr<zen::Application>(new AppShell()); };
     environment.createBackend = makeBackend;
-    environment.resourceRoot = zen::resourceRootFromEnvironment(ZORVANT_ASSET_DIR);
+    // Installed: /usr/games/zorvant reads /usr/share/games/zorvant; in a build tree, build/app/zorvant
+    // reads build/assets.
+    environment.resourceRoot = zen::resourceRootFromEnvironment(zen::resourceRootBeside(
+        zen::executablePath(), {"../share/games/zorvant", "../assets"}, "manifest.json"));
     environment.defaultSaveFile = zen::defaultSaveFile;
     environment.startScenes = &SceneDirectory::names;
     return zen::runHost(std::vector<std::string>(argv + 1, argv + argc), environment);

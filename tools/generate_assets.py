@@ -1,6 +1,7 @@
 #!/usr/bin/python3
 # Makes every asset the game names into one directory: sheets and pictures (standard and hd),
-# fonts, sounds, manifest.json and contact_sheet.png. Same inputs, same bytes.
+# fonts, sounds, manifest.json and contact_sheet.png. Same inputs, same bytes. With --icons DIR it draws
+# only the desktop icons (DIR/hicolor/NxN/apps/zorvant.png), which the package installs.
 import argparse
 import json
 import multiprocessing
@@ -11,7 +12,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from assetgen import catalogue, contact, fonts, kit, music, sheets  # noqa: E402
+from assetgen import catalogue, contact, fonts, icons, kit, music, sheets  # noqa: E402
 
 # rough drawing cost per entry kind, so that the slowest jobs start first
 COST = {"picture": 6.0, "sound": 4.0}
@@ -84,10 +85,16 @@ def generate(out, workers):
 
 def main():
     ap = argparse.ArgumentParser(description=__doc__)
-    ap.add_argument("--out", required=True, help="asset directory to (re)create")
+    ap.add_argument("--out", help="asset directory to (re)create")
+    ap.add_argument("--icons", help="write only the desktop icons, under DIR/hicolor")
     ap.add_argument("--jobs", type=int, default=0, help="worker processes (default: usable cores, at most 8)")
     ap.add_argument("--stamp", help="file touched when everything has been written")
     args = ap.parse_args()
+    if args.icons:
+        icons.build(args.icons)
+        return
+    if not args.out:
+        ap.error("--out or --icons is needed")
     workers = args.jobs or min(8, len(os.sched_getaffinity(0)))
     took = generate(os.path.abspath(args.out), workers)
     if args.stamp:

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The harnesses CI runs after the suite (tools/test.sh builds the default and asan trees first):
 # the crash test (100 kills), the monkey on the sanitizer build (20,000 events with a fixed seed and
-# with a random one) and every fuzz target for 60 s. Each step prints the time it took.
+# with a random one), every fuzz target for 60 s and the Debian package check (tools/package_test.sh,
+# on the default tree; about 25 s on two cores). Each step prints the time it took.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 step() {
@@ -14,3 +15,4 @@ step "crash test" tools/crash_test.sh 100
 step "monkey, fixed seed" tools/monkey.sh 20000 20261224
 step "monkey, random seed" tools/monkey.sh 20000
 step "fuzzing" env FUZZ_PARALLEL=2 tools/fuzz.sh all 60
+step "package" tools/package_test.sh

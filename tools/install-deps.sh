@@ -1,18 +1,57 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the asset generator, the tests and the game need.
-# Does nothing when they are all present; otherwise runs apt-get (through sudo when not root).
+# Installs the Debian packages of a list: tools/install-deps.sh play|test. "play" is what building and
+# playing the game need; "test" adds the compilers, libraries and tools of the tests, benchmarks,
+# harnesses and package checks. Does nothing when they are all present; otherwise runs apt-get
+# (through sudo when not root).
 set -euo pipefail
 
-packages=(
-  build-essential clang cmake ninja-build pkg-config git
-  libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
-  libx11-dev xvfb
-  libjsoncpp-dev libsqlite3-dev libexpat1-dev libssl-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
-  default-jdk-headless
-  python3 python3-pil python3-numpy python3-fonttools python3-matplotlib lame
-  fonts-wqy-microhei fonts-arphic-gkai00mp fonts-dejavu-core
+# One package a line, so that additions merge cleanly.
+play=(
+  build-essential
+  cmake
+  pkg-config
+  libsdl2-dev
+  libsdl2-image-dev
+  libsdl2-ttf-dev
+  libsdl2-mixer-dev
+  libjsoncpp-dev
+  libsqlite3-dev
+  libexpat1-dev
+  python3
+  python3-pil
+  python3-numpy
+  python3-fonttools
+  lame
+  fonts-wqy-microhei
+  fonts-arphic-gkai00mp
+  fonts-dejavu-core
 )
+test=(
+  "${play[@]}"
+  clang
+  ninja-build
+  git
+  libssl-dev
+  libx11-dev
+  xvfb
+  libgtest-dev
+  libgmock-dev
+  libbenchmark-dev
+  default-jdk-headless
+  python3-matplotlib
+  lintian
+  desktop-file-utils
+  appstream
+)
+
+case "${1:-}" in
+  play) packages=("${play[@]}") ;;
+  test) packages=("${test[@]}") ;;
+  *)
+    echo "usage: tools/install-deps.sh play|test" >&2
+    exit 2
+    ;;
+esac
 
 missing=()
 for package in "${packages[@]}"; do

@@ -55,9 +55,9 @@ bool parseHostOptions(const std::vector<std::string>& args, const std::string& l
         } else if (option == "--help" || option == "-h") {
             options.help = true;
         } else {
-            static const char* const kValued[] = {"--frames", "--script", "--record",     "--save",
-                                                  "--lang",   "--window", "--memory",     "--seed",
-                                                  "--dump",   "--start",  "--screenshot", "--bot-reaction"};
+            static const char* const kValued[] = {
+                "--frames", "--script", "--record", "--save",       "--lang",         "--window", "--memory",
+                "--seed",   "--dump",   "--start",  "--screenshot", "--bot-reaction", "--art"};
             bool known = false;
             for (const char* name : kValued) known = known || option == name;
             if (!known) {
@@ -91,6 +91,9 @@ bool parseHostOptions(const std::vector<std::string>& args, const std::string& l
                 if (!parseFiniteNumber(value, seconds) || seconds < 0 || seconds > 5)
                     return error = bad + " (seconds, 0 to 5)", false;
                 options.botReaction = seconds;
+            } else if (option == "--art") {
+                if (value != "hd" && value != "standard") return error = bad + " (hd or standard)", false;
+                options.art = value == "hd" ? ART_CHOICE::HD : ART_CHOICE::STANDARD;
             } else if (option == "--lang") {
                 if (value != "en" && value != "zh") return error = bad + " (en or zh)", false;
                 options.chinese = value == "zh";
@@ -125,6 +128,8 @@ std::string hostUsage() {
            "  --window WxH        frame size in pixels (default 960x640)\n"
            "  --fullscreen        start in full screen (F11 toggles)\n"
            "  --memory MB         device memory the host part reports (default: this machine's)\n"
+           "  --art hd|standard   the pictures to use (default: hd when the frame is taller than\n"
+           "                      320 pixels and the memory above 310 MB)\n"
            "  --seed N            random seed\n"
            "  --start NAME        open the named scene after the launch\n"
            "  --autoplay          the game's bot plays whatever game is on screen\n"

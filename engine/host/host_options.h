@@ -8,6 +8,9 @@
 
 namespace zen {
 
+/// Which pictures the launch uses: its own choice from screen and memory, or the one asked for.
+enum class ART_CHOICE { AUTOMATIC, HD, STANDARD };
+
 /// Everything the command line can set. Defaults are those of a plain `zorvant` start.
 struct HostOptions {
     /// No window, no audio device, virtual clock at 0.02 s per frame, unpaced.
@@ -31,6 +34,8 @@ struct HostOptions {
     Size windowPixels{960, 640};
     /// Device memory in MB the host part reports; 0 for the machine's own.
     int memoryMegabytes = 0;
+    /// --art hd|standard; without it the launch decides.
+    ART_CHOICE art = ART_CHOICE::AUTOMATIC;
     bool hasSeed = false;
     unsigned long seed = 0;
     /// The game's bot plays whatever game is on screen.

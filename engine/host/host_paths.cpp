@@ -2,15 +2,38 @@
 #include "engine/host/host_paths.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
+#include <filesystem>
 
 namespace zen {
 
 std::string resourceRootFromEnvironment(const std::string& builtIn) {
     const char* value = std::getenv("ZORVANT_ASSETS");
     return value && *value ? value : builtIn;
+}
+
+std::string resourceRootBeside(const std::string& executable, const std::vector<std::string>& candidates,
+                               const std::string& marker) {
+    namespace fs = std::filesystem;
+    const fs::path directory = fs::path(executable).parent_path();
+    if (directory.empty()) return "";
+    for (const std::string& candidate : candidates) {
+        const fs::path root = (directory / candidate).lexically_normal();
+        struct stat info;
+        if (stat((root / marker).c_str(), &info) == 0 && S_ISREG(info.st_mode)) return root.string();
+    }
+    return "";
+}
+
+std::string executablePath() {
+    char path[4096];
+    const ssize_t length = readlink("/proc/self/exe", path, sizeof path);
+    // a full buffer may be a cut path
+    if (length <= 0 || static_cast<size_t>(length) >= sizeof path) return "";
+    return std::string(path, static_cast<size_t>(length));
 }
 
 bool makeDirectories(const std::string& path) {

@@ -2,11 +2,18 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace zen {
 
 /// The resource root: $ZORVANT_ASSETS when set and not empty, else `builtIn`.
 std::string resourceRootFromEnvironment(const std::string& builtIn);
+/// The first of `candidates` (directories relative to the one holding `executable`) that contains
+/// the file `marker`, normalised; "" when none does.
+std::string resourceRootBeside(const std::string& executable, const std::vector<std::string>& candidates,
+                               const std::string& marker);
+/// The path of this process's executable, symbolic links resolved; "" when it cannot be read.
+std::string executablePath();
 /// $XDG_DATA_HOME/zorvant/save.db (default ~/.local/share/zorvant/save.db), creating its directory;
 /// "" when no home is known.
 std::string defaultSaveFile();

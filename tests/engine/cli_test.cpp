@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -15,8 +16,10 @@ namespace {
 class CliTest : public ::testing::Test {
   protected:
     /// Runs zorvant with the arguments; returns its exit status, keeps stdout and stderr.
-    int run(const std::string& arguments) {
-        const std::string command = std::string("'") + ZORVANT_BINARY + "' " + arguments + " > '" + dir +
+    int run(const std::string& arguments) { return runProgram(ZORVANT_BINARY, arguments); }
+    /// The same for another copy of the program.
+    int runProgram(const std::string& program, const std::string& arguments) {
+        const std::string command = "env -u ZORVANT_ASSETS '" + program + "' " + arguments + " > '" + dir +
                                     "/out.txt' 2> '" + dir + "/err.txt'";
         const int status = std::system(command.c_str());
         out = read(dir + "/out.txt");
@@ -51,6 +54,8 @@ TEST_F(CliTest, ABadOptionOrValueExitsWithStatusTwoNamingIt) {
         {"--headless --autoplay --bot-reaction quick", "bad value 'quick' for --bot-reaction"},
         {"--headless --autoplay --bot-reaction -0.1", "bad value '-0.1' for --bot-reaction"},
         {"--headless --campaign", "option --campaign needs --autoplay"},
+        {"--headless --art big", "bad value 'big' for --art (hd or standard)"},
+        {"--headless --art", "option --art needs a value"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments);
@@ -83,10 +88,79 @@ TEST_F(CliTest, AnUnknownStartSceneIsRefusedBeforeTheLaunchRuns) {
 
 TEST_F(CliTest, HelpListsTheOptions) {
     EXPECT_EQ(run("--help"), 0);
-    for (const char* option :
-         {"--headless", "--frames", "--script", "--record", "--save", "--lang", "--window", "--memory",
-          "--seed", "--dump", "--start", "--autoplay", "--campaign", "--bot-reaction", "--screenshot"})
+    for (const char* option : {"--headless", "--frames", "--script", "--record", "--save", "--lang",
+                               "--window", "--memory", "--seed", "--dump", "--start", "--autoplay",
+                               "--campaign", "--bot-reaction", "--screenshot", "--art"})
         EXPECT_NE(out.find(option), std::string::npos) << option;
+}
+
+TEST_F(CliTest, TheManualPageDescribesEveryOptionOfTheHelp) {
+    ASSERT_EQ(run("--help"), 0);
+    const std::string manual = read(std::string(ZORVANT_SOURCE_DIR) + "/app/desktop/zorvant.6");
+    ASSERT_FALSE(manual.empty());
+    std::istringstream lines(out);
+    int options = 0;
+    for (std::string line; std::getline(lines, line);) {
+        if (line.compare(0, 4, "  --") != 0) continue;
+        // roff writes the option's dashes as \-
+        std::string option = line.substr(2, line.find(' ', 2) - 2);
+        std::string roff;
+        for (char c : option) roff += c == '-' ? std::string("\\-") : std::string(1, c);
+        bool described = false;
+        for (const char* macro : {"\n.B ", "\n.BI ", "\n.BR "})
+            described = described || manual.find(macro + roff) != std::string::npos;
+        EXPECT_TRUE(described) << option;
+        ++options;
+    }
+    EXPECT_GT(options, 10);
+}
+
+TEST_F(CliTest, TheArtOptionOverridesTheLaunchsOwnChoice) {
+    struct Case {
+        const char* arguments;
+        const char* directory;
+        double scale;
+    };
+    const Case cases[] = {
+        {"--window 960x640 --memory 512", "hd", 2}, {"--window 960x640 --memory 512 --art standard", "", 1},
+        {"--window 960x640 --memory 300", "", 1},   {"--window 960x640 --memory 300 --art hd", "hd", 2},
+        {"--window 480x320 --memory 512", "", 1},   {"--window 480x320 --memory 512 --art hd", "hd", 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        ASSERT_EQ(run(std::string("--headless --frames 5 --dump ") + path("dump.json") + " " + c.arguments),
+                  0)
+            << err;
+        EXPECT_EQ(err, "");
+        Json::Value dump;
+        std::istringstream in(read(path("dump.json")));
+        ASSERT_TRUE(Json::parseFromStream(Json::CharReaderBuilder(), in, &dump, nullptr));
+        EXPECT_EQ(dump["art"]["directory"].asString(), c.directory);
+        EXPECT_DOUBLE_EQ(dump["art"]["scale"].asDouble(), c.scale);
+    }
+}
+
+TEST_F(CliTest, TheProgramFindsItsDataBesideItselfInstalledOrInABuildTree) {
+    namespace fs = std::filesystem;
+    const std::string arguments = "--headless --start menu --frames 5";
+    // Installed: PREFIX/games/zorvant and PREFIX/share/games/zorvant.
+    fs::create_directories(path("usr/games"));
+    fs::create_directories(path("usr/share/games"));
+    fs::copy_file(ZORVANT_BINARY, path("usr/games/zorvant"));
+    fs::create_directory_symlink(ZORVANT_ASSET_DIR, path("usr/share/games/zorvant"));
+    EXPECT_EQ(runProgram(path("usr/games/zorvant"), arguments), 0) << err;
+    EXPECT_EQ(err, "");
+    // A build tree: BUILD/app/zorvant and BUILD/assets.
+    fs::create_directories(path("build/app"));
+    fs::copy_file(ZORVANT_BINARY, path("build/app/zorvant"));
+    fs::create_directory_symlink(ZORVANT_ASSET_DIR, path("build/assets"));
+    EXPECT_EQ(runProgram(path("build/app/zorvant"), arguments), 0) << err;
+    EXPECT_EQ(err, "");
+    // Nothing beside it: the program runs on, naming what it misses.
+    fs::create_directories(path("lone"));
+    fs::copy_file(ZORVANT_BINARY, path("lone/zorvant"));
+    EXPECT_EQ(runProgram(path("lone/zorvant"), arguments), 0) << err;
+    EXPECT_NE(err.find("missing asset: "), std::string::npos) << err;
 }
 
 TEST_F(CliTest, AHeadlessRunWritesAValidDumpAtExit) {

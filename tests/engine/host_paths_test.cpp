@@ -1,0 +1,65 @@
+// Where the host looks for the game's data: beside the executable, installed or in a build tree.
+#include "engine/host/host_paths.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/temp_resources.h"
+
+namespace {
+
+// The executable's own look-up: installed first, then the build tree's asset directory.
+const std::vector<std::string> kCandidates = {"../share/games/zorvant", "../assets"};
+
+TEST(HostPaths, DataIsFoundBesideTheExecutableInstalledOrInABuildTree) {
+    struct Case {
+        const char* name;
+        std::vector<const char*> files;
+        const char* executable;
+        const char* root;  // relative to the tree, "" for none
+    };
+    const Case cases[] = {
+        {"installed",
+         {"usr/share/games/zorvant/manifest.json"},
+         "usr/games/zorvant",
+         "usr/share/games/zorvant"},
+        {"build tree", {"build/assets/manifest.json"}, "build/app/zorvant", "build/assets"},
+        {"installed wins over a stray asset directory",
+         {"usr/share/games/zorvant/manifest.json", "usr/assets/manifest.json"},
+         "usr/games/zorvant",
+         "usr/share/games/zorvant"},
+        {"a directory without the marker is passed over",
+         {"usr/share/games/zorvant/fonts/hylxtj.ttf", "usr/assets/manifest.json"},
+         "usr/games/zorvant",
+         "usr/assets"},
+        {"a marker that is a directory is no marker",
+         {"build/assets/manifest.json/x"},
+         "build/app/zorvant",
+         ""},
+        {"nothing beside it", {"elsewhere/assets/manifest.json"}, "build/app/zorvant", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempResources tree;
+        for (const char* file : c.files) tree.write(file, "{}");
+        const std::string expected = *c.root ? tree.root + "/" + c.root : "";
+        EXPECT_EQ(zen::resourceRootBeside(tree.root + "/" + c.executable, kCandidates, "manifest.json"),
+                  expected);
+    }
+}
+
+TEST(HostPaths, AnExecutableWithoutADirectoryFindsNothing) {
+    EXPECT_EQ(zen::resourceRootBeside("zorvant", kCandidates, "manifest.json"), "");
+    EXPECT_EQ(zen::resourceRootBeside("", kCandidates, "manifest.json"), "");
+}
+
+TEST(HostPaths, TheExecutableIsThisTestProgram) {
+    const std::string path = zen::executablePath();
+    ASSERT_FALSE(path.empty());
+    EXPECT_EQ(path.front(), '/');
+    EXPECT_EQ(path.substr(path.rfind('/') + 1), "test_engine");
+}
+
+}  // namespace
