@@ -1,0 +1,31 @@
+// A label counting its number up (or down) to the value it ends on.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "engine/actions_interval.h"
+
+namespace zen {
+class Label;
+}
+
+/// Runs on a label: shows format(n) for n going from `from` to `to` over the duration, ending exactly
+/// on format(to). `changed` (may be empty) runs after each new text, e.g. to move what follows it.
+class CountUp : public zen::IntervalAction {
+  public:
+    using Format = std::function<std::string(int)>;
+    static CountUp* create(float seconds, int from, int to, Format format,
+                           std::function<void()> changed = {});
+    /// The label keeps saying its number; after `delay` a rimmed twin over it counts from `from` to
+    /// `to` in `seconds` while the label is drawn clear, then the twin goes and the label shows again.
+    static void overLabel(zen::Label* label, float delay, float seconds, int from, int to, Format format);
+    bool init(float seconds, int from, int to, Format format, std::function<void()> changed);
+    void update(float t) override;
+    zen::Action* copy() const override;
+
+  private:
+    int from = 0, to = 0;
+    Format format;
+    std::function<void()> changed;
+};
