@@ -9,6 +9,13 @@
 #include "engine/actions_instant.h"
 #include "engine/label.h"
 
+namespace {
+
+// The twin drawn over a counting label.
+constexpr int kTwinTag = 0x7e30;
+
+}  // namespace
+
 CountUp* CountUp::create(float seconds, int start, int end, Format text, std::function<void()> onChange) {
     return zen::createAutoreleased<CountUp>(seconds, start, end, std::move(text), std::move(onChange));
 }
@@ -36,20 +43,23 @@ zen::Action* CountUp::copy() const {
 }
 
 void CountUp::overLabel(zen::Label* label, float delay, float seconds, int start, int end, Format text) {
-    if (!label || !label->getParent() || !text) return;
+    if (!label || !text) return;
+    // One count at a time: a new one takes over from the one still running.
+    if (zen::Node* earlier = label->getChildByTag(kTwinTag)) earlier->removeFromParent(true);
     zen::Label* twin = zen::Label::create(text(start), label->getFontFile(), label->getFontSize());
     twin->setColor(label->getColor());
-    twin->setAnchorPoint(label->getAnchorPoint());
-    twin->setPosition(label->getPosition());
+    const zen::Vec2 anchor = label->getAnchorPoint();
+    const zen::Size size = label->getContentSize();
+    twin->setAnchorPoint(anchor);
+    twin->setPosition(size.width * anchor.x, size.height * anchor.y);
     twin->setVisible(false);
     if (TextOutline::of(label)) TextOutline::attach(twin);
-    label->getParent()->addChild(twin, label->getZOrder());
-    const uint8_t shown = label->getOpacity();
+    label->addChild(twin, 1, kTwinTag);
     twin->runAction(zen::Sequence::create({zen::Delay::create(delay), zen::Call::create([label, twin]() {
                                                label->setOpacity(0);
                                                twin->setVisible(true);
                                            }),
                                            create(seconds, start, end, text),
-                                           zen::Call::create([label, shown]() { label->setOpacity(shown); }),
+                                           zen::Call::create([label]() { label->setOpacity(255); }),
                                            transient::removeSelf()}));
 }

@@ -620,7 +620,8 @@ void BaseGame::addCoinCount(zen::Node* coin) {
 
 void BaseGame::playHitFeedback(zen::Vec2 at, zen::Node* counter, int points) {
     Burst::play(this, at, HUD_Z - 1, zen::Color3(255, 170, 40), 12, 46);
-    sound()->playActionEffect(SOUND_HIT);
+    // After the round's jingle a late landing stays quiet.
+    if (!over) sound()->playActionEffect(SOUND_HIT);
     pop::bounce(counter);
     if (points <= 0) return;
     char text[16];
@@ -638,11 +639,11 @@ void BaseGame::playMissFeedback(zen::Vec2 at, zen::Node* counter, const char* po
         pop::popText(this, counter->convertToWorldSpace(zen::Vec2(size.width / 2, size.height)), HUD_Z - 1,
                      popText, zen::Color3(255, 60, 60));
     }
-    sound()->playActionEffect(effect);
+    if (!over) sound()->playActionEffect(effect);
 }
 
 void BaseGame::playThrowSound() {
-    sound()->playActionEffect(SOUND_THROW);
+    if (!over) sound()->playActionEffect(SOUND_THROW);
 }
 
 void BaseGame::markNumber(zen::Label* label, const char* iconFrame) {
@@ -690,8 +691,10 @@ void BaseGame::celebrateTally(const int values[3]) {
     const zen::Vec2 spots[] = {{-130, 70}, {130, 70},  {-150, -40}, {150, -40},
                                {0, 105},   {-90, -90}, {90, -90}};
     const zen::Color3 tints[] = {{255, 210, 40}, {255, 90, 120}, {120, 220, 255}, {140, 255, 120}};
-    for (int k = 0; k < 7; ++k) {
-        const zen::Vec2 at(centre.x + spots[k].x, centre.y + spots[k].y);
+    // Winning game 5 passes the level: a second round of sparks.
+    const int bursts = getGameId() == 5 ? 14 : 7;
+    for (int k = 0; k < bursts; ++k) {
+        const zen::Vec2 at(centre.x + spots[k % 7].x, centre.y + spots[k % 7].y + (k >= 7 ? 20.0f : 0.0f));
         const zen::Color3 tint = tints[k % 4];
         zen::Layer* diag = addUpDiag;
         diag->runAction(zen::Sequence::create(
