@@ -34,14 +34,17 @@ void ChargeRing::setPower(float share) {
     setVisible(power > 0);
 }
 
+float ChargeRing::getPower() const {
+    if (!bar || bar->getMaxProgress() <= 0) return power;
+    return std::max(0.0f, std::min(1.0f, static_cast<float>(bar->getProgress()) / bar->getMaxProgress()));
+}
+
 void ChargeRing::draw(zen::Renderer& renderer, const zen::Affine& nodeToWorld) {
-    if (bar && bar->getMaxProgress() > 0)
-        power =
-            std::max(0.0f, std::min(1.0f, static_cast<float>(bar->getProgress()) / bar->getMaxProgress()));
-    if (power <= 0) return;
+    const float share = getPower();
+    if (share <= 0) return;
     const float step = 6.2831853f / SEGMENTS;
     const float length = radius * step * 0.8f, thickness = std::max(3.0f, radius * 0.16f);
-    const int filled = static_cast<int>(std::ceil(power * SEGMENTS - 0.001f));
+    const int filled = static_cast<int>(std::ceil(share * SEGMENTS - 0.001f));
     for (int k = 0; k < SEGMENTS; ++k) {
         // Clockwise from the top.
         const float angle = 1.5707963f - step * (static_cast<float>(k) + 0.5f);

@@ -18,7 +18,8 @@ class ChargeRing : public zen::Node {
     bool init(float radius);
     /// The filled share, clamped to 0..1; a ring with no power hides itself.
     void setPower(float share);
-    float getPower() const { return power; }
+    /// The filled share now (the bar's, when it follows one).
+    float getPower() const;
 
     void draw(zen::Renderer& renderer, const zen::Affine& nodeToWorld) override;
 

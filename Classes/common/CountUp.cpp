@@ -52,14 +52,11 @@ void CountUp::overLabel(zen::Label* label, float delay, float seconds, int start
     const zen::Size size = label->getContentSize();
     twin->setAnchorPoint(anchor);
     twin->setPosition(size.width * anchor.x, size.height * anchor.y);
-    twin->setVisible(false);
     if (TextOutline::of(label)) TextOutline::attach(twin);
     label->addChild(twin, 1, kTwinTag);
-    twin->runAction(zen::Sequence::create({zen::Delay::create(delay), zen::Call::create([label, twin]() {
-                                               label->setOpacity(0);
-                                               twin->setVisible(true);
-                                           }),
-                                           create(seconds, start, end, text),
+    // The twin stands in for the label from now on: it waits on its first number, then counts.
+    label->setOpacity(0);
+    twin->runAction(zen::Sequence::create({zen::Delay::create(delay), create(seconds, start, end, text),
                                            zen::Call::create([label]() { label->setOpacity(255); }),
                                            transient::removeSelf()}));
 }

@@ -17,9 +17,9 @@ class CountUp : public zen::IntervalAction {
     using Format = std::function<std::string(int)>;
     static CountUp* create(float seconds, int from, int to, Format format,
                            std::function<void()> changed = {});
-    /// The label keeps saying its number; after `delay` a twin over it (rimmed like it) counts from
-    /// `from` to `to` in `seconds` while the label's own text is drawn clear (its icons stay), then the
-    /// twin goes and the label shows again. A count started again replaces the one running.
+    /// The label keeps saying its number; a twin over it (rimmed like it) shows `from` while the
+    /// label's own text is drawn clear (its icons stay), counts to `to` in `seconds` after `delay`,
+    /// then goes and the label shows again. A count started again replaces the one running.
     static void overLabel(zen::Label* label, float delay, float seconds, int from, int to, Format format);
     bool init(float seconds, int from, int to, Format format, std::function<void()> changed);
     void update(float t) override;
