@@ -642,7 +642,8 @@ void BaseGame::playMissFeedback(zen::Vec2 at, zen::Node* counter, const char* po
     if (!over) sound()->playActionEffect(effect);
 }
 
-void BaseGame::playThrowSound() {
+void BaseGame::playThrowFeedback(zen::Node* counter) {
+    pop::bounce(counter);
     if (!over) sound()->playActionEffect(SOUND_THROW);
 }
 

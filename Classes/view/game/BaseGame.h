@@ -147,8 +147,8 @@ class BaseGame : public BaseLayer, public SoundListener {
     /// spring (when given), a red pop of `popText` over the counter (when given) and the sound.
     void playMissFeedback(zen::Vec2 at, zen::Node* counter = nullptr, const char* popText = nullptr,
                           ACTION_SOUND effect = SOUND_SPLASH);
-    /// A throw leaves the hand.
-    void playThrowSound();
+    /// A throw leaves the hand; the counter of throws left (when given) springs.
+    void playThrowFeedback(zen::Node* counter = nullptr);
     /// A HUD number that reads on any art (a rim), with an icon just left of it when `iconFrame` is given.
     static void markNumber(zen::Label* label, const char* iconFrame = nullptr);
     /// The coin counter, the rims of the HUD's numbers, the skill counts' plates.

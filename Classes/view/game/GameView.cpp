@@ -342,7 +342,7 @@ void GameView::throwChick(int chickLane) {
     chickInHand->setVisible(false);
     hand->stopActionByTag(TAG_THROW);
     runCopy(hand, handThrowAction, TAG_THROW);
-    playThrowSound();
+    playThrowFeedback();
 
     const float flyTime = levelData ? levelData->getFlyTime() : 1.0f;
     chick->runAction(zen::RepeatForever::create(animate("chick/chick_fly", 7, 24.0f)));

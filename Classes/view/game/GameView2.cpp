@@ -283,7 +283,7 @@ zen::Sprite* GameView2::launchItem() {
     itemInHand->setVisible(false);
     hand.hand->stopActionByTag(TAG_THROW);
     runCopy(hand.hand, handThrowAction, TAG_THROW);
-    playThrowSound();
+    playThrowFeedback(throwsLabel);
     return item;
 }
 

@@ -235,7 +235,7 @@ void GameView3::lobChick(zen::Vec2 p) {
     chickInHand->setVisible(false);
     hand.hand->stopActionByTag(TAG_THROW);
     runCopy(hand.hand, handThrowAction, TAG_THROW);
-    playThrowSound();
+    playThrowFeedback();
     chick->runAction(animate("chickready/chick_ready", 10));
     chick->runAction(zen::Sequence::create(
         {zen::Spawn::create({zen::CubicBezierTo::create(0.6f, zen::Vec2(s.x, s.y + 200), p, p),

@@ -193,11 +193,15 @@ void GameView4::throwChick(zen::Vec2 t) {
     zen::Sprite* item = throwfx::launchItem(this, curMagic, isChick(), s);
     items->add(item);
     hand.playThrow();
-    playThrowSound();
+    playThrowFeedback();
     item->runAction(zen::Sequence::create(
         {zen::Spawn::create({zen::CubicBezierTo::create(kFlyTime, zen::Vec2(s.x, s.y + t.y), t, t),
                              zen::ScaleTo::create(kFlyTime, (480 - t.y) / 480)}),
-         zen::Call::create(this, ZEN_CALL_NODE(GameView4::onLanding))}));
+         zen::Call::create([this](zen::Node* node) {
+             // The end of a flight that hit nothing: it lands in the water / on the stage.
+             playMissFeedback(node->getPosition());
+             onLanding(node);
+         })}));
 }
 
 bool GameView4::checkCollisions(zen::Sprite* item, CutSprite* target) {

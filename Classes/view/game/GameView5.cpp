@@ -240,11 +240,15 @@ void GameView5::throwChick() {
     items->add(item);
     const zen::Vec2 t = computePoint(s, power->getProgress(), POWER_MAX);
     hand.playThrow();
-    playThrowSound();
+    playThrowFeedback();
     item->runAction(zen::Sequence::create(
         {zen::Spawn::create({zen::CubicBezierTo::create(kFlyTime, zen::Vec2(s.x, s.y + t.y + t.y / 3), t, t),
                              zen::ScaleTo::create(kFlyTime, computeScale(t.y))}),
-         zen::Call::create(this, ZEN_CALL_NODE(GameView5::onLanding))}));
+         zen::Call::create([this](zen::Node* node) {
+             // The end of a flight that hit nothing: it lands in the water / on the stage.
+             playMissFeedback(node->getPosition());
+             onLanding(node);
+         })}));
 }
 
 bool GameView5::checkCollisions(zen::Sprite* item, zen::Sprite* target) {
