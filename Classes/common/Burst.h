@@ -14,6 +14,8 @@ class Burst : public zen::Node {
     /// Adds a burst of `sparks` sparks of that tint reaching `radius` points to `parent` at `at`, z `z`.
     static Burst* play(zen::Node* parent, zen::Vec2 at, int z, zen::Color3 tint, int sparks = 10,
                        float radius = 44.0f);
-    /// The flash ring alone (no sparks).
+    /// The plain init() stays callable beside the one below.
+    using zen::Node::init;
+    /// The ring and the sparks, flying at once; the node goes when they have faded.
     bool init(zen::Color3 tint, int sparks, float radius);
 };

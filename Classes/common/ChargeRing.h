@@ -15,6 +15,8 @@ class ChargeRing : public zen::Node {
     static ChargeRing* create(float radius);
     /// A ring on `parent` at `at` that shows the bar's share of its maximum from now on.
     static ChargeRing* follow(zen::Node* parent, zen::Vec2 at, ProgressBar* bar, float radius = 26.0f);
+    /// The plain init() stays callable beside the one below.
+    using zen::Node::init;
     bool init(float radius);
     /// The filled share, clamped to 0..1; a ring with no power hides itself.
     void setPower(float share);

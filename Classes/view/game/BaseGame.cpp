@@ -464,6 +464,7 @@ void BaseGame::showClockChange(int seconds) {
     std::snprintf(text, sizeof text, "%+d", seconds);
     zen::Label* label = zen::Label::create(text, kNumberFont, 25);
     label->setColor(seconds > 0 ? zen::Color3(40, 200, 60) : kRed);
+    markNumber(label);
     const zen::Vec2 at = countDown->getPosition();
     label->setPosition(at.x, at.y - countDown->getContentSize().height / 2 - 10);
     addChild(label, HUD_Z);
