@@ -1,6 +1,8 @@
 // Button touch handling: press, slide off, release on the picture, with the engine's touch dispatcher.
 #include "common/Button.h"
 
+#include "common/Singleton.h"
+#include "common/SoundUtils.h"
 #include "engine/director.h"
 #include "engine/sprite_frame.h"
 
@@ -85,7 +87,9 @@ void Button::onTouchEnded(zen::Touch* touch) {
     // so a press released off the button cannot fire later through a dialog's forwarded touches.
     const bool fire = pressed && containsTouchLocation(touch);
     pressed = false;
-    if (target && callback && fire) (target->*callback)(data);
+    if (!target || !callback || !fire) return;
+    Singleton<SoundUtils>::instance()->playActionEffect(SOUND_BUTTON);
+    (target->*callback)(data);
 }
 
 void Button::cancelPress() {

@@ -21,6 +21,10 @@ const char* const kGameSongs[] = {
 const char* const kPreloadedSongs[] = {"pelvorin1.mp3", "pelvorin3.mp3", "pelvorin5.mp3", "pelvorin24.mp3",
                                        "pelvorinmenu.mp3"};
 
+// Indexed by ACTION_SOUND.
+const char* const kActionEffects[] = {"snd/hit.mp3",    "snd/splash.mp3", "snd/coin.mp3",
+                                      "snd/button.mp3", "snd/throw.mp3",  "snd/burn.mp3"};
+
 }  // namespace
 
 void SoundUtils::initValues() {
@@ -35,6 +39,7 @@ void SoundUtils::initValues() {
     }
     player.preloadEffect(kWinEffect);
     player.preloadEffect(kLoseEffect);
+    for (const char* effect : kActionEffects) player.preloadEffect(effect);
     // Re-scheduling only re-times the watch, so a second initValues leaves one watch running.
     zen::Director::shared().getScheduler().schedule(this, ZEN_TIMER(SoundUtils::checkFinish), 1.0f / 30,
                                                     zen::REPEAT_FOREVER, 0, false);
@@ -82,4 +87,9 @@ void SoundUtils::playEffect(const char* path) {
 
 void SoundUtils::playGameEffect(EFFECT_TYPE type) {
     playEffect(type == EFFECT_LOSE ? kLoseEffect : kWinEffect);
+}
+
+void SoundUtils::playActionEffect(ACTION_SOUND sound) {
+    if (sound < 0 || sound >= static_cast<int>(sizeof kActionEffects / sizeof kActionEffects[0])) return;
+    playEffect(kActionEffects[sound]);
 }

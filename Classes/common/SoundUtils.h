@@ -20,6 +20,16 @@ enum EFFECT_TYPE : int {
     EFFECT_LOSE = 1,
 };
 
+/// The short effects of what the player does (see playActionEffect).
+enum ACTION_SOUND : int {
+    SOUND_HIT = 0,
+    SOUND_SPLASH = 1,
+    SOUND_COIN = 2,
+    SOUND_BUTTON = 3,
+    SOUND_THROW = 4,
+    SOUND_BURN = 5,
+};
+
 /// Held by Singleton<SoundUtils>; created on first use and never released.
 class SoundUtils : public zen::Object {
   public:
@@ -54,6 +64,8 @@ class SoundUtils : public zen::Object {
     void playEffect(const char* path);
     /// The lose effect for EFFECT_LOSE, the win effect for anything else.
     void playGameEffect(EFFECT_TYPE type);
+    /// One of the short effects of play; numbers outside the enum play nothing.
+    void playActionEffect(ACTION_SOUND sound);
 
   private:
     bool paused = false;

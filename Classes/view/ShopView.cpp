@@ -2,11 +2,13 @@
 #include "view/ShopView.h"
 
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 
 #include "AdviewHelperX.h"
 #include "TextureManager.h"
 #include "common/Button.h"
+#include "common/CountUp.h"
 #include "common/Singleton.h"
 #include "engine/zen.h"
 #include "view/ConfirmDiag.h"
@@ -122,7 +124,12 @@ bool ShopView::init(int from) {
 void ShopView::updateMoneyLabel() {
     auto* gold = static_cast<zen::Label*>(getChildByTag(kGoldLabelTag));
     if (!gold) return;
+    const int shown = std::atoi(gold->getString().c_str());
     gold->setString(std::to_string(info()->getCoin()));
+    // Gold given or spent counts there on the sign (the label says the new sum at once).
+    if (isRunning() && shown != info()->getCoin())
+        CountUp::overLabel(gold, 0, 0.45f, shown, info()->getCoin(),
+                           [](int value) { return std::to_string(value); });
     if (zen::Node* freeGold = getChildByTag(kFreeGoldTag))
         freeGold->setPosition(
             gold->getPositionX() + gold->getContentSize().width + freeGold->getContentSize().width / 2 + 5,

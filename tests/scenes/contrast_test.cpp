@@ -1,13 +1,18 @@
 // The yellow numbers (the shop's gold and prices, the selector's scores) read against the art behind
 // them: on the drawn frame, at both art scales, the glyphs' colour has a contrast ratio of at least
-// 3:1 to the pixels under them.
+// 3:1 to the pixels under them. Every number of every game's screen reads at 4.5:1 against what is
+// right behind it: its rim where it has one, else the art.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <string>
+#include <tuple>
 #include <vector>
 
+#include "common/TextOutline.h"
 #include "engine/director.h"
 #include "engine/label.h"
 #include "engine/render/sdl_renderer.h"
@@ -15,6 +20,8 @@
 #include "view/CheckPoint.h"
 #include "view/ShopItem.h"
 #include "view/ShopView.h"
+#include "view/data/CheckPointInfo.h"
+#include "view/data/GameInfo.h"
 
 namespace {
 
@@ -40,9 +47,13 @@ void PrintTo(const ScaleCase& c, std::ostream* out) {
     *out << c.name;
 }
 
-class ContrastTest : public SceneTest, public ::testing::WithParamInterface<ScaleCase> {
+/// What the checks share: the frame's pixels with and without the labels, and the ratios of each
+/// label's glyph pixels to the ground under them.
+class ContrastCheck : public SceneTest {
   protected:
-    ContrastTest() { frameSize = zen::Size(GetParam().width, GetParam().height); }
+    explicit ContrastCheck(const ScaleCase& scale) : scaleCase(scale) {
+        frameSize = zen::Size(scale.width, scale.height);
+    }
 
     void enterScene(const char* name, std::initializer_list<RecordEdit> edits) {
         prepareRecord(edits);
@@ -74,11 +85,12 @@ class ContrastTest : public SceneTest, public ::testing::WithParamInterface<Scal
 
     /// The label's box in frame pixels (origin top-left): x0, y0, x1, y1.
     std::vector<int> pixelBox(zen::Label* label) const {
-        const float scale = GetParam().width / 480.0f;
-        const zen::Vec2 low = label->convertToWorldSpace(zen::Vec2());
+        const float scale = scaleCase.width / 480.0f;
         const zen::Size size = label->getContentSize();
-        return {int(std::floor(low.x * scale)), int(std::floor((320 - low.y - size.height) * scale)),
-                int(std::ceil((low.x + size.width) * scale)), int(std::ceil((320 - low.y) * scale))};
+        const zen::Vec2 low = label->convertToWorldSpace(zen::Vec2());
+        const zen::Vec2 high = label->convertToWorldSpace(zen::Vec2(size.width, size.height));
+        return {int(std::floor(low.x * scale)), int(std::floor((320 - high.y) * scale)),
+                int(std::ceil(high.x * scale)), int(std::ceil((320 - low.y) * scale))};
     }
 
     std::vector<zen::Color4> grab(const std::vector<int>& box) {
@@ -88,11 +100,13 @@ class ContrastTest : public SceneTest, public ::testing::WithParamInterface<Scal
         return pixels;
     }
 
-    /// Draws the frame with and without the labels, and checks each label's glyph pixels: the ratio
-    /// between the label's colour and the ground right under a glyph pixel is at least 3 for 95% of
-    /// them (antialiased edges and a rare highlight may fall below).
-    void expectReadable(const std::vector<zen::Label*>& labels, const char* what) {
-        ASSERT_FALSE(labels.empty()) << what;
+    /// Draws the frame with and without the labels and gives, for each label, the sorted contrast
+    /// ratios between its colour and the ground right under each of its glyph pixels. The ground of a
+    /// label with a rim is the frame with its glyphs drawn in the rim's colour (the rim lies under
+    /// them), else the frame without the label. A glyph pixel is one drawn within `tolerance` of the
+    /// label's colour where the ground is something else (a small tolerance leaves out the pixels that
+    /// something in front, a flying item, tints).
+    std::vector<std::vector<double>> glyphRatios(const std::vector<zen::Label*>& labels, int tolerance) {
         std::vector<std::vector<int>> boxes;
         std::vector<std::vector<zen::Color4>> drawn, ground;
         zen::Director::shared().drawScene(*renderer);
@@ -100,33 +114,64 @@ class ContrastTest : public SceneTest, public ::testing::WithParamInterface<Scal
             boxes.push_back(pixelBox(label));
             drawn.push_back(grab(boxes.back()));
         }
-        for (zen::Label* label : labels) label->setVisible(false);
+        std::vector<zen::Color3> colours;
+        for (zen::Label* label : labels) {
+            colours.push_back(label->getColor());
+            if (TextOutline* rim = TextOutline::of(label))
+                label->setColor(rim->getColor());
+            else
+                label->setVisible(false);
+        }
         zen::Director::shared().drawScene(*renderer);
         for (const auto& box : boxes) ground.push_back(grab(box));
-        for (zen::Label* label : labels) label->setVisible(true);
-
         for (size_t i = 0; i < labels.size(); ++i) {
-            SCOPED_TRACE(std::string(what) + " \"" + labels[i]->getString() + "\"");
-            const zen::Color3 c = labels[i]->getColor();
+            labels[i]->setColor(colours[i]);
+            labels[i]->setVisible(true);
+        }
+
+        std::vector<std::vector<double>> all;
+        for (size_t i = 0; i < labels.size(); ++i) {
+            const zen::Color3 c = colours[i];
             const double text = luminance(c.r, c.g, c.b);
             std::vector<double> ratios;
             for (size_t k = 0; k < drawn[i].size(); ++k) {
                 const zen::Color4 a = drawn[i][k], b = ground[i][k];
-                // A glyph pixel: drawn close to the label's colour where the ground is something else.
                 const int toText = std::abs(a.r - c.r) + std::abs(a.g - c.g) + std::abs(a.b - c.b);
                 const int change = std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
-                if (toText > 60 || change < 30) continue;
+                if (toText > tolerance || change < 30) continue;
                 ratios.push_back(contrastRatio(text, luminance(b.r, b.g, b.b)));
             }
-            ASSERT_GT(ratios.size(), 20u);
             std::sort(ratios.begin(), ratios.end());
+            all.push_back(ratios);
+        }
+        return all;
+    }
+
+    /// Each label's glyph pixels have a ratio of at least `least` to the ground under them for 95% of
+    /// them (antialiased edges and a rare highlight may fall below).
+    void expectReadable(const std::vector<zen::Label*>& labels, const char* what, double least = 3.0,
+                        int tolerance = 60) {
+        ASSERT_FALSE(labels.empty()) << what;
+        const std::vector<std::vector<double>> all = glyphRatios(labels, tolerance);
+        for (size_t i = 0; i < labels.size(); ++i) {
+            SCOPED_TRACE(std::string(what) + " \"" + labels[i]->getString() + "\"");
+            const std::vector<double>& ratios = all[i];
+            ASSERT_GT(ratios.size(), 20u);
             const double low = ratios[ratios.size() / 20];
-            EXPECT_GE(low, 3.0) << "lowest ratios from " << ratios.front() << ", median "
-                                << ratios[ratios.size() / 2];
+            std::printf("contrast %s %s \"%s\": %.1f:1\n", scaleCase.name, what,
+                        labels[i]->getString().c_str(), low);
+            EXPECT_GE(low, least) << "lowest ratios from " << ratios.front() << ", median "
+                                  << ratios[ratios.size() / 2];
         }
     }
 
+    ScaleCase scaleCase;
     zen::sdl::SdlRenderer* renderer = nullptr;
+};
+
+class ContrastTest : public ContrastCheck, public ::testing::WithParamInterface<ScaleCase> {
+  protected:
+    ContrastTest() : ContrastCheck(GetParam()) {}
 };
 
 TEST_P(ContrastTest, TheShopsGoldReadsOnItsSign) {
@@ -149,6 +194,63 @@ TEST_P(ContrastTest, TheScoresReadUnderTheTiles) {
     EXPECT_EQ(scores.size(), 6u);
     expectReadable(scores, "score");
 }
+
+const ScaleCase kScales[] = {{"hd", 960, 640}, {"standard", 480, 320}};
+
+/// A game 3 s into a level-1 round (the hint already seen, both skills owned), at one art scale.
+class HudContrastTest : public ContrastCheck,
+                        public ::testing::WithParamInterface<std::tuple<ScaleCase, int>> {
+  protected:
+    HudContrastTest() : ContrastCheck(std::get<0>(GetParam())) {}
+
+    /// Every label on screen that says a number: shown, not faded out, wholly on the frame.
+    std::vector<zen::Label*> numbersOnScreen() const {
+        std::vector<zen::Label*> found;
+        for (zen::Label* label : nodesOfType<zen::Label>()) {
+            const std::string& text = label->getString();
+            if (std::none_of(text.begin(), text.end(),
+                             [](char c) { return std::isdigit(static_cast<unsigned char>(c)); }))
+                continue;
+            // A pop-up on its way (springing, rising, fading) is no number to read yet.
+            bool shown = label->getOpacity() == 255 && label->getNumberOfRunningActions() == 0;
+            for (zen::Node* node = label; node && shown; node = node->getParent()) shown = node->isVisible();
+            const zen::Size size = label->getContentSize();
+            const zen::Vec2 low = label->convertToWorldSpace(zen::Vec2());
+            const zen::Vec2 high = label->convertToWorldSpace(zen::Vec2(size.width, size.height));
+            if (shown && low.x >= 0 && low.y >= 0 && high.x <= 480 && high.y <= 320) found.push_back(label);
+        }
+        return found;
+    }
+};
+
+TEST_P(HudContrastTest, EveryNumberOfTheGameReads) {
+    const int game = std::get<1>(GetParam());
+    const std::string name = "game" + std::to_string(game);
+    enterScene(name.c_str(), {records::owned(0, 5), records::owned(1, 5), [game](GameInfo& info) {
+                                  for (int level = 1; level <= 5; ++level)
+                                      if (CheckPointInfo* entry = info.getCheckPointInfo(level, game))
+                                          entry->isShouldHint = false;
+                              }});
+    runSeconds(1.5f);
+    // A number may be hidden for a moment behind an item flying in front: then look again a little later.
+    for (int look = 0; look < 25; ++look) {
+        const std::vector<zen::Label*> labels = numbersOnScreen();
+        const std::vector<std::vector<double>> all = glyphRatios(labels, 24);
+        if (std::all_of(all.begin(), all.end(), [](const std::vector<double>& r) { return r.size() > 20; })) {
+            expectReadable(labels, name.c_str(), 4.5, 24);
+            return;
+        }
+        runSeconds(0.1f);
+    }
+    ADD_FAILURE() << "a number stayed hidden behind something in front of it";
+}
+
+INSTANTIATE_TEST_SUITE_P(Games, HudContrastTest,
+                         ::testing::Combine(::testing::ValuesIn(kScales), ::testing::Range(1, 8)),
+                         [](const ::testing::TestParamInfo<std::tuple<ScaleCase, int>>& info) {
+                             return std::string(std::get<0>(info.param).name) + "_game" +
+                                    std::to_string(std::get<1>(info.param));
+                         });
 
 INSTANTIATE_TEST_SUITE_P(Scales, ContrastTest,
                          ::testing::Values(ScaleCase{"hd", 960, 640}, ScaleCase{"standard", 480, 320}),

@@ -216,6 +216,51 @@ def render_jingle(kind, seconds):
     return pcm
 
 
+def render_effect(kind, seconds):
+    """The short effects of what the player does; made quieter than the songs so they sit under them."""
+    n = int(round(seconds * RATE))
+    t = np.arange(n) / RATE
+    rng = np.random.default_rng(len(kind) * 7 + 3)
+    noise = rng.uniform(-1, 1, n)
+    if kind == "hit":
+        # a punchy thump with a bright crack on top
+        body = np.sin(2 * math.pi * np.cumsum(90 + 220 * np.exp(-t * 40)) / RATE) * np.exp(-t * 16)
+        crack = np.diff(np.concatenate([[0.0], noise])) * np.exp(-t * 60)
+        pcm = body * 0.8 + crack * 0.5
+    elif kind == "splash":
+        # noise falling in brightness: water or a dull landing
+        smooth_noise = np.convolve(noise, np.ones(6) / 6.0, mode="same")
+        pcm = smooth_noise * np.exp(-t * 9) * (1.0 - np.exp(-t * 200))
+        pcm += np.sin(2 * math.pi * np.cumsum(160 * np.exp(-t * 6)) / RATE) * np.exp(-t * 14) * 0.3
+    elif kind == "coin":
+        # two quick bell notes, the second higher
+        pcm = np.zeros(n)
+        for start, note in ((0.0, 88), (0.07, 95)):
+            i = int(start * RATE)
+            tt = t[:n - i]
+            bell = np.sin(2 * math.pi * freq(note) * tt) + 0.3 * np.sin(2 * math.pi * freq(note) * 2.01 * tt)
+            pcm[i:] += bell * np.exp(-tt * 14)
+    elif kind == "button":
+        tri = 2.0 * np.abs(2.0 * ((freq(84) * t) % 1.0) - 1.0) - 1.0
+        pcm = tri * np.exp(-t * 45) + np.diff(np.concatenate([[0.0], noise])) * np.exp(-t * 300) * 0.3
+    elif kind == "throw":
+        # a whoosh: band noise rising then falling
+        smooth_noise = noise - np.convolve(noise, np.ones(24) / 24.0, mode="same")
+        shape = np.sin(math.pi * np.clip(t / seconds, 0, 1)) ** 2
+        pcm = smooth_noise * shape
+    elif kind == "burn":
+        # a crackling roar
+        roar = np.convolve(noise, np.ones(30) / 30.0, mode="same") * 3.0
+        crackles = (rng.uniform(0, 1, n) > 0.9985) * rng.uniform(-1, 1, n)
+        crackles = np.convolve(crackles, np.exp(-np.arange(200) / 30.0), mode="same")
+        pcm = (roar + crackles * 0.6) * np.minimum(1.0, t * 12) * np.exp(-t * 2.5)
+    else:
+        raise KeyError("no effect %r" % kind)
+    fade = max(1, int(0.02 * RATE))
+    pcm[-fade:] *= np.linspace(1.0, 0.0, fade)
+    return pcm
+
+
 def to_int16(pcm, peak=0.85):
     top = np.max(np.abs(pcm)) or 1.0
     return np.clip(np.round(pcm / top * peak * 32767.0), -32768, 32767).astype("<i2")
@@ -226,9 +271,12 @@ def build_sound(root, entry):
     art = entry.art
     if art.startswith("song:"):
         pcm = render_song(SONGS[art], float(entry.w))
+    elif art.startswith("sfx:"):
+        pcm = render_effect(art.split(":")[1], float(entry.w))
     else:
         pcm = render_jingle(art.split(":")[1], float(entry.w))
-    samples = to_int16(pcm)
+    # effects of play sit under the songs
+    samples = to_int16(pcm, 0.45 if art.startswith("sfx:") else 0.85)
     path = os.path.join(root, entry.name)
     os.makedirs(os.path.dirname(path), exist_ok=True)
     wav = path + ".wav"

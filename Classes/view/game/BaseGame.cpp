@@ -6,10 +6,16 @@
 
 #include "AdviewHelperX.h"
 #include "TextureManager.h"
+#include "common/Burst.h"
 #include "common/Button.h"
+#include "common/CoinFlight.h"
 #include "common/CountDown.h"
+#include "common/CountUp.h"
+#include "common/NumberPlate.h"
+#include "common/PopLabel.h"
 #include "common/Singleton.h"
 #include "common/Task.h"
+#include "common/TextOutline.h"
 #include "common/Utils.h"
 #include "engine/actions_composite.h"
 #include "engine/actions_ease.h"
@@ -110,6 +116,7 @@ bool BaseGame::init() {
         countDown->setCallBack(this, ZEN_CALL(BaseGame::onTimeUp));
     }
 
+    initFeedback();
     TextureManager::shared()->setBaseLayer(this);
     return true;
 }
@@ -457,6 +464,7 @@ void BaseGame::showClockChange(int seconds) {
     std::snprintf(text, sizeof text, "%+d", seconds);
     zen::Label* label = zen::Label::create(text, kNumberFont, 25);
     label->setColor(seconds > 0 ? zen::Color3(40, 200, 60) : kRed);
+    markNumber(label);
     const zen::Vec2 at = countDown->getPosition();
     label->setPosition(at.x, at.y - countDown->getContentSize().height / 2 - 10);
     addChild(label, HUD_Z);
@@ -578,6 +586,7 @@ void BaseGame::showAddUpDiag(int time, int score, int coins) {
         if (auto* line = static_cast<zen::Label*>(addUpDiag->getChildByTag(i + 1)))
             line->setString(formatLine(names[i], values[i]));
     slideDiagIn(addUpDiag, 0.3f, 1.5f);
+    celebrateTally(values);
     saveData();
 }
 
@@ -593,4 +602,115 @@ Task* BaseGame::startTask(float delay, zen::FiniteTimeAction* action) {
     // A task started while the game stands still waits for it to continue.
     if (paused) task->pause();
     return task;
+}
+
+void BaseGame::addCoinCount(zen::Node* coin) {
+    if (over) return;
+    addCoinCount();
+    sound()->playActionEffect(SOUND_COIN);
+    if (!coin || !coinLabel) return;
+    const zen::Size size = coin->getContentSize();
+    const zen::Vec2 from = coin->convertToWorldSpace(zen::Vec2(size.width / 2, size.height / 2));
+    const zen::Vec2 to =
+        coinLabel->convertToWorldSpace(zen::Vec2(-12, coinLabel->getContentSize().height / 2));
+    const int count = coinCount;
+    coinflight::fly(this, from, to, HUD_Z, [this, count]() {
+        char text[16];
+        std::snprintf(text, sizeof text, "%d", count);
+        coinLabel->setString(text);
+        pop::bounce(coinLabel);
+    });
+}
+
+void BaseGame::playHitFeedback(zen::Vec2 at, zen::Node* counter, int points) {
+    Burst::play(this, at, HUD_Z - 1, zen::Color3(255, 170, 40), 12, 46);
+    // After the round's jingle a late landing stays quiet.
+    if (!over) sound()->playActionEffect(SOUND_HIT);
+    pop::bounce(counter);
+    if (points <= 0) return;
+    char text[16];
+    std::snprintf(text, sizeof text, "+%d", points);
+    pop::popText(this, zen::Vec2(at.x, at.y + 26), HUD_Z - 1, text,
+                 points > 1 ? zen::Color3(255, 90, 200) : zen::Color3(255, 230, 60),
+                 points > 1 ? 30.0f : 24.0f);
+}
+
+void BaseGame::playMissFeedback(zen::Vec2 at, zen::Node* counter, const char* popText, ACTION_SOUND effect) {
+    Burst::play(this, at, HUD_Z - 1, zen::Color3(200, 210, 230), 7, 28);
+    pop::bounce(counter);
+    if (counter && popText) {
+        const zen::Size size = counter->getContentSize();
+        pop::popText(this, counter->convertToWorldSpace(zen::Vec2(size.width / 2, size.height)), HUD_Z - 1,
+                     popText, zen::Color3(255, 60, 60));
+    }
+    if (!over) sound()->playActionEffect(effect);
+}
+
+void BaseGame::playThrowFeedback(zen::Node* counter) {
+    pop::bounce(counter);
+    if (!over) sound()->playActionEffect(SOUND_THROW);
+}
+
+void BaseGame::markNumber(zen::Label* label, const char* iconFrame) {
+    TextOutline::attach(label, iconFrame);
+}
+
+void BaseGame::initFeedback() {
+    if (countDown) markNumber(countDown->getLabel());
+    for (Button* button : {zorvantBtn, sexyLadyBtn}) {
+        if (!button) continue;
+        for (int tag : {MAGIC_ZORVANT, MAGIC_SEXYLADY}) {
+            auto* count = dynamic_cast<zen::Label*>(button->getChildByTag(tag));
+            if (!count) continue;
+            markNumber(count);
+            NumberPlate::attach(count);
+        }
+    }
+    for (zen::Layer* diag : {addUpDiag}) {
+        if (!diag) continue;
+        for (int tag = 1; tag <= 3; ++tag) markNumber(dynamic_cast<zen::Label*>(diag->getChildByTag(tag)));
+    }
+    // The round's coins, at the top in the middle, on a plate with the coin's icon.
+    coinLabel = zen::Label::create("0", kNumberFont, 20);
+    coinLabel->setColor(zen::Color3(255, 214, 40));
+    coinLabel->setAnchorPoint(zen::Vec2(0, 0.5f));
+    coinLabel->setPosition(winSize.width / 2 - 2, winSize.height - 16);
+    markNumber(coinLabel, coinflight::FRAME);
+    if (NumberPlate* plate = NumberPlate::attach(coinLabel)) plate->setLeftReach(26);
+    addChild(coinLabel, HUD_Z);
+}
+
+void BaseGame::celebrateTally(const int values[3]) {
+    const char* names[] = {Lang::r_l_time, Lang::r_l_score, Lang::r_l_coin};
+    // The panel has slid in after 0.3 s; then each line counts up in turn. The labels say their numbers
+    // at once; what counts is a twin drawn over them.
+    for (int i = 0; i < 3; ++i) {
+        auto* line = dynamic_cast<zen::Label*>(addUpDiag->getChildByTag(i + 1));
+        if (!line) continue;
+        const char* name = names[i];
+        CountUp::overLabel(line, 0.3f + 0.35f * static_cast<float>(i), 0.6f, 0, values[i],
+                           [name](int value) { return formatLine(name, value); });
+    }
+    // Sparks round the panel, one burst after another, all in the dialog so they slide with it.
+    const zen::Vec2 centre(winSize.width / 2, 1.5f * winSize.height);
+    const zen::Vec2 spots[] = {{-130, 70}, {130, 70},  {-150, -40}, {150, -40},
+                               {0, 105},   {-90, -90}, {90, -90}};
+    const zen::Color3 tints[] = {{255, 210, 40}, {255, 90, 120}, {120, 220, 255}, {140, 255, 120}};
+    // Winning game 5 passes the level: a second round of sparks.
+    const int bursts = getGameId() == 5 ? 14 : 7;
+    for (int k = 0; k < bursts; ++k) {
+        const zen::Vec2 at(centre.x + spots[k % 7].x, centre.y + spots[k % 7].y + (k >= 7 ? 20.0f : 0.0f));
+        const zen::Color3 tint = tints[k % 4];
+        zen::Layer* diag = addUpDiag;
+        diag->runAction(zen::Sequence::create(
+            {zen::Delay::create(0.3f + 0.18f * static_cast<float>(k)),
+             zen::Call::create([diag, at, tint]() { Burst::play(diag, at, 5, tint, 14, 60); })}));
+    }
+    // The title springs.
+    for (zen::Node* child : addUpDiag->getChildren()) {
+        auto* title = dynamic_cast<zen::Sprite*>(child);
+        if (!title || title->getFrameName().compare(0, 10, "gameui/win") != 0) continue;
+        title->runAction(zen::Sequence::create(
+            {zen::Delay::create(0.3f), zen::Call::create([title]() { pop::bounce(title); })}));
+    }
 }

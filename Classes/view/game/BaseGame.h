@@ -17,6 +17,7 @@ class Action;
 class FiniteTimeAction;
 class Label;
 class Layer;
+class Node;
 class Scene;
 class Sprite;
 class Touch;
@@ -110,6 +111,8 @@ class BaseGame : public BaseLayer, public SoundListener {
     void onTimeUp();
     /// One coin picked in this round (none count once the round is over).
     void addCoinCount();
+    /// The same for the coin node picked: it also flies to the coin counter.
+    void addCoinCount(zen::Node* coin);
 
     /// The pause dialog is up.
     bool isPaused() const { return paused; }
@@ -133,7 +136,27 @@ class BaseGame : public BaseLayer, public SoundListener {
     zen::Layer* getFailDiag() const { return failDiag; }
     const zen::ObjectArray<Task>* getTasks() const { return tasks; }
 
+    /// The HUD's coin counter (the round's coins), drawn only.
+    zen::Label* getCoinLabel() const { return coinLabel; }
+
   protected:
+    // Feedback of play, drawn over the field: neither the rules nor the bots read it.
+    /// A throw (or a dodge) that counts, at `at`: a burst, a "+N" pop (none for 0), the counter's spring
+    /// (when given), the sound.
+    void playHitFeedback(zen::Vec2 at, zen::Node* counter, int points = 1);
+    /// Something that went wrong at `at` (a miss, a hit on the hero): a grey puff, the counter's
+    /// spring (when given), a red pop of `popText` over the counter (when given) and the sound.
+    void playMissFeedback(zen::Vec2 at, zen::Node* counter = nullptr, const char* popText = nullptr,
+                          ACTION_SOUND effect = SOUND_SPLASH);
+    /// A throw leaves the hand; the counter of throws left (when given) springs.
+    void playThrowFeedback(zen::Node* counter = nullptr);
+    /// A HUD number that reads on any art (a rim), with an icon just left of it when `iconFrame` is given.
+    static void markNumber(zen::Label* label, const char* iconFrame = nullptr);
+    /// The coin counter, the rims of the HUD's numbers, the skill counts' plates.
+    void initFeedback();
+    /// The won round's tally: its numbers count up, sparks fly round the panel.
+    void celebrateTally(const int values[3]);
+
     // What each game gives the round.
     /// Check point id of the game, 1..7.
     virtual int getGameId() const = 0;
@@ -217,6 +240,7 @@ class BaseGame : public BaseLayer, public SoundListener {
     zen::Retained<zen::ObjectArray<Task>> tasks;
     std::vector<Task*> songMoments;
     std::map<int, zen::Vec2> touchStarts;
+    zen::Label* coinLabel = nullptr;
     bool over = false;
     bool won = false;
     bool playing = false;

@@ -210,6 +210,8 @@ void GameView::initCounters() {
     dodgesLabel->setColor(red);
     dodgesLabel->setPosition(hitsLabel->getPositionX(), zibIcon->getPositionY());
     addChild(dodgesLabel, 10, DODGES_LABEL_TAG);
+    markNumber(hitsLabel);
+    markNumber(dodgesLabel);
 }
 
 void GameView::onExit() {
@@ -340,6 +342,7 @@ void GameView::throwChick(int chickLane) {
     chickInHand->setVisible(false);
     hand->stopActionByTag(TAG_THROW);
     runCopy(hand, handThrowAction, TAG_THROW);
+    playThrowFeedback();
 
     const float flyTime = levelData ? levelData->getFlyTime() : 1.0f;
     chick->runAction(zen::RepeatForever::create(animate("chick/chick_fly", 7, 24.0f)));
@@ -398,6 +401,7 @@ void GameView::onLanding(zen::Node* chickNode, bool hit) {
         return;
     }
     if (hit) {
+        playMissFeedback(chick->getPosition(), hitsLabel);
         dodgesInRow = 0;
         ++hitsInRow;
         const int backTimes = levelData && levelData->getBackTimes() > 0 ? levelData->getBackTimes() : 1;
@@ -419,6 +423,7 @@ void GameView::onLanding(zen::Node* chickNode, bool hit) {
             chick->removeFromParent(true);
         }
     } else {
+        playHitFeedback(chick->getPosition(), dodgesLabel);
         hitsInRow = 0;
         ++dodgesInRow;
         if (dodgesInRow % 5 == 0) {
@@ -486,7 +491,7 @@ void GameView::removeCoin(zen::Node* coin) {
     const int index = coin->getTag() % PICKED_TAG;
     if (coins->get(index) == coin) coins->remove(index);
     coin->removeFromParent(true);
-    if (picked) addCoinCount();
+    if (picked) addCoinCount(coin);
 }
 
 void GameView::initHorse() {

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "common/Button.h"
+#include "common/ChargeRing.h"
 #include "common/CountDown.h"
 #include "common/ProgressBar.h"
 #include "common/Singleton.h"
@@ -134,6 +135,8 @@ bool GameView2::init() {
         power->setMaxProgress(POWER_MAX);
         power->setPosition(465, 143);
         addChild(power, 10);
+        const zen::Size handSize = hand.hand->getContentSize();
+        ChargeRing::follow(hand.hand, zen::Vec2(handSize.width / 2, handSize.height), power);
     }
 
     initCounters();
@@ -219,6 +222,8 @@ void GameView2::initCounters() {
                                                         frogIcon->getContentSize().height / 2);
     addChild(frogIcon, 10);
     hitsLabel = addCounter(this, "3/3", zen::Vec2(throwsLabel->getPositionX(), frogIcon->getPositionY()));
+    markNumber(throwsLabel);
+    markNumber(hitsLabel);
     updateLabel();
 }
 
@@ -276,6 +281,7 @@ zen::Sprite* GameView2::launchItem() {
     itemInHand->setVisible(false);
     hand.hand->stopActionByTag(TAG_THROW);
     runCopy(hand.hand, handThrowAction, TAG_THROW);
+    playThrowFeedback(throwsLabel);
     return item;
 }
 
@@ -337,10 +343,12 @@ void GameView2::throwChick3() {
 }
 
 void GameView2::onReorderChick(zen::Node* item, int z) {
-    if (doorsOpen)
+    if (doorsOpen) {
         reorderChild(item, z);
-    else
+    } else {
+        playMissFeedback(item->getPosition());
         onLanding(item);
+    }
 }
 
 void GameView2::checkCollision(float) {
@@ -358,6 +366,7 @@ void GameView2::checkCollision(float) {
             playFrogHit();
             const int attack = curMagic ? curMagic->attack : 1;
             hits += isDoubleTime ? 2 * attack : attack;
+            playHitFeedback(item->getPosition(), hitsLabel, isDoubleTime ? 2 * attack : attack);
             if (hits >= passCount) {
                 hits = passCount;
                 onGameWin();
@@ -367,6 +376,7 @@ void GameView2::checkCollision(float) {
             return;
         }
         if (flightKind == THROW_MIDDLE && item->getZOrder() == 0 && checkCollisions(item, zib)) {
+            playMissFeedback(item->getPosition());
             if (!isDoubleTime) {
                 playZibHit();
                 if (countDown) countDown->reduceTime(zibPenalty);
@@ -377,7 +387,7 @@ void GameView2::checkCollision(float) {
         if (flightKind == THROW_WEAK && item->getScale() < 0.8f && coin->isVisible() &&
             checkCollisions(item, coin)) {
             playCoinHit();
-            addCoinCount();
+            addCoinCount(coin);
             onLanding(item);
             return;
         }

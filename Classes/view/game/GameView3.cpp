@@ -5,6 +5,7 @@
 
 #include "common/CountDown.h"
 #include "common/Singleton.h"
+#include "common/SpriteOutline.h"
 #include "common/Utils.h"
 #include "engine/actions_composite.h"
 #include "engine/actions_instant.h"
@@ -88,6 +89,7 @@ bool GameView3::init() {
     zib = spriteOrBlank("zib_lie_01.png");
     zib->setPosition(spots[ZIB_SPOT + lane]);
     zib->setScale(computeScale(lane));
+    SpriteOutline::attach(zib);
     addChild(zib, 0);
     zibHitAction = static_cast<zen::Action*>(
         zen::Sequence::create({animate("zib_hit", 10), zen::Call::create([this] { playZibNormal(); })}));
@@ -110,6 +112,7 @@ bool GameView3::init() {
     zibLabel->setColor(zen::Color3(255, 0, 0));
     zibLabel->setPosition(icon->getPositionX() + icon->getContentSize().width / 2 + 5, icon->getPositionY());
     addChild(zibLabel, 10);
+    markNumber(zibLabel);
     updateLabel();
 
     // The chick only supplies the breaking picture here.
@@ -129,6 +132,7 @@ void GameView3::initGirls() {
         const zen::Size size = sprite->getContentSize();
         label->setPosition(size.width / 2, size.height + label->getContentSize().height / 2);
         sprite->addChild(label, -2);
+        markNumber(label, "pop/heart.png");
         girlLabels[girl] = label;
         playGirlDance(girl);
     }
@@ -231,6 +235,7 @@ void GameView3::lobChick(zen::Vec2 p) {
     chickInHand->setVisible(false);
     hand.hand->stopActionByTag(TAG_THROW);
     runCopy(hand.hand, handThrowAction, TAG_THROW);
+    playThrowFeedback();
     chick->runAction(animate("chickready/chick_ready", 10));
     chick->runAction(zen::Sequence::create(
         {zen::Spawn::create({zen::CubicBezierTo::create(0.6f, zen::Vec2(s.x, s.y + 200), p, p),
@@ -246,15 +251,19 @@ void GameView3::onLanding(zen::Node* node) {
     if (!isOver()) {
         if (!invincible && checkCollisions(chick, zib)) {
             playZibHit();
+            playMissFeedback(chick->getPosition(), zibLabel);
             ++zibHits;
             updateLabel();
             if (zibHits >= hitLimit) endRound(false);
         } else {
+            bool girlHit = false;
             for (int girl : kGirlsTested[lane]) {
                 if (!checkGirlCollision(chick, girl)) continue;
                 playGirlHit(girl);
+                girlHit = true;
                 break;
             }
+            if (!girlHit) playMissFeedback(chick->getPosition());
         }
     }
     field::breakItem(chick, curMagic);
@@ -322,6 +331,7 @@ void GameView3::playGirlHit(int girl) {
     field::playHitSpark(
         this, zen::Vec2(sprite->getPositionX(), sprite->getPositionY() + sprite->getContentSize().height / 2),
         0);
+    playMissFeedback(sprite->getPosition(), girlLabels[girl], "-1");
 }
 
 void GameView3::generateCoin() {
@@ -347,7 +357,7 @@ void GameView3::checkCoinPick() {
     coin->stopAllActions();
     coin->runAction(zen::Sequence::create(
         {animate("goldef/gold_ef", 2), zen::Call::create([this](zen::Node* node) { doRemoveCoin(node); })}));
-    addCoinCount();
+    addCoinCount(coin);
 }
 
 void GameView3::doRemoveCoin(zen::Node* node) {

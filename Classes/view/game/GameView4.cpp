@@ -146,6 +146,7 @@ bool GameView4::init() {
         icon->getPositionX() + icon->getContentSize().width / 2 + hitsLabel->getContentSize().width / 2 + 10,
         icon->getPositionY());
     addChild(hitsLabel, 10);
+    markNumber(hitsLabel);
     updateLabel();
 
     if (countDown) countDown->setTime(levelData ? levelData->getTimeTotal() : 100);
@@ -192,10 +193,15 @@ void GameView4::throwChick(zen::Vec2 t) {
     zen::Sprite* item = throwfx::launchItem(this, curMagic, isChick(), s);
     items->add(item);
     hand.playThrow();
+    playThrowFeedback();
     item->runAction(zen::Sequence::create(
         {zen::Spawn::create({zen::CubicBezierTo::create(kFlyTime, zen::Vec2(s.x, s.y + t.y), t, t),
                              zen::ScaleTo::create(kFlyTime, (480 - t.y) / 480)}),
-         zen::Call::create(this, ZEN_CALL_NODE(GameView4::onLanding))}));
+         zen::Call::create([this](zen::Node* node) {
+             // The end of a flight that hit nothing: it lands in the water / on the stage.
+             playMissFeedback(node->getPosition());
+             onLanding(node);
+         })}));
 }
 
 bool GameView4::checkCollisions(zen::Sprite* item, CutSprite* target) {
@@ -216,11 +222,12 @@ void GameView4::checkCollision(float) {
     for (zen::Sprite* item : flying) {
         if (coin->isVisible() && !coinPicked && checkCollisions(item, coin)) {
             playCoinHit();
-            addCoinCount();
+            addCoinCount(coin);
             continue;
         }
         if (zib->isVisible() && zibHittable && checkCollisions(item, zib)) {
             const bool hurt = !combo;
+            playMissFeedback(item->getPosition());
             if (hurt) {
                 playZibHit();
                 ++zibHits;
@@ -233,6 +240,7 @@ void GameView4::checkCollision(float) {
             playChildHit();
             const int attack = curMagic ? curMagic->attack : 1;
             hits += combo ? 2 * attack : attack;
+            playHitFeedback(item->getPosition(), hitsLabel, combo ? 2 * attack : attack);
             const bool passed = hits >= hitsToPass;
             if (passed) hits = hitsToPass;
             updateLabel();

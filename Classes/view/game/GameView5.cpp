@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "common/ChargeRing.h"
 #include "common/CountDown.h"
 #include "common/ProgressBar.h"
 #include "common/Singleton.h"
@@ -133,6 +134,8 @@ bool GameView5::init() {
         power->setIsCycleFromZero(true);
         power->setPosition(465, 143);
         addChild(power, 10);
+        const zen::Size handSize = hand.getHand()->getContentSize();
+        ChargeRing::follow(hand.getHand(), zen::Vec2(handSize.width / 2, handSize.height), power);
     }
     const int bloodTotal = levelData ? levelData->getBloodTotal() : 10;
     blood = makeBar(bloodTotal);
@@ -151,6 +154,7 @@ bool GameView5::init() {
                                  damageLabel->getContentSize().width / 2 + 10,
                              icon->getPositionY());
     addChild(damageLabel, 10);
+    markNumber(damageLabel);
     updateLabel();
 
     if (countDown) countDown->setTime(levelData ? levelData->getTimeTotal() : 250);
@@ -164,6 +168,7 @@ zen::Sprite* GameView5::addGirl(const char* frame, int tag, zen::Label*& label) 
     label = zen::Label::create("10", "fonts/hylxtj.ttf", 25);
     label->setColor(zen::Color3(255, 0, 0));
     girl->addChild(label, -2);
+    markNumber(label, "pop/heart.png");
     return girl;
 }
 
@@ -235,10 +240,15 @@ void GameView5::throwChick() {
     items->add(item);
     const zen::Vec2 t = computePoint(s, power->getProgress(), POWER_MAX);
     hand.playThrow();
+    playThrowFeedback();
     item->runAction(zen::Sequence::create(
         {zen::Spawn::create({zen::CubicBezierTo::create(kFlyTime, zen::Vec2(s.x, s.y + t.y + t.y / 3), t, t),
                              zen::ScaleTo::create(kFlyTime, computeScale(t.y))}),
-         zen::Call::create(this, ZEN_CALL_NODE(GameView5::onLanding))}));
+         zen::Call::create([this](zen::Node* node) {
+             // The end of a flight that hit nothing: it lands in the water / on the stage.
+             playMissFeedback(node->getPosition());
+             onLanding(node);
+         })}));
 }
 
 bool GameView5::checkCollisions(zen::Sprite* item, zen::Sprite* target) {
@@ -276,11 +286,12 @@ void GameView5::computeTime(float) {
             scale <= computeScale(coin->getPositionY() - coin->getContentSize().width / 2) + 0.02f &&
             checkCollisions(item, coin)) {
             playCoinHit();
-            addCoinCount();
+            addCoinCount(coin);
             continue;
         }
         if (scale <= 0.85f && !invincible && checkCollisions(item, zib)) {
             playZibHit();
+            playMissFeedback(item->getPosition());
             ++zibHits;
             onLanding(item);
             if (countDown && levelData) countDown->reduceTime(levelData->getZibReduceTime());
@@ -290,6 +301,7 @@ void GameView5::computeTime(float) {
             playYHit();
             const int attack = curMagic ? curMagic->attack : 1;
             if (blood) blood->reduceProgress(invincible && doubled ? 2 * attack : attack);
+            playHitFeedback(item->getPosition(), damageLabel, invincible && doubled ? 2 * attack : attack);
             updateLabel();
             onLanding(item);
             callGirls();
@@ -304,6 +316,7 @@ void GameView5::computeTime(float) {
             {pink, &pinkHitsLeft, 0.94f}, {golden, &goldenHitsLeft, 0.96f}, {black, &blackHitsLeft, 0.94f}};
         for (const auto& g : girls) {
             if (scale <= g.scale && checkGirlCollision(item, g.girl, *g.hitsLeft)) {
+                playMissFeedback(item->getPosition(), getGirlLabel(g.girl->getTag()));
                 onLanding(item);
                 playGirlHit(g.girl);
                 break;

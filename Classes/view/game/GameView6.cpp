@@ -8,6 +8,7 @@
 
 #include "common/CountDown.h"
 #include "common/Singleton.h"
+#include "common/Transient.h"
 #include "common/Utils.h"
 #include "engine/actions_composite.h"
 #include "engine/actions_instant.h"
@@ -54,6 +55,24 @@ int depthOrder(float height, float y) {
 zen::Call* placeAt(zen::Vec2 point) {
     return zen::Call::create(
         std::function<void(zen::Node*)>([point](zen::Node* node) { node->setPosition(point); }));
+}
+
+// While the old man raises his hands, smoke and sparks build up where his fire will start; they are
+// gone when it does.
+void playFireWarning(zen::Node* layer, zen::Vec2 at, zen::Action* handup) {
+    auto* raise = dynamic_cast<zen::FiniteTimeAction*>(handup);
+    const float seconds = raise ? raise->getDuration() : 0.0f;
+    if (seconds <= 0) return;
+    zen::Sprite* ember = zen::Sprite::createWithFrameName("pop/ember_01.png");
+    if (!ember) return;
+    ember->setPosition(at);
+    ember->setScale(1.2f);
+    ember->setOpacity(0);
+    layer->addChild(ember, 1000);
+    ember->runAction(zen::RepeatForever::create(animate("pop/ember", 3)));
+    ember->runAction(zen::Sequence::create(
+        {zen::Spawn::create({zen::FadeIn::create(seconds * 0.8f), zen::ScaleTo::create(seconds, 1.8f)}),
+         transient::removeSelf()}));
 }
 
 }  // namespace
@@ -120,6 +139,7 @@ bool GameView6::init() {
                                      heroesLabel->getContentSize().width / 2 + 10,
                                  icon->getPositionY());
         addChild(heroesLabel, 10);
+        markNumber(heroesLabel);
     }
 
     centerFlame = spriteOrBlank("fire/fire_01.png");
@@ -242,11 +262,14 @@ void GameView6::beginFire(float) {
     };
     if (r <= 12) {
         playOld1Handup(fireOf(C_FIRE_LEFT));
+        playFireWarning(this, leftWallBase, oldMan1Handup);
     } else if (r <= 21) {
         playOld1Handup(fireOf(C_FIRE_CENTER));
         playOld2Handup(nullptr);
+        playFireWarning(this, zen::Vec2(240, 179), oldMan1Handup);
     } else {
         playOld2Handup(fireOf(C_FIRE_RIGHT));
+        playFireWarning(this, rightWallBase, oldMan2Handup);
     }
 }
 
@@ -337,6 +360,9 @@ bool GameView6::isOutWater(zen::Vec2 p) const {
 
 void GameView6::checkCollision(float) {
     if (isOver()) return;
+    for (ZIB* zib : *heroes) zib->setLifted(false);
+    for (int id : touchRegistry->keys())
+        if (ZIB* held = touchRegistry->get(id)) held->setLifted(true);
     if (fireKind == C_FIRE_CENTER) reorderFire();
     const float H = winSize.height;
     zen::Rect flameBox;
@@ -365,6 +391,7 @@ void GameView6::checkCollision(float) {
     if (!deadThisTick->empty()) {
         for (ZIB* zib : *deadThisTick) {
             zib->playZibHit();
+            playMissFeedback(zib->getPosition(), heroesLabel, "-1", SOUND_BURN);
             // A finger on a burnt hero holds nothing any more.
             for (int id : touchRegistry->keys())
                 if (touchRegistry->get(id) == zib) touchRegistry->remove(id);
@@ -412,7 +439,7 @@ void GameView6::onTouchesBegan(const std::vector<zen::Touch*>& touches) {
         if (coin && !coinPicked && onTouchCoin(coin, touch)) {
             coinTouches.insert(touch->getId());
             playCoinHit();
-            addCoinCount();
+            addCoinCount(coin);
             continue;
         }
         if (touchRegistry->get(touch->getId())) continue;

@@ -98,7 +98,10 @@ void GameView7::checkSpotThrown(Spot* spot, zen::Touch* touch) {
     for (MagicThrown* item : *spot->getThrownList())
         if (item->isShowHint() && onTouch(item, touch)) tappedItems->add(item);
     for (MagicThrown* item : *tappedItems) {
-        if (item->isCoin()) addCoinCount();
+        if (item->isCoin())
+            addCoinCount(item);
+        else
+            playHitFeedback(item->getPosition(), nullptr, 0);
         spot->onClicked(item);
     }
     tappedItems->removeAll();
@@ -119,6 +122,7 @@ void GameView7::playHitEffect(zen::Vec2 point, float scale) {
     zen::FiniteTimeAction* burst = Utils::getAnimate("hitef/hit", 6, 12.0f, 1);
     zen::FiniteTimeAction* leave = zen::Call::create(std::function<void(zen::Node*)>(&field::removeLater));
     spark->runAction(zen::Sequence::create({burst, leave}));
+    playMissFeedback(point);
 }
 
 void GameView7::onTargetDie(Target* target) {

@@ -3,6 +3,9 @@
 
 #include <cstdio>
 
+#include "common/PopLabel.h"
+#include "common/SpriteOutline.h"
+#include "common/TextOutline.h"
 #include "common/Utils.h"
 #include "engine/actions_composite.h"
 #include "engine/actions_instant.h"
@@ -88,6 +91,7 @@ bool Target::init(int targetKind, LevelData7* record) {
         bodySize.width / 2,
         static_cast<float>(static_cast<int>(lifeLabel->getContentSize().height / 2)) + bodySize.height);
     body->addChild(lifeLabel);
+    TextOutline::attach(lifeLabel, "pop/heart.png");
     updateLabel();
     return true;
 }
@@ -97,6 +101,8 @@ void Target::initAnim() {
     body = zen::Sprite::createWithFrameName(look.body);
     if (!body) body = zen::Sprite::create();
     addChild(body);
+    // The hero stays readable where he dances in front of a girl.
+    if (kind == KIND_HERO) SpriteOutline::attach(body);
     // The dance: as drawn, then mirrored, for ever.
     zen::IntervalAction* dance = animate(look.dance, look.danceFrames);
     danceAction = static_cast<zen::Action*>(zen::RepeatForever::create(zen::Sequence::create(
@@ -164,6 +170,7 @@ int Target::reduceLife(int n) {
         dead = true;
     }
     updateLabel();
+    pop::bounce(lifeLabel);
     return life;
 }
 

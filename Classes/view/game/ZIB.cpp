@@ -12,6 +12,8 @@
 #include "engine/actions_interval.h"
 #include "engine/animation.h"
 #include "engine/director.h"
+#include "engine/renderer.h"
+#include "engine/sprite_frame.h"
 #include "view/data/GameInfo.h"
 #include "view/data/LevelData6.h"
 
@@ -348,4 +350,25 @@ void ZIB::doRemove(zen::Node* node) {
     node->retain();
     node->autorelease();
     node->removeFromParent(true);
+}
+
+void ZIB::draw(zen::Renderer& renderer, const zen::Affine& nodeToWorld) {
+    if (!lifted) {
+        zen::Sprite::draw(renderer, nodeToWorld);
+        return;
+    }
+    // The shadow stays on the floor under the feet; the picture rises over it.
+    if (zen::SpriteFrame* shadow = zen::FrameCache::shared().findFrame("pop/shadow.png")) {
+        const zen::Size size = shadow->getRectSize();
+        const float width = contentSize.width * 0.8f,
+                    height = width * size.height / std::max(1.0f, size.width);
+        renderer.drawTexture(shadow->getTexture(), shadow->getPixelRect(), shadow->isRotated(), nodeToWorld,
+                             zen::Rect((contentSize.width - width) / 2, -height / 3, width, height),
+                             zen::Color4(255, 255, 255, opacity), false);
+    }
+    zen::Affine raised = nodeToWorld;
+    const float lift = 9.0f;
+    raised.tx += nodeToWorld.c * lift;
+    raised.ty += nodeToWorld.d * lift;
+    zen::Sprite::draw(renderer, raised);
 }

@@ -91,6 +91,12 @@ class ZIB : public zen::Sprite {
     static zen::Retained<zen::Action> m_zibHitAnimCache;
     static zen::Retained<zen::Action> m_zibEfAnimCache;
 
+    /// While a finger holds it the hero is drawn raised over its shadow; its place and size, which the
+    /// rules use, do not change.
+    void setLifted(bool value) { lifted = value; }
+    bool isLifted() const { return lifted; }
+    void draw(zen::Renderer& renderer, const zen::Affine& nodeToWorld) override;
+
   private:
     /// Runs a fresh copy of one of this hero's animations as the current one.
     void runAnim(zen::Action* anim, int tag);
@@ -101,6 +107,7 @@ class ZIB : public zen::Sprite {
     zen::Retained<zen::Action> deathAction;
     zen::Retained<zen::Action> auraAction;
     bool dead = false;
+    bool lifted = false;
     zen::Size winSize;
     int sizeClass = 1;
     zen::Action* currentAction = nullptr;  // not owned

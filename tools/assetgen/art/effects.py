@@ -153,3 +153,52 @@ def draw_spark(c, params, i, n):
     r = c.w * [0.5, 0.4, 0.28][i]
     c.glow(cx, cy, c.w * 0.5, (255, 240, 150), alpha=0.6 - 0.15 * i)
     c.star(cx, cy, r, r * 0.3, 4, (255, 250, 210), line=(255, 170, 40), lw=0.5, rot_deg=-90 + 20 * i)
+
+
+@drawer("pop")
+def draw_pop(c, params, i, n):
+    """The feedback pieces: white ones are tinted in the game."""
+    kind = params[0]
+    w, h = c.w, c.h
+    cx, cy = w / 2, h / 2
+    if kind == "spark":
+        c.glow(cx, cy, w * 0.5, (255, 255, 255), alpha=0.55)
+        c.star(cx, cy, w * 0.46, w * 0.13, 4, (255, 255, 255), line=False, rot_deg=-90.0)
+        c.circle(cx, cy, w * 0.14, (255, 255, 255), line=False)
+        return
+    if kind == "ring":
+        c.arc(cx, cy, w * 0.42, h * 0.42, 0, 360, w * 0.07, (255, 255, 255), alpha=0.95, steps=48)
+        c.arc(cx, cy, w * 0.36, h * 0.36, 0, 360, w * 0.03, (255, 255, 255), alpha=0.5, steps=48)
+        return
+    if kind == "coin":
+        from .items import coin
+        c.glow(cx, cy, w * 0.5, (255, 240, 150), alpha=0.6)
+        coin(c, cx, cy, w * 0.38, 1.0)
+        return
+    if kind == "heart":
+        # a red heart with a dark rim: what a character has left
+        pts = []
+        for k in range(64):
+            t = 2 * math.pi * k / 64
+            x = 16 * math.sin(t) ** 3
+            y = 13 * math.cos(t) - 5 * math.cos(2 * t) - 2 * math.cos(3 * t) - math.cos(4 * t)
+            pts.append((cx + x * w / 36.0, cy - 1 - y * h / 34.0))
+        c.poly(pts, (235, 40, 60), line=(90, 10, 20), lw=1.4)
+        c.ellipse(cx - w * 0.18, cy - h * 0.16, w * 0.1, h * 0.08, (255, 255, 255), line=False, alpha=0.7)
+        return
+    if kind == "shadow":
+        c.ellipse(cx, cy, w * 0.46, h * 0.4, (0, 0, 0), line=False, alpha=0.45, shade_it=False, blur=1.5)
+        return
+    if kind == "ember":
+        # smoke and sparks rising from a wall about to burn, brighter frame by frame
+        f = (i + 1) / float(n)
+        c.glow(cx, h * 0.75, w * 0.5, (255, 140, 40), alpha=0.25 + 0.4 * f)
+        for k in range(3):
+            c.circle(cx + (k - 1) * w * 0.22, h * (0.45 - 0.12 * k), w * (0.14 + 0.03 * k), (120, 110, 110),
+                     line=False, alpha=0.3 + 0.2 * f)
+        for k in range(5):
+            x = cx + math.sin(k * 2.3 + i) * w * 0.32
+            y = h * (0.85 - ((k * 0.19 + i * 0.13) % 0.7))
+            c.star(x, y, 3.2, 1.2, 4, (255, 210, 90), lw=0.4)
+        return
+    raise KeyError("no pop piece %r" % kind)
