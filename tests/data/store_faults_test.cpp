@@ -185,17 +185,36 @@ NoticeTexts noticeTexts(const char* const& member) {
 
 const int kShopGoldTag = 22;
 
-// A game running headless on `save` until it is signalled; stderr into `errors`.
-pid_t startGame(const std::string& save, const std::string& errors) {
-    const pid_t child = fork();
-    if (child == 0) {
-        if (!freopen(errors.c_str(), "w", stderr) || !freopen("/dev/null", "w", stdout)) std::_Exit(8);
-        execl(ZORVANT_BINARY, ZORVANT_BINARY, "--headless", "--save", save.c_str(),
-              static_cast<char*>(nullptr));
-        std::_Exit(9);
+// A game running headless on a store until it is signalled (stderr into `errors`); killed if the
+// test ends before it.
+class RunningGame {
+  public:
+    RunningGame(const std::string& save, const std::string& errors) {
+        pid = fork();
+        if (pid == 0) {
+            if (!freopen(errors.c_str(), "w", stderr) || !freopen("/dev/null", "w", stdout)) std::_Exit(8);
+            execl(ZORVANT_BINARY, ZORVANT_BINARY, "--headless", "--save", save.c_str(),
+                  static_cast<char*>(nullptr));
+            std::_Exit(9);
+        }
     }
-    return child;
-}
+    ~RunningGame() {
+        if (pid > 0) end(SIGKILL);
+    }
+    RunningGame(const RunningGame&) = delete;
+    RunningGame& operator=(const RunningGame&) = delete;
+
+    /// Sends `signal` and waits for the game to end; its wait status.
+    int end(int signal) {
+        kill(pid, signal);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        pid = -1;
+        return status;
+    }
+
+    pid_t pid = -1;
+};
 
 // Waits until the game `game` holds a file (it takes its store when it opens it), as the system's
 // lock table shows, without taking the lock to try.
@@ -314,8 +333,8 @@ TEST_F(StoreFaultsTest, AReadOnlyFileIsReadButNotWritten) {
 TEST_F(StoreFaultsTest, ASecondCopyOfTheGameReadsTheStoreSaysSoAndNeverWritesIt) {
     const std::string path = files.root + "/shared.db";
     storeWithGold(path, 2);
-    const pid_t first = startGame(path, files.root + "/first.txt");
-    ASSERT_TRUE(waitUntilHolding(first));
+    RunningGame first(path, files.root + "/first.txt");
+    ASSERT_TRUE(waitUntilHolding(first.pid));
     const std::string stored = contents(path);
     // The second copy plays on what the store holds, in memory: ten more taps make 60 gold there.
     const std::string script = files.root + "/taps.txt";
@@ -340,9 +359,7 @@ TEST_F(StoreFaultsTest, ASecondCopyOfTheGameReadsTheStoreSaysSoAndNeverWritesIt)
     EXPECT_EQ(shownDialogTexts(readDump(files.root + "/menu.json")),
               std::vector<std::string>{notice.chinese});
     EXPECT_EQ(contents(path + "-wal"), "") << "the second copy wrote into the journal";
-    kill(first, SIGTERM);
-    int status = 0;
-    waitpid(first, &status, 0);
+    const int status = first.end(SIGTERM);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
     EXPECT_EQ(contents(files.root + "/first.txt"), "");
     EXPECT_EQ(storedGold(path), 10);
@@ -355,12 +372,12 @@ TEST_F(StoreFaultsTest, ASignalEndsTheRunAsAQuitDoes) {
     storeWithGold(path, 3);
     for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
         SCOPED_TRACE(strsignal(signal));
-        const pid_t game = startGame(path, files.root + "/game.txt");
-        ASSERT_TRUE(waitUntilHolding(game));
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        kill(game, signal);
-        int status = 0;
-        waitpid(game, &status, 0);
+        RunningGame game(path, files.root + "/game.txt");
+        // The store is open once its index is there; a few frames later the run is well under way.
+        for (int i = 0; i < 1000 && !std::filesystem::exists(path + "-shm"); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        const int status = game.end(signal);
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
         EXPECT_EQ(contents(files.root + "/game.txt"), "");
         // Closed and checkpointed: the whole store is in its file.
