@@ -141,16 +141,16 @@ long long fileSize(const std::string& path) {
 // game) is kept and `from` removed.
 bool moveInto(const std::string& from, const std::string& to, bool replace) {
     if (!replace) {
+#ifdef RENAME_NOREPLACE
         if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
-        // File systems without the no-replace move make the name with a link instead.
-        if (errno == EINVAL || errno == ENOSYS) {
-            if (link(from.c_str(), to.c_str()) == 0) {
-                unlink(from.c_str());
-                return true;
-            }
-        }
+        const bool unsupported = errno == EINVAL || errno == ENOSYS;
+#else
+        const bool unsupported = true;
+#endif
+        // Where there is no no-replace move, a link makes the name (and fails when it exists).
+        const bool linked = unsupported && link(from.c_str(), to.c_str()) == 0;
         unlink(from.c_str());
-        return false;
+        return linked;
     }
     if (rename(from.c_str(), to.c_str()) == 0) return true;
     unlink(from.c_str());
