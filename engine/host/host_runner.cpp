@@ -82,8 +82,7 @@ void openStore(const HostOptions& options, const HostEnvironment& environment) {
         savePath = environment.defaultSaveFile();
         if (savePath.empty()) {
             KeyValueStore::shared().openInMemory(
-                "neither HOME nor XDG_DATA_HOME is set, so there is no folder "
-                "to keep progress in");
+                "neither HOME nor XDG_DATA_HOME is set, so there is no folder to keep progress in");
             return;
         }
     }

@@ -185,15 +185,21 @@ NoticeTexts noticeTexts(const char* const& member) {
 
 const int kShopGoldTag = 22;
 
-// A game running headless on a store until it is signalled (stderr into `errors`); killed if the
-// test ends before it.
+// A game running on a store until it is signalled (stderr into `errors`), headless or in a window on
+// SDL's dummy display; killed if the test ends before it.
 class RunningGame {
   public:
-    RunningGame(const std::string& save, const std::string& errors) {
+    RunningGame(const std::string& save, const std::string& errors, bool window = false) {
         pid = fork();
         if (pid == 0) {
             if (!freopen(errors.c_str(), "w", stderr) || !freopen("/dev/null", "w", stdout)) std::_Exit(8);
-            execl(ZORVANT_BINARY, ZORVANT_BINARY, "--headless", "--save", save.c_str(),
+            if (window) {
+                unsetenv("DISPLAY");
+                unsetenv("WAYLAND_DISPLAY");
+                setenv("SDL_VIDEODRIVER", "dummy", 1);
+                setenv("SDL_AUDIODRIVER", "dummy", 1);
+            }
+            execl(ZORVANT_BINARY, ZORVANT_BINARY, window ? "--mute" : "--headless", "--save", save.c_str(),
                   static_cast<char*>(nullptr));
             std::_Exit(9);
         }
@@ -379,9 +385,14 @@ TEST_F(StoreFaultsTest, ASecondCopyOfTheGameReadsTheStoreSaysSoAndNeverWritesIt)
 TEST_F(StoreFaultsTest, ASignalEndsTheRunAsAQuitDoes) {
     const std::string path = files.root + "/signalled.db";
     storeWithGold(path, 3);
-    for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
-        SCOPED_TRACE(strsignal(signal));
-        RunningGame game(path, files.root + "/game.txt");
+    const struct {
+        int signal;
+        bool window;
+    } cases[] = {{SIGTERM, false}, {SIGINT, false}, {SIGHUP, false}, {SIGTERM, true}, {SIGHUP, true}};
+    for (const auto& c : cases) {
+        const int signal = c.signal;
+        SCOPED_TRACE(std::string(strsignal(signal)) + (c.window ? " to a window" : " to a headless run"));
+        RunningGame game(path, files.root + "/game.txt", c.window);
         // The store is open once its index is there; a few frames later the run is well under way.
         for (int i = 0; i < 1000 && !std::filesystem::exists(path + "-shm"); ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
