@@ -203,6 +203,7 @@ std::string uriOf(const std::string& path) {
     return uri;
 }
 
+// A byte copy; false when either end fails.
 bool copyFile(const std::string& from, const std::string& to) {
     std::ifstream in(from, std::ios::binary);
     std::ofstream out(to, std::ios::binary | std::ios::trunc);
