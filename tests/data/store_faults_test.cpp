@@ -435,10 +435,14 @@ TEST_F(StoreFaultsTest, AFileLockedByAnotherConnectionIsNotWritten) {
     ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
     EXPECT_EQ(play(path), 0) << report;
-    sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-    sqlite3_close(db);
     EXPECT_NE(report.find("locked by another program"), std::string::npos) << report;
     EXPECT_EQ(std::count(report.begin(), report.end(), '\n'), 1) << report;
+    // Progress made in memory from then on is lost at exit: the menu says so.
+    EXPECT_EQ(run(path, "--frames 400 --dump '" + files.root + "/menu.json'"), 0) << report;
+    EXPECT_EQ(shownDialogTexts(readDump(files.root + "/menu.json")),
+              std::vector<std::string>{noticeTexts(Lang::r_l_store_unkept).english});
+    sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
     EXPECT_EQ(contents(path), before);
 }
 
