@@ -79,11 +79,14 @@ bool FileLocator::readFile(const std::string& path, std::string& contents) {
     return true;
 }
 
-void reportMissingAsset(const std::string& name) {
+void reportMissingAsset(const std::string& name, const std::string& why) {
     MissingAssets& assets = missingAssets();
     if (!assets.seen.insert(name).second) return;
     assets.names.push_back(name);
-    std::fprintf(stderr, "missing asset: %s\n", name.c_str());
+    if (why.empty())
+        std::fprintf(stderr, "missing asset: %s\n", name.c_str());
+    else
+        std::fprintf(stderr, "missing asset: %s (%s)\n", name.c_str(), why.c_str());
 }
 
 const std::vector<std::string>& reportedMissingAssets() {

@@ -30,8 +30,9 @@ class FileLocator {
     std::string searchDirectory;
 };
 
-/// Reports a missing asset once per name: "missing asset: NAME" on stderr.
-void reportMissingAsset(const std::string& name);
+/// Reports a missing asset once per name: "missing asset: NAME" on stderr, or "missing asset: NAME
+/// (WHY)" when the file is there but cannot be used.
+void reportMissingAsset(const std::string& name, const std::string& why = "");
 /// Names reported so far (tests assert it stays empty).
 const std::vector<std::string>& reportedMissingAssets();
 /// Forgets the reported names, so each is reported again once.

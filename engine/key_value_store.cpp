@@ -1,14 +1,20 @@
-// The key-value store on one SQLite file: WAL journal, prepared statements, buffered sets committed
-// in one transaction; any failure of the file is reported once and the store goes on in memory.
+// The key-value store on one SQLite file: WAL journal synced at every commit, prepared statements,
+// buffered sets committed in one transaction, one program at a time on a file; any failure of the
+// file is reported once and the store goes on in memory.
 #include "engine/key_value_store.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <utility>
+#include <vector>
 
 namespace zen {
 
@@ -103,25 +109,153 @@ bool hasForeignTables(sqlite3* db) {
     return any && !ours;
 }
 
-// Makes an initialised store file at `path` through a temporary name; on any failure leaves nothing
-// (the open that follows then reports what is wrong).
-void createFile(const std::string& path) {
-    const std::string made = path + "-new";
-    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) unlink((made + suffix).c_str());
-    sqlite3* fresh = nullptr;
-    bool ready =
-        sqlite3_open_v2(made.c_str(), &fresh, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) ==
-            SQLITE_OK &&
-        execute(fresh, "PRAGMA journal_mode=WAL") &&
-        execute(fresh, "CREATE TABLE IF NOT EXISTS kv(key TEXT PRIMARY KEY NOT NULL, value NOT NULL)");
-    ready = sqlite3_close(fresh) == SQLITE_OK && ready;
-    if (!ready || rename(made.c_str(), path.c_str()) != 0) unlink(made.c_str());
-}
-
 // Closes a connection whose statements are all finalised; one still open would keep the file open.
 void closeConnection(sqlite3*& db) {
     if (sqlite3_close(db) != SQLITE_OK) sqlite3_close_v2(db);
     db = nullptr;
+}
+
+// The directory part of a file path ("." for a bare name).
+std::string directoryOf(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// A rename or a new name reaches the disk only once its directory is synced.
+void syncDirectory(const std::string& path) {
+    const int directory = ::open(directoryOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (directory < 0) return;
+    fsync(directory);
+    ::close(directory);
+}
+
+// Size of a regular file, -1 when there is none.
+long long fileSize(const std::string& path) {
+    struct stat status;
+    if (stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) return -1;
+    return static_cast<long long>(status.st_size);
+}
+
+// Moves `from` to `to`; with `replace` false an existing `to` (made meanwhile by another copy of the
+// game) is kept and `from` removed.
+bool moveInto(const std::string& from, const std::string& to, bool replace) {
+    if (!replace) {
+#ifdef RENAME_NOREPLACE
+        if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+        const bool unsupported = errno == EINVAL || errno == ENOSYS;
+#else
+        const bool unsupported = true;
+#endif
+        // Where there is no no-replace move, a link makes the name (and fails when it exists).
+        const bool linked = unsupported && link(from.c_str(), to.c_str()) == 0;
+        unlink(from.c_str());
+        return linked;
+    }
+    if (rename(from.c_str(), to.c_str()) == 0) return true;
+    unlink(from.c_str());
+    return false;
+}
+
+// Makes an initialised store file at `path` through a temporary name; it is on the disk, complete,
+// before it gets the store's name, and the name is on the disk before this returns. On any failure
+// nothing is left (the open that follows then reports what is wrong).
+void createFile(const std::string& path, bool replace) {
+    const std::string made = path + "-new";
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) unlink((made + suffix).c_str());
+    sqlite3* fresh = nullptr;
+    // The table is made with a rollback journal, whose commit syncs the file itself; the switch to WAL
+    // afterwards is one more synced write of the header.
+    bool ready =
+        sqlite3_open_v2(made.c_str(), &fresh, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) ==
+            SQLITE_OK &&
+        execute(fresh, "PRAGMA synchronous=FULL") &&
+        execute(fresh, "CREATE TABLE IF NOT EXISTS kv(key TEXT PRIMARY KEY NOT NULL, value NOT NULL)") &&
+        execute(fresh, "PRAGMA journal_mode=WAL");
+    ready = sqlite3_close(fresh) == SQLITE_OK && ready;
+    for (const char* suffix : {"-wal", "-shm", "-journal"}) unlink((made + suffix).c_str());
+    // A full disk can leave the file short even when every call said yes: only a whole one is moved.
+    ready = ready && fileSize(made) > 0;
+    if (ready) {
+        const int file = ::open(made.c_str(), O_RDONLY | O_CLOEXEC);
+        ready = file >= 0 && fsync(file) == 0;
+        if (file >= 0) ::close(file);
+    }
+    if (!ready) {
+        unlink(made.c_str());
+        return;
+    }
+    if (moveInto(made, path, replace)) syncDirectory(path);
+}
+
+// Percent-escapes a path for an SQLite file URI.
+std::string uriOf(const std::string& path) {
+    std::string uri = "file:";
+    for (char c : path) {
+        if (c == '?' || c == '#' || c == '%') {
+            char escaped[4];
+            std::snprintf(escaped, sizeof escaped, "%%%02X", static_cast<unsigned char>(c));
+            uri += escaped;
+        } else {
+            uri += c;
+        }
+    }
+    return uri;
+}
+
+// A byte copy; false when either end fails.
+bool copyFile(const std::string& from, const std::string& to) {
+    std::ifstream in(from, std::ios::binary);
+    std::ofstream out(to, std::ios::binary | std::ios::trunc);
+    if (!in || !out) return false;
+    out << in.rdbuf();
+    out.close();
+    return !in.bad() && static_cast<bool>(out);
+}
+
+// Every row of a file this program cannot write (a read-only folder or mount): the file and its
+// journal are read from a private copy, since a WAL file is read only where its index can be made
+// beside it. Without room for a copy the file is read as it stands, ignoring its journal.
+void readUnwritable(const std::string& path,
+                    std::map<std::string, std::variant<long long, std::string>>& rows) {
+    const char* tmp = std::getenv("TMPDIR");
+    std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/zorvant-store-XXXXXX";
+    std::vector<char> name(pattern.begin(), pattern.end());
+    name.push_back('\0');
+    sqlite3* db = nullptr;
+    std::string copy;
+    if (mkdtemp(name.data())) {
+        copy = std::string(name.data()) + "/store.db";
+        bool copied = copyFile(path, copy);
+        if (copied && fileSize(path + "-wal") > 0) copied = copyFile(path + "-wal", copy + "-wal");
+        if (!copied || sqlite3_open_v2(copy.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+            sqlite3_close(db);
+            db = nullptr;
+        }
+    }
+    if (!db && sqlite3_open_v2((uriOf(path) + "?immutable=1").c_str(), &db,
+                               SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) != SQLITE_OK) {
+        sqlite3_close(db);
+        db = nullptr;
+    }
+    if (db) {
+        copyRows(db, rows);
+        closeConnection(db);
+    }
+    if (!copy.empty()) {
+        for (const char* suffix : {"", "-wal", "-shm"}) unlink((copy + suffix).c_str());
+        rmdir(name.data());
+    }
+}
+
+// Every committed row of a file another program keeps, read through its own locks.
+void readHeld(const std::string& path, std::map<std::string, std::variant<long long, std::string>>& rows) {
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_busy_timeout(db, 1000);
+        copyRows(db, rows);
+    }
+    closeConnection(db);
 }
 
 }  // namespace
@@ -139,21 +273,57 @@ void KeyValueStore::open(const std::string& path) {
     close();
     memory.clear();
     reported = false;
+    heldElsewhere = false;
+    fault.clear();
     if (path.empty()) return;
-    // An empty file is what a failed copy or a full disk leaves; it is not taken over as a new store.
-    struct stat status;
-    if (stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode) && status.st_size == 0) {
-        reportOnce("cannot use " + path + " (empty file)");
-        return;
-    }
     // A new store is made under another name and moved into place complete, so a crash while it is
     // made never leaves an empty file under the store's name.
-    if (stat(path.c_str(), &status) != 0 && errno == ENOENT) createFile(path);
+    struct stat status;
+    if (stat(path.c_str(), &status) != 0 && errno == ENOENT) createFile(path, false);
+    // The file is held (an advisory lock of its own, apart from SQLite's) for as long as it is open, so
+    // a second copy of the game on it reads it but never writes over what the first one saves.
+    for (int attempt = 0; attempt < 3 && holdDescriptor < 0; ++attempt) {
+        const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (descriptor < 0) break;
+        if (flock(descriptor, LOCK_EX | LOCK_NB) != 0) {
+            ::close(descriptor);
+            if (errno == EWOULDBLOCK) heldElsewhere = true;
+            break;
+        }
+        // Another copy may have put a new file under the name meanwhile: the hold must be on that one.
+        struct stat held, named;
+        if (fstat(descriptor, &held) != 0 || stat(path.c_str(), &named) != 0 || held.st_ino != named.st_ino ||
+            held.st_dev != named.st_dev) {
+            ::close(descriptor);
+            continue;
+        }
+        // A 0-byte store holds nothing: a full disk at a first start once left such files. It is made
+        // anew, unless a journal beside it holds pages it lacks.
+        if (S_ISREG(held.st_mode) && held.st_size == 0 && fileSize(path + "-wal") <= 0 &&
+            access(directoryOf(path).c_str(), W_OK) == 0) {
+            createFile(path, true);
+            ::close(descriptor);
+            continue;
+        }
+        holdDescriptor = descriptor;
+    }
+    if (heldElsewhere) {
+        readHeld(path, memory);
+        reportOnce("cannot use " + path + " (in use by another copy of the game)");
+        return;
+    }
+    // A file in a folder or on a mount this program cannot write is only read.
+    if (fileSize(path) >= 0 &&
+        (access(path.c_str(), W_OK) != 0 || access(directoryOf(path).c_str(), W_OK) != 0)) {
+        readUnwritable(path, memory);
+        release();
+        reportOnce("cannot use " + path + " (read-only)");
+        return;
+    }
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
     if (sqlite3_open_v2(path.c_str(), &db, flags, nullptr) != SQLITE_OK) {
         std::string reason = db ? describeFailure(db) : "out of memory";
-        sqlite3_close(db);
-        db = nullptr;
+        release();
         reportOnce("cannot open " + path + " (" + reason + ")");
         return;
     }
@@ -166,21 +336,38 @@ void KeyValueStore::open(const std::string& path) {
         if (reason.empty() || reason == "not an error") reason = "corrupt";
     } else if (hasForeignTables(db)) {
         reason = "not a save file: it holds other tables";
-    } else if (!execute(db, "PRAGMA journal_mode=WAL") || !execute(db, "PRAGMA synchronous=NORMAL") ||
+    } else if (!execute(db, "PRAGMA journal_mode=WAL") || !execute(db, "PRAGMA synchronous=FULL") ||
                !execute(db, "CREATE TABLE IF NOT EXISTS kv(key TEXT PRIMARY KEY NOT NULL, value NOT NULL)")) {
         reason = describeFailure(db);
     }
     if (!reason.empty()) {
         // What a read-only file holds still counts for this run.
-        copyRows(db, memory);
-        closeConnection(db);
+        if (reason == "read-only") {
+            closeConnection(db);
+            readUnwritable(path, memory);
+        } else {
+            copyRows(db, memory);
+        }
+        release();
         reportOnce("cannot use " + path + " (" + reason + ")");
     }
 }
 
+void KeyValueStore::openInMemory(const std::string& why) {
+    open("");
+    reportOnce(why);
+}
+
 void KeyValueStore::close() {
     flush();
+    release();
+}
+
+void KeyValueStore::release() {
     if (db) closeConnection(db);
+    db = nullptr;
+    if (holdDescriptor >= 0) ::close(holdDescriptor);
+    holdDescriptor = -1;
 }
 
 bool KeyValueStore::lookup(const std::string& key, Value& out) {
@@ -262,7 +449,7 @@ void KeyValueStore::flush() {
         std::string reason = describeFailure(db);
         execute(db, "ROLLBACK");
         copyRows(db, memory);
-        closeConnection(db);
+        release();
         reportOnce("cannot write (" + reason + ")");
     }
     for (auto& entry : pending) memory[entry.first] = std::move(entry.second);
@@ -272,6 +459,7 @@ void KeyValueStore::flush() {
 void KeyValueStore::reportOnce(const std::string& what) {
     if (reported) return;
     reported = true;
+    fault = what;
     std::fprintf(stderr, "key-value store: %s; running in memory\n", what.c_str());
 }
 

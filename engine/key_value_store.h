@@ -11,19 +11,29 @@ struct sqlite3;
 namespace zen {
 
 /// One SQLite file with table kv(key TEXT PRIMARY KEY NOT NULL, value NOT NULL); sets are buffered
-/// until flush(), which commits them in one transaction so a crash never leaves half a record.
+/// until flush(), which commits them in one transaction so a crash never leaves half a record, and
+/// each commit reaches the disk before flush() returns, so a power cut keeps it too. One program at a
+/// time keeps a file: another one that opens it reads what it holds and runs in memory.
 class KeyValueStore {
   public:
     /// The one store of the program.
     static KeyValueStore& shared();
 
-    /// Opens (creating if needed) the file; on any failure reports once on stderr and runs in memory.
-    /// Reopening flushes and closes the previous file first. An empty path means memory only.
+    /// Opens (creating if needed) the file and holds it until close(); on any failure reports once on
+    /// stderr and runs in memory on what the file holds, if it can be read. Reopening flushes and
+    /// closes the previous file first. An empty path means memory only.
     void open(const std::string& path);
+    /// Runs in memory because there is no file to keep the values in; `why` is reported as a failure.
+    void openInMemory(const std::string& why);
     /// Flushes and closes; later calls run in memory.
     void close();
     /// True when backed by a database file; false when values live only in memory.
     bool isPersistent() const { return db != nullptr; }
+    /// Why values that should be kept on file are not (the reported words); "" while they are, or
+    /// when memory was asked for.
+    const std::string& getFault() const { return fault; }
+    /// The file is kept by another running program (another copy of the game).
+    bool isHeldElsewhere() const { return heldElsewhere; }
 
     /// The stored value, or `defaultValue` when the key is missing or has another type.
     bool getBool(const std::string& key, bool defaultValue = false);
@@ -44,11 +54,16 @@ class KeyValueStore {
     using Value = std::variant<long long, std::string>;
     bool lookup(const std::string& key, Value& out);
     void reportOnce(const std::string& what);
+    /// Drops the connection and the hold on the file.
+    void release();
 
     sqlite3* db = nullptr;
+    int holdDescriptor = -1;               // the file's lock, kept while the store is open
     std::map<std::string, Value> pending;  // written by flush
     std::map<std::string, Value> memory;   // committed values when no file is open
     bool reported = false;
+    bool heldElsewhere = false;
+    std::string fault;
     std::function<void()> commitObserver;
 };
 

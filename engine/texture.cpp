@@ -2,6 +2,7 @@
 #include "engine/texture.h"
 
 #include <fstream>
+#include <string>
 
 #include "engine/file_locator.h"
 #include "engine/platform.h"
@@ -11,6 +12,10 @@
 namespace zen {
 
 namespace {
+// The largest picture side the game draws (its biggest sheets are 2048 pixels): a header asking for
+// more is refused before anything decodes it, since decoding costs its whole size in memory and time.
+const int kMaxPictureSide = 4096;
+
 // Reads width and height from the IHDR chunk; false when the file is not a PNG.
 bool readPngSize(const std::string& path, int& width, int& height) {
     std::ifstream in(path, std::ios::binary);
@@ -65,6 +70,12 @@ Texture* TextureCache::load(const std::string& name) {
     int width = 0, height = 0;
     if (path.empty() || !readPngSize(path, width, height)) {
         reportMissingAsset(name);
+        return nullptr;
+    }
+    if (width > kMaxPictureSide || height > kMaxPictureSide) {
+        reportMissingAsset(name, std::to_string(width) + " x " + std::to_string(height) +
+                                     " pixels: larger than the " + std::to_string(kMaxPictureSide) + " x " +
+                                     std::to_string(kMaxPictureSide) + " the game can draw");
         return nullptr;
     }
     // Pictures of the "hd" directory carry two pixels per point.

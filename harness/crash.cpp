@@ -1,8 +1,9 @@
 // The crash test: the game is killed with SIGKILL at random moments while it saves (a first start, a
 // won round, a long run of shop purchases), then started again on the same store. The record must
 // verify and equal a state the uninterrupted run passes through, never older than the last save
-// that had completed before the kill.
-//   zorvant_crash KILLS SEED DIRECTORY
+// that had completed before the kill. Every other trial is a power cut instead: the run writes
+// through a model of the page cache that keeps only what was synced when the process dies.
+//   zorvant_crash TRIALS SEED DIRECTORY
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/wait.h>
@@ -22,6 +23,7 @@
 #include "engine/host/host_runner.h"
 #include "engine/key_value_store.h"
 #include "harness_support.h"
+#include "power_cut.h"
 #include "record_check.h"
 
 namespace {
@@ -64,14 +66,17 @@ struct Run {
     bool killed = false;
 };
 
-// Starts the saving run on `save` in a child and kills it after `killAfter` seconds (never when < 0).
-Run savingChild(const std::string& directory, const std::string& save, double killAfter) {
+// Starts the saving run on `save` in a child and kills it after `killAfter` seconds (never when < 0);
+// with `powerCut` what the child wrote but did not sync is lost with it.
+Run savingChild(const std::string& directory, const std::string& save, double killAfter,
+                bool powerCut = false) {
     Run run;
     int channel[2];
     if (pipe(channel) != 0) std::exit(3);
     const pid_t child = fork();
     if (child == 0) {
         close(channel[0]);
+        if (powerCut) harness::installPowerCutFileSystem();
         savingRun(directory, save, channel[1]);
     }
     close(channel[1]);
@@ -100,6 +105,8 @@ Run savingChild(const std::string& directory, const std::string& save, double ki
     reader.join();
     close(channel[0]);
     if (run.killed && !(WIFSIGNALED(run.status) && WTERMSIG(run.status) == SIGKILL)) run.killed = false;
+    // The shared-memory index lives in memory only: a power cut takes it too.
+    if (run.killed && powerCut) unlink((save + "-shm").c_str());
     return run;
 }
 
@@ -155,25 +162,34 @@ int main(int argc, char** argv) {
                 seconds);
 
     const std::string save = arguments.path + "/killed.db";
-    int killed = 0, beforeFirst = 0, atLastSave = 0, atNextSave = 0, finished = 0;
+    // Per kind of end (a kill, a power cut): how many, and where the record stood.
+    struct Tally {
+        const char* name;
+        int ends = 0, beforeFirst = 0, atLastSave = 0, atNextSave = 0;
+    };
+    Tally tallies[2] = {{"kills"}, {"power cuts"}};
+    int killed = 0, finished = 0;
     // Runs are as fast as the machine lets them; one that ends before its kill makes the later kill
     // times shorter (`pace`), and trials go on until the asked number of kills has happened.
     double pace = 1;
     for (long trial = 0; killed < arguments.count && trial < arguments.count * 20; ++trial) {
         removeStore(save);
+        const bool powerCut = killed % 2 == 1;
+        Tally& tally = tallies[powerCut ? 1 : 0];
         // Half the kills land within a millisecond of a moment the uninterrupted run was saving.
         double at = drand48() * seconds;
         if (drand48() < 0.5) {
             const size_t which = static_cast<size_t>(lrand48()) % whole.seconds.size();
             at = std::max(0.0, whole.seconds[which] + (drand48() - 0.5) * 0.002);
         }
-        const Run run = savingChild(arguments.path, save, at * pace);
+        const Run run = savingChild(arguments.path, save, at * pace, powerCut);
         if (!run.killed) {
             ++finished;
             pace *= 0.8;
             continue;
         }
         ++killed;
+        ++tally.ends;
         // The states this run reached before the kill are the uninterrupted run's, in order.
         const size_t done = run.committed.size();
         for (size_t i = 0; i < done; ++i) {
@@ -188,19 +204,24 @@ int main(int argc, char** argv) {
         const bool verifies = harness::recordVerifies(save, why);
         bool allowed = false;
         if (done == 0 && data.empty()) {
-            ++beforeFirst;
+            ++tally.beforeFirst;
             allowed = true;
         } else if (verifies && done > 0 && data == whole.committed[done - 1]) {
-            ++atLastSave;
+            ++tally.atLastSave;
             allowed = true;
         } else if (verifies && done < whole.committed.size() && data == whole.committed[done]) {
-            ++atNextSave;  // the save under way when the kill came had reached the file
+            ++tally.atNextSave;  // the save under way when the kill came had reached the disk
             allowed = true;
         }
         if (!allowed) {
-            std::printf("crash test: FAILED: trial %ld: after %zu completed saves the store holds %s\n",
-                        trial, done,
-                        verifies ? "a record of another state" : ("no valid record (" + why + ")").c_str());
+            size_t older = 0;
+            for (size_t i = 0; i < done; ++i)
+                if (whole.committed[i] == data) older = i + 1;
+            std::printf("crash test: FAILED: trial %ld (%s): after %zu completed saves the store holds %s\n",
+                        trial, powerCut ? "power cut" : "kill", done,
+                        verifies ? (older ? ("the record of save " + std::to_string(older)).c_str()
+                                          : "a record of another state")
+                                 : ("no valid record (" + why + ")").c_str());
             return 1;
         }
         const std::string complaints = restart(arguments.path, save);
@@ -218,8 +239,14 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::printf(
-        "crash test: %d kills: %d before the first save, %d at the last completed save, %d at the save "
-        "under way; %d runs finished before their kill; every record verified and the restart kept it\n",
-        killed, beforeFirst, atLastSave, atNextSave, finished);
+        "crash test: %d runs finished before their end came; every record verified and the restart "
+        "kept it\n",
+        finished);
+    std::printf(
+        "| end | tries | before the first save | at the last completed save | at the save under way |\n");
+    std::printf("| --- | --- | --- | --- | --- |\n");
+    for (const Tally& tally : tallies)
+        std::printf("| %s | %d | %d | %d | %d |\n", tally.name, tally.ends, tally.beforeFirst,
+                    tally.atLastSave, tally.atNextSave);
     return 0;
 }

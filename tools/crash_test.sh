@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# The crash test: tools/crash_test.sh KILLS [SEED]  (a random seed when none, printed).
+# The crash test: tools/crash_test.sh ENDS [SEED]  (a random seed when none, printed). The saving run
+# is ended ENDS times at random moments, by turns with SIGKILL and with a modelled power cut.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 kills=${1:?usage: tools/crash_test.sh KILLS [SEED]}

@@ -5,6 +5,7 @@
 #include "common/Button.h"
 #include "common/Singleton.h"
 #include "engine/zen.h"
+#include "view/ConfirmDiag.h"
 #include "view/GameSelector.h"
 #include "view/MoreGame.h"
 #include "view/ReviewView.h"
@@ -89,6 +90,9 @@ void MenuView::onEntryTransitionFinished() {
     BaseLayer::onEntryTransitionFinished();
     ready = true;
     AdviewHelperX::sharedHelper()->showAd();
+    // Progress that cannot be kept is told once a run, on the first menu, and play goes on.
+    if (const char* notice = Singleton<GameInfo>::instance()->takeStoreNotice())
+        ConfirmDiag::sharedDiag()->show(notice, false, 16);
 }
 
 void MenuView::onBackKey() {

@@ -55,9 +55,7 @@ bool HeadlessPlatform::saveScreenshot(const std::string& path) {
     drawingShot = true;
     Director::shared().drawScene(*offscreen);
     drawingShot = false;
-    if (offscreen->savePng(path)) return true;
-    std::fprintf(stderr, "cannot write screenshot %s\n", path.c_str());
-    return false;
+    return offscreen->savePng(path);  // which says why when it cannot
 }
 
 }  // namespace zen

@@ -1,7 +1,11 @@
 // The `zorvant` run: parse, set up the engine on the backend, launch the app, loop, and clean up.
 #include "engine/host/host_runner.h"
 
+#include <signal.h>
+
 #include <algorithm>
+#include <array>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 
@@ -42,6 +46,54 @@ bool wantsScreenshots(const HostOptions& options, const std::vector<ScriptComman
     return false;
 }
 
+// A termination signal ends the run the way a quit does: between frames, with the store closed.
+volatile std::sig_atomic_t endSignal = 0;
+
+void noteEndSignal(int signal) {
+    endSignal = signal;
+}
+
+// Installs the handlers for the run and puts the previous ones back when it ends.
+class EndSignals {
+  public:
+    EndSignals() {
+        endSignal = 0;
+        struct sigaction action = {};
+        action.sa_handler = noteEndSignal;
+        sigemptyset(&action.sa_mask);
+        for (size_t i = 0; i < kSignals.size(); ++i) sigaction(kSignals[i], &action, &previous[i]);
+    }
+    ~EndSignals() {
+        for (size_t i = 0; i < kSignals.size(); ++i) sigaction(kSignals[i], &previous[i], nullptr);
+    }
+    EndSignals(const EndSignals&) = delete;
+    EndSignals& operator=(const EndSignals&) = delete;
+
+  private:
+    static constexpr std::array<int, 3> kSignals = {SIGTERM, SIGINT, SIGHUP};
+    std::array<struct sigaction, 3> previous = {};
+};
+
+// Where progress is kept: --save, else the host's default file (window only); says so when the
+// window host has nowhere to keep it.
+void openStore(const HostOptions& options, const HostEnvironment& environment) {
+    std::string savePath = options.savePath;
+    if (savePath.empty() && !options.headless && environment.defaultSaveFile) {
+        savePath = environment.defaultSaveFile();
+        if (savePath.empty()) {
+            KeyValueStore::shared().openInMemory(
+                "neither HOME nor XDG_DATA_HOME is set, so there is no folder to keep progress in");
+            return;
+        }
+    }
+    KeyValueStore::shared().open(savePath);
+    // The window says it too: a player who started the game twice may not see a terminal.
+    if (KeyValueStore::shared().isHeldElsewhere() && !options.headless && platform())
+        platform()->showMessageBox("Zorvant",
+                                   "Zorvant is already running on " + savePath +
+                                       ".\nThis copy can be played, but nothing it wins is saved.");
+}
+
 }  // namespace
 
 int runHost(const std::vector<std::string>& args, const HostEnvironment& environment) {
@@ -72,10 +124,8 @@ int runHost(const std::vector<std::string>& args, const HostEnvironment& environ
         return fail(1, options.headless ? "cannot start the headless host" : "cannot open a window");
     setPlatform(&backend->getPlatform());
     FileLocator::shared().setResourceRoot(environment.resourceRoot);
-    std::string savePath = options.savePath;
-    if (savePath.empty() && !options.headless && environment.defaultSaveFile)
-        savePath = environment.defaultSaveFile();
-    KeyValueStore::shared().open(savePath);
+    EndSignals endSignals;
+    openStore(options, environment);
     HostHooks::shared().setOptions(options);
 
     HostSession session(*backend);
@@ -97,7 +147,7 @@ int runHost(const std::vector<std::string>& args, const HostEnvironment& environ
             status = fail(2, "unknown scene '" + options.startScene + "'");
         if (status == 0 && options.autoplay) HostHooks::shared().runAutoplayHandler();
     }
-    while (status == 0 && !session.isQuitRequested()) {
+    while (status == 0 && !session.isQuitRequested() && endSignal == 0) {
         if (options.frames >= 0 && session.getFrame() >= options.frames) break;
         // A headless run with a script and no frame limit ends with the script.
         if (options.headless && options.frames < 0 && !options.scriptPath.empty() &&

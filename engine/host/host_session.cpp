@@ -4,7 +4,6 @@
 #include <json/writer.h>
 
 #include <cstdio>
-#include <fstream>
 
 #include "engine/application.h"
 #include "engine/audio_player.h"
@@ -12,6 +11,7 @@
 #include "engine/host/host_hooks.h"
 #include "engine/host/input_recorder.h"
 #include "engine/host/script_player.h"
+#include "engine/output_file.h"
 
 namespace zen {
 
@@ -70,14 +70,11 @@ void HostSession::systemTime(long long minutes) {
 }
 
 bool HostSession::writeDump(const std::string& path) const {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (out) {
-        Json::StreamWriterBuilder builder;
-        builder["indentation"] = " ";
-        out << Json::writeString(builder, Director::shared().dump()) << "\n";
-    }
-    if (out) return true;
-    std::fprintf(stderr, "cannot write dump %s\n", path.c_str());
+    Json::StreamWriterBuilder builder;
+    builder["indentation"] = " ";
+    std::string why;
+    if (writeOutputFile(path, Json::writeString(builder, Director::shared().dump()) + "\n", why)) return true;
+    std::fprintf(stderr, "cannot write dump %s: %s\n", path.c_str(), why.c_str());
     return false;
 }
 

@@ -2,7 +2,8 @@
 #include "engine/host/input_recorder.h"
 
 #include <cstdio>
-#include <fstream>
+
+#include "engine/output_file.h"
 
 namespace zen {
 
@@ -34,17 +35,16 @@ void InputRecorder::systemTime(long long frame, long long minutes) {
 }
 
 bool InputRecorder::save(const std::string& path, long long endFrame) const {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (out) {
-        if (!header.empty()) out << "# " << header << "\n";
-        for (const ScriptCommand& command : commands) out << formatScriptCommand(command) << "\n";
-        ScriptCommand end;
-        end.atFrame = endFrame;
-        end.kind = ScriptCommand::Kind::QUIT;
-        out << formatScriptCommand(end) << "\n";
-    }
-    if (out) return true;
-    std::fprintf(stderr, "cannot write record %s\n", path.c_str());
+    std::string text;
+    if (!header.empty()) text += "# " + header + "\n";
+    for (const ScriptCommand& command : commands) text += formatScriptCommand(command) + "\n";
+    ScriptCommand end;
+    end.atFrame = endFrame;
+    end.kind = ScriptCommand::Kind::QUIT;
+    text += formatScriptCommand(end) + "\n";
+    std::string why;
+    if (writeOutputFile(path, text, why)) return true;
+    std::fprintf(stderr, "cannot write record %s: %s\n", path.c_str(), why.c_str());
     return false;
 }
 

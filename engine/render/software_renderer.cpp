@@ -200,8 +200,7 @@ bool SoftwareRenderer::savePng(const std::string& path) {
     SDL_Surface* pixels = SDL_CreateRGBSurfaceWithFormatFrom(framePixels.data(), frame.width, frame.height,
                                                              32, frame.stride * 4, SDL_PIXELFORMAT_RGB888);
     SDL_Surface* shot = pixels ? SDL_ConvertSurfaceFormat(pixels, SDL_PIXELFORMAT_RGB24, 0) : nullptr;
-    const bool ok = shot && IMG_SavePNG(shot, path.c_str()) == 0;
-    if (!ok) std::fprintf(stderr, "screenshot: cannot write %s: %s\n", path.c_str(), SDL_GetError());
+    const bool ok = writeScreenshot(shot, path);
     if (shot) SDL_FreeSurface(shot);
     if (pixels) SDL_FreeSurface(pixels);
     return ok;

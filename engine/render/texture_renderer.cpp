@@ -108,11 +108,9 @@ bool SdlTextureRenderer::savePng(const std::string& path) {
     SDL_RenderFlush(renderer);
     const int w = outputWidth(), h = outputHeight();
     SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 24, SDL_PIXELFORMAT_RGB24);
-    bool ok =
-        shot &&
-        SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGB24, shot->pixels, shot->pitch) == 0 &&
-        IMG_SavePNG(shot, path.c_str()) == 0;
-    if (!ok) std::fprintf(stderr, "screenshot: cannot write %s: %s\n", path.c_str(), SDL_GetError());
+    const bool read = shot && SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGB24, shot->pixels,
+                                                   shot->pitch) == 0;
+    const bool ok = writeScreenshot(read ? shot : nullptr, path);
     if (shot) SDL_FreeSurface(shot);
     return ok;
 }

@@ -1,20 +1,30 @@
-// The built game on a store file it cannot use: it starts, says so once, plays on, and leaves the
-// file's bytes as they were.
+// The built game on a store file it cannot use: it starts, says so once (on stderr and on screen),
+// plays on what the file holds, and leaves the file's bytes as they were. Also: a second copy of the
+// game on a store, and the end of a run by a signal.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <json/json.h>
+#include <signal.h>
 #include <sqlite3.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <sstream>
 #include <string>
+#include <thread>
+#include <vector>
 
+#include "common/ZBase64.h"
 #include "support/temp_resources.h"
+#include "view/data/Lang.h"
 
 namespace {
 
@@ -24,6 +34,8 @@ std::string contents(const std::string& path) {
     text << in.rdbuf();
     return text.str();
 }
+
+int storedGold(const std::string& path);
 
 class StoreFaultsTest : public ::testing::Test {
   protected:
@@ -38,11 +50,59 @@ class StoreFaultsTest : public ::testing::Test {
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
 
+    /// Runs the game headless on `save` with `arguments`; returns the exit status, stderr in `report`.
+    /// With `unprivileged` a root run drops to user nobody first (root writes anyway), from a copy of
+    /// the program and its assets made here, so that it works wherever the checkout lives.
+    int run(const std::string& save, const std::string& arguments, bool unprivileged = false) {
+        std::string program = std::string("'") + ZORVANT_BINARY + "'";
+        if (unprivileged && geteuid() == 0) {
+            const std::string copy = files.root + "/program";
+            if (!std::filesystem::exists(copy)) {
+                std::filesystem::create_directories(copy);
+                std::filesystem::copy_file(ZORVANT_BINARY, copy + "/zorvant");
+                std::filesystem::copy(ZORVANT_ASSET_DIR, copy + "/assets",
+                                      std::filesystem::copy_options::recursive);
+                std::system(("chmod -R a+rX '" + copy + "'").c_str());
+            }
+            program = "setpriv --reuid=65534 --regid=65534 --clear-groups env ZORVANT_ASSETS='" + copy +
+                      "/assets' '" + copy + "/zorvant'";
+        }
+        const std::string command = program + " --headless --save '" + save + "' " + arguments +
+                                    " > /dev/null 2> '" + files.root + "/err.txt'";
+        const int status = std::system(command.c_str());
+        report = contents(files.root + "/err.txt");
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    /// True when an unprivileged run is possible (root needs setpriv to drop to nobody).
+    bool canRunUnprivileged() {
+        return geteuid() != 0 || std::system("setpriv --version > /dev/null 2>&1") == 0;
+    }
+
     /// A store file as the game leaves it after a first start.
     std::string validStore() {
         const std::string path = files.root + "/valid.db";
         EXPECT_EQ(play(path), 0) << report;
         return contents(path);
+    }
+
+    /// A store at `path` whose record holds `taps` x 5 gold, earned with free-gold taps in the shop.
+    void storeWithGold(const std::string& path, int taps) {
+        const std::string script = files.root + "/gold.txt";
+        std::ofstream out(script);
+        out << "wait 0.5\n";
+        for (int i = 0; i < taps; ++i) out << "tap 136 293\nwait 0.1\n";
+        out.close();
+        EXPECT_EQ(run(path, "--start shop --script '" + script + "'"), 0) << report;
+        EXPECT_EQ(storedGold(path), taps * 5);
+    }
+
+    /// A folder anyone may write into, for the dumps of runs as another user.
+    std::string outputFolder() {
+        const std::string folder = files.root + "/out";
+        std::filesystem::create_directories(folder);
+        chmod(folder.c_str(), 0777);
+        return folder;
     }
 
     void write(const std::string& path, const std::string& bytes) {
@@ -52,6 +112,129 @@ class StoreFaultsTest : public ::testing::Test {
     TempResources files;
     std::string report;
 };
+
+/// The gold in the record of a closed store file, read past the game without making any file beside
+/// it (-1 when there is none).
+int storedGold(const std::string& path) {
+    sqlite3* db = nullptr;
+    std::string data;
+    const std::string uri = "file:" + path + "?immutable=1";
+    if (sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* select = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT value FROM kv WHERE key = 'data'", -1, &select, nullptr) ==
+                SQLITE_OK &&
+            sqlite3_step(select) == SQLITE_ROW)
+            data = reinterpret_cast<const char*>(sqlite3_column_text(select, 0));
+        sqlite3_finalize(select);
+    }
+    sqlite3_close(db);
+    if (data.size() <= 40) return -1;
+    int count = 0;
+    const std::string text = ZBase64().Decode(data.c_str(), static_cast<int>(data.size() - 40), count);
+    Json::Value root;
+    if (!Json::Reader().parse(text, root)) return -1;
+    return root["gameInfo"]["gold"].asInt();
+}
+
+/// The dumped node tree of a run, read back.
+Json::Value readDump(const std::string& path) {
+    Json::Value root;
+    std::ifstream in(path);
+    Json::CharReaderBuilder builder;
+    std::string errors;
+    Json::parseFromStream(builder, in, &root, &errors);
+    return root;
+}
+
+/// Calls `visit` on every node of a dumped tree.
+void eachNode(const Json::Value& node, const std::function<void(const Json::Value&)>& visit) {
+    visit(node);
+    for (const Json::Value& child : node["children"]) eachNode(child, visit);
+}
+
+/// The texts of the dialogs shown in a dump.
+std::vector<std::string> shownDialogTexts(const Json::Value& dump) {
+    std::vector<std::string> texts;
+    eachNode(dump["scene"], [&](const Json::Value& node) {
+        if (node["shown"].asBool() && node.isMember("text")) texts.push_back(node["text"].asString());
+    });
+    return texts;
+}
+
+/// The text of the label tagged `tag`, "" when there is none.
+std::string labelText(const Json::Value& dump, int tag) {
+    std::string text;
+    eachNode(dump["scene"], [&](const Json::Value& node) {
+        if (node["type"].asString() == "Label" && node["tag"].asInt() == tag) text = node["text"].asString();
+    });
+    return text;
+}
+
+/// The notice texts in English and in Chinese.
+struct NoticeTexts {
+    std::string english, chinese;
+};
+NoticeTexts noticeTexts(const char* const& member) {
+    NoticeTexts texts;
+    Lang::initLang(true);
+    texts.chinese = member;
+    Lang::initLang(false);
+    texts.english = member;
+    return texts;
+}
+
+const int kShopGoldTag = 22;
+
+// A game running on a store until it is signalled (stderr into `errors`), headless or in a window on
+// SDL's dummy display; killed if the test ends before it.
+class RunningGame {
+  public:
+    RunningGame(const std::string& save, const std::string& errors, bool window = false) {
+        pid = fork();
+        if (pid == 0) {
+            if (!freopen(errors.c_str(), "w", stderr) || !freopen("/dev/null", "w", stdout)) std::_Exit(8);
+            if (window) {
+                unsetenv("DISPLAY");
+                unsetenv("WAYLAND_DISPLAY");
+                setenv("SDL_VIDEODRIVER", "dummy", 1);
+                setenv("SDL_AUDIODRIVER", "dummy", 1);
+            }
+            execl(ZORVANT_BINARY, ZORVANT_BINARY, window ? "--mute" : "--headless", "--save", save.c_str(),
+                  static_cast<char*>(nullptr));
+            std::_Exit(9);
+        }
+    }
+    ~RunningGame() {
+        if (pid > 0) end(SIGKILL);
+    }
+    RunningGame(const RunningGame&) = delete;
+    RunningGame& operator=(const RunningGame&) = delete;
+
+    /// Sends `signal` and waits for the game to end; its wait status.
+    int end(int signal) {
+        kill(pid, signal);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        pid = -1;
+        return status;
+    }
+
+    pid_t pid = -1;
+};
+
+// Waits until the game `game` holds a file (it takes its store when it opens it), as the system's
+// lock table shows, without taking the lock to try.
+bool waitUntilHolding(pid_t game) {
+    const std::string owner = " " + std::to_string(game) + " ";
+    for (int i = 0; i < 1000; ++i) {
+        std::ifstream locks("/proc/locks");
+        std::string line;
+        while (std::getline(locks, line))
+            if (line.find("FLOCK") != std::string::npos && line.find(owner) != std::string::npos) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+}
 
 struct FaultCase {
     const char* name;
@@ -65,8 +248,8 @@ TEST_F(StoreFaultsTest, TheGameStartsSaysSoOnceAndLeavesTheFileAlone) {
     std::string random;
     unsigned seed = 11;
     for (int i = 0; i < 16384; ++i) random += static_cast<char>((seed = seed * 1103515245u + 12345u) >> 16);
+    std::vector<int> holds;  // files held as a running copy of the game holds its store
     const FaultCase cases[] = {
-        {"zero-length", [&](const std::string& path, const std::string&) { write(path, ""); }, "empty file"},
         {"random bytes", [&](const std::string& path, const std::string&) { write(path, random); },
          "not a database"},
         {"the header then random bytes",
@@ -84,6 +267,13 @@ TEST_F(StoreFaultsTest, TheGameStartsSaysSoOnceAndLeavesTheFileAlone) {
              sqlite3_close(db);
          },
          "other tables"},
+        {"kept by another copy of the game",
+         [&](const std::string& path, const std::string& good) {
+             write(path, good);
+             holds.push_back(open(path.c_str(), O_RDONLY | O_CLOEXEC));
+             flock(holds.back(), LOCK_EX);
+         },
+         "(in use by another copy of the game)"},
     };
     for (const FaultCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -96,6 +286,18 @@ TEST_F(StoreFaultsTest, TheGameStartsSaysSoOnceAndLeavesTheFileAlone) {
         EXPECT_EQ(std::count(report.begin(), report.end(), '\n'), 1) << report;
         EXPECT_EQ(contents(path), before);
     }
+    for (int hold : holds) close(hold);
+}
+
+TEST_F(StoreFaultsTest, AZeroByteFileIsTakenAsANewStore) {
+    // What a full disk at the first start once left: nothing to keep, so no reason to refuse it.
+    const std::string path = files.root + "/empty.db";
+    write(path, "");
+    EXPECT_EQ(play(path), 0) << report;
+    EXPECT_EQ(report, "");
+    EXPECT_EQ(storedGold(path), 0);
+    for (const char* suffix : {"-new", "-wal", "-shm"})
+        EXPECT_FALSE(std::filesystem::exists(path + suffix)) << suffix;
 }
 
 TEST_F(StoreFaultsTest, ADirectoryIsNamedAndLeftEmpty) {
@@ -108,20 +310,116 @@ TEST_F(StoreFaultsTest, ADirectoryIsNamedAndLeftEmpty) {
 }
 
 TEST_F(StoreFaultsTest, AReadOnlyFileIsReadButNotWritten) {
-    const std::string valid = validStore();
-    const std::string path = files.root + "/readonly.db";
-    write(path, valid);
+    // The store in a folder nobody but its owner may write, and the file itself read-only: neither
+    // the file nor its journal and index can be written. A root run drops to nobody.
+    if (!canRunUnprivileged()) GTEST_SKIP() << "no setpriv to drop root";
+    const std::string folder = files.root + "/readonly";
+    std::filesystem::create_directories(folder);
+    const std::string path = folder + "/save.db";
+    storeWithGold(path, 10);
+    const std::string stored = contents(path);
     chmod(path.c_str(), 0444);
-    // Root writes anyway, so the game runs as nobody where it can.
-    std::string prefix;
-    if (geteuid() == 0) {
-        if (std::system("setpriv --version > /dev/null 2>&1") != 0) GTEST_SKIP() << "no setpriv to drop root";
-        prefix = "setpriv --reuid=65534 --regid=65534 --clear-groups ";
-    }
-    EXPECT_EQ(play(path, prefix), 0) << report;
+    chmod(folder.c_str(), 0555);
+    const std::string out = outputFolder();
+    EXPECT_EQ(run(path, "--start shop --frames 60 --dump '" + out + "/shop.json'", true), 0) << report;
     EXPECT_NE(report.find("(read-only)"), std::string::npos) << report;
     EXPECT_EQ(std::count(report.begin(), report.end(), '\n'), 1) << report;
-    EXPECT_EQ(contents(path), valid);
+    // What the file holds is played on.
+    EXPECT_EQ(labelText(readDump(out + "/shop.json"), kShopGoldTag), "50");
+    // The player is told on the menu, in the language of the run.
+    const NoticeTexts notice = noticeTexts(Lang::r_l_store_unkept);
+    EXPECT_EQ(run(path, "--frames 400 --lang zh --dump '" + out + "/menu.json'", true), 0) << report;
+    EXPECT_EQ(shownDialogTexts(readDump(out + "/menu.json")), std::vector<std::string>{notice.chinese});
+    chmod(folder.c_str(), 0755);
+    EXPECT_EQ(contents(path), stored);
+    for (const char* suffix : {"-wal", "-shm"})
+        EXPECT_FALSE(std::filesystem::exists(path + suffix)) << suffix;
+}
+
+TEST_F(StoreFaultsTest, ASecondCopyOfTheGameReadsTheStoreSaysSoAndNeverWritesIt) {
+    const std::string path = files.root + "/shared.db";
+    storeWithGold(path, 2);
+    RunningGame first(path, files.root + "/first.txt");
+    ASSERT_TRUE(waitUntilHolding(first.pid));
+    const std::string stored = contents(path);
+    // The second copy plays on what the store holds, in memory: ten more taps make 60 gold there.
+    const std::string script = files.root + "/taps.txt";
+    std::ofstream(script) << "wait 0.5\n"
+                          <<
+        [] {
+            std::string taps;
+            for (int i = 0; i < 10; ++i) taps += "tap 136 293\nwait 0.1\n";
+            return taps;
+        }() << "dump " << files.root
+                          << "/shop.json\n";
+    EXPECT_EQ(run(path, "--start shop --script '" + script + "'"), 0) << report;
+    EXPECT_EQ(report, "key-value store: cannot use " + path +
+                          " (in use by another copy of the game); running in memory\n");
+    EXPECT_EQ(labelText(readDump(files.root + "/shop.json"), kShopGoldTag), "60");
+    // Its menu tells the player, in either language.
+    const NoticeTexts notice = noticeTexts(Lang::r_l_store_in_use);
+    EXPECT_EQ(run(path, "--frames 400 --dump '" + files.root + "/menu.json'"), 0) << report;
+    EXPECT_EQ(shownDialogTexts(readDump(files.root + "/menu.json")),
+              std::vector<std::string>{notice.english});
+    EXPECT_EQ(run(path, "--frames 400 --lang zh --dump '" + files.root + "/menu.json'"), 0) << report;
+    EXPECT_EQ(shownDialogTexts(readDump(files.root + "/menu.json")),
+              std::vector<std::string>{notice.chinese});
+    // A second window says so in a message box too (which the dummy display cannot show, so its text
+    // on stderr is what is checked).
+    const std::string window = std::string("env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=dummy ") +
+                               "SDL_AUDIODRIVER=dummy '" + ZORVANT_BINARY + "' --mute --frames 30 --save '" +
+                               path + "' > /dev/null 2> '" + files.root + "/err.txt'";
+    EXPECT_EQ(std::system(window.c_str()), 0);
+    report = contents(files.root + "/err.txt");
+    EXPECT_NE(report.find("Zorvant: Zorvant is already running on " + path + "."), std::string::npos)
+        << report;
+    EXPECT_EQ(contents(path + "-wal"), "") << "the second copy wrote into the journal";
+    const int status = first.end(SIGTERM);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_EQ(contents(files.root + "/first.txt"), "");
+    EXPECT_EQ(storedGold(path), 10);
+    // The first copy on the menu saved nothing: the store is as it was.
+    EXPECT_EQ(contents(path), stored);
+}
+
+TEST_F(StoreFaultsTest, ASignalEndsTheRunAsAQuitDoes) {
+    const std::string path = files.root + "/signalled.db";
+    storeWithGold(path, 3);
+    const struct {
+        int signal;
+        bool window;
+    } cases[] = {{SIGTERM, false}, {SIGINT, false}, {SIGHUP, false}, {SIGTERM, true}, {SIGHUP, true}};
+    for (const auto& c : cases) {
+        const int signal = c.signal;
+        SCOPED_TRACE(std::string(strsignal(signal)) + (c.window ? " to a window" : " to a headless run"));
+        RunningGame game(path, files.root + "/game.txt", c.window);
+        // The store is open once its index is there; a few frames later the run is well under way.
+        for (int i = 0; i < 1000 && !std::filesystem::exists(path + "-shm"); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        const int status = game.end(signal);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+        EXPECT_EQ(contents(files.root + "/game.txt"), "");
+        // Closed and checkpointed: the whole store is in its file.
+        for (const char* suffix : {"-wal", "-shm"})
+            EXPECT_FALSE(std::filesystem::exists(path + suffix)) << suffix;
+        EXPECT_EQ(storedGold(path), 15);
+    }
+}
+
+TEST_F(StoreFaultsTest, AWindowWithoutAHomeFolderSaysProgressIsNotKept) {
+    const std::string out = files.root + "/window.json";
+    const std::string command = std::string("env -u HOME -u XDG_DATA_HOME SDL_VIDEODRIVER=dummy ") +
+                                "SDL_AUDIODRIVER=dummy '" + ZORVANT_BINARY +
+                                "' --mute --frames 250 --dump '" + out + "' > /dev/null 2> '" + files.root +
+                                "/err.txt'";
+    const int status = std::system(command.c_str());
+    report = contents(files.root + "/err.txt");
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << report;
+    EXPECT_NE(report.find("neither HOME nor XDG_DATA_HOME is set"), std::string::npos) << report;
+    EXPECT_EQ(std::count(report.begin(), report.end(), '\n'), 1) << report;
+    EXPECT_EQ(shownDialogTexts(readDump(out)),
+              std::vector<std::string>{noticeTexts(Lang::r_l_store_unkept).english});
 }
 
 TEST_F(StoreFaultsTest, AFileLockedByAnotherConnectionIsNotWritten) {
@@ -137,10 +435,14 @@ TEST_F(StoreFaultsTest, AFileLockedByAnotherConnectionIsNotWritten) {
     ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
     EXPECT_EQ(play(path), 0) << report;
-    sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-    sqlite3_close(db);
     EXPECT_NE(report.find("locked by another program"), std::string::npos) << report;
     EXPECT_EQ(std::count(report.begin(), report.end(), '\n'), 1) << report;
+    // Progress made in memory from then on is lost at exit: the menu says so.
+    EXPECT_EQ(run(path, "--frames 400 --dump '" + files.root + "/menu.json'"), 0) << report;
+    EXPECT_EQ(shownDialogTexts(readDump(files.root + "/menu.json")),
+              std::vector<std::string>{noticeTexts(Lang::r_l_store_unkept).english});
+    sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
     EXPECT_EQ(contents(path), before);
 }
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <json/json.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -201,6 +202,28 @@ TEST_F(CliTest, AScriptEndsAHeadlessRunAndItsRecordReplaysTheSameRun) {
     ASSERT_TRUE(Json::parseFromStream(Json::CharReaderBuilder(), in, &dump, nullptr));
     // Tap at 25 and 26, swipe down at 40 and up at 55, two frames to 57, then the last second: 107.
     EXPECT_EQ(dump["frame"].asInt(), 107);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CliTest, AnOutputFileOnAFullDeviceFailsTheRunWithOneLine) {
+    if (access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no /dev/full";
+    struct Case {
+        const char* option;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"--screenshot", "screenshot: cannot write /dev/full: No space left on device\n"},
+        {"--record", "cannot write record /dev/full: No space left on device\n"},
+        {"--dump", "cannot write dump /dev/full: No space left on device\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.option);
+        EXPECT_EQ(run(std::string("--headless --frames 30 ") + c.option + " /dev/full"), 1);
+        EXPECT_EQ(err, c.line);
+    }
 }
 
 }  // namespace

@@ -203,7 +203,6 @@ TEST_F(KeyValueStoreTest, DamageIsNamedAndTheFileKeepsItsBytes) {
     const Case cases[] = {
         {"the header then random bytes", header + random.substr(16), "(not a database"},
         {"random bytes", random, "(not a database"},
-        {"an empty file", "", "(empty file)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -226,6 +225,47 @@ TEST_F(KeyValueStoreTest, DamageIsNamedAndTheFileKeepsItsBytes) {
         std::fclose(file);
         EXPECT_EQ(after, c.bytes);
     }
+}
+
+TEST_F(KeyValueStoreTest, AnEmptyFileBecomesANewStore) {
+    writeFile("");
+    testing::internal::CaptureStderr();
+    store.open(path);
+    store.setInt("a", 1);
+    store.flush();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_TRUE(store.isPersistent());
+    EXPECT_EQ(store.getFault(), "");
+    store.close();
+    EXPECT_EQ(query("SELECT value FROM kv WHERE key = 'a'"), "1");
+}
+
+TEST_F(KeyValueStoreTest, OneStoreAtATimeKeepsAFileTheOtherReadsItAndWritesNothing) {
+    store.open(path);
+    store.setInt("a", 1);
+    store.flush();
+    zen::KeyValueStore second;
+    testing::internal::CaptureStderr();
+    second.open(path);
+    const std::string report = testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(second.isPersistent());
+    EXPECT_TRUE(second.isHeldElsewhere());
+    EXPECT_EQ(report, "key-value store: cannot use " + path +
+                          " (in use by another copy of the game); running in memory\n");
+    EXPECT_EQ(second.getFault(), "cannot use " + path + " (in use by another copy of the game)");
+    EXPECT_EQ(second.getInt("a"), 1);
+    second.setInt("a", 2);
+    second.flush();
+    EXPECT_EQ(second.getInt("a"), 2);
+    EXPECT_EQ(store.getInt("a"), 1);
+    EXPECT_EQ(query("SELECT value FROM kv WHERE key = 'a'"), "1");
+    // Once the first lets go, the file can be kept again.
+    store.close();
+    second.open(path);
+    EXPECT_TRUE(second.isPersistent());
+    EXPECT_FALSE(second.isHeldElsewhere());
+    EXPECT_EQ(second.getFault(), "");
+    second.close();
 }
 
 // Checks in a child process that, when started as root, gives up root first: file permissions

@@ -122,6 +122,31 @@ TEST_F(SpriteFrameCacheTest, AMissingSheetIsReportedOnceAndAddsNothing) {
     EXPECT_FALSE(cache.isSheetLoaded("sheets/none.plist"));
 }
 
+TEST_F(SpriteFrameCacheTest, APictureLargerThanTheGameCanDrawIsRefusedFromItsHeader) {
+    struct Case {
+        const char* name;
+        unsigned width, height;
+        const char* report;  // "" when the picture is taken
+    };
+    const Case cases[] = {
+        {"bomb.png", 40000, 40000,
+         "missing asset: bomb.png (40000 x 40000 pixels: larger than the 4096 x 4096 the game can draw)\n"},
+        {"wide.png", 4097, 16,
+         "missing asset: wide.png (4097 x 16 pixels: larger than the 4096 x 4096 the game can draw)\n"},
+        {"tall.png", 1, 70000,
+         "missing asset: tall.png (1 x 70000 pixels: larger than the 4096 x 4096 the game can draw)\n"},
+        {"largest.png", 4096, 4096, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        files.writePng(c.name, c.width, c.height);
+        testing::internal::CaptureStderr();
+        Texture* texture = TextureCache::shared().load(c.name);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.report);
+        EXPECT_EQ(texture != nullptr, *c.report == '\0');
+    }
+}
+
 std::string repeat(const std::string& text, int times) {
     std::string out;
     for (int i = 0; i < times; ++i) out += text;

@@ -1,11 +1,16 @@
 // Text measuring with the game's real fonts: widths, wrapping, explicit breaks, independence from the frame.
 #include "engine/render/text_layout.h"
 
+#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <string>
 
 #include "engine/director.h"
+#include "engine/file_locator.h"
+#include "engine/render/picture_source.h"
+#include "support/temp_resources.h"
 
 namespace {
 
@@ -147,6 +152,63 @@ TEST(TextLayout, TheSecondFontMeasuresToo) {
         layoutText(std::string(ZORVANT_ASSET_DIR) + "/fonts/hkhbt.ttf", 20, "确定 OK", 0);
     EXPECT_TRUE(layout.fontFound);
     EXPECT_GT(layout.size.width, 40);
+}
+
+}  // namespace
+
+namespace {
+
+// The ink (summed alpha) of a line of text drawn with `font`.
+long inkOf(const std::string& font, const std::string& text) {
+    SDL_Surface* line = zen::sdl::renderTextLine(font, 20, text, zen::Color4(255, 255, 255, 255));
+    if (!line) return 0;
+    long ink = 0;
+    SDL_LockSurface(line);
+    for (int y = 0; y < line->h; ++y) {
+        const auto* row =
+            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(line->pixels) + y * line->pitch);
+        for (int x = 0; x < line->w; ++x) ink += row[x] >> 24;
+    }
+    SDL_UnlockSurface(line);
+    SDL_FreeSurface(line);
+    return ink;
+}
+
+TEST(TextLayout, ABrokenFontIsNamedAndItsTextDrawnWithTheGamesOtherFont) {
+    const std::string good = std::string(ZORVANT_ASSET_DIR) + "/fonts/hkhbt.ttf";
+    std::string whole;
+    ASSERT_TRUE(zen::FileLocator::readFile(kFont, whole));
+    std::string random;
+    unsigned seed = 5;
+    for (int i = 0; i < 50000; ++i) random += static_cast<char>((seed = seed * 1103515245u + 12345u) >> 16);
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"zero-byte", "", "empty file"},
+        {"random", random, "not a font"},
+        // It still opens and measures, but its glyphs are blank.
+        {"truncated", whole.substr(0, 100000), "truncated at 100000 bytes"},
+    };
+    TempResources files;
+    const zen::TextLayout expected = layoutText(good, 20, "Gold 10", 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        files.write(std::string(c.name) + "/hylxtj.ttf", c.bytes);
+        const std::string stand = files.pathOf(std::string(c.name) + "/hkhbt.ttf");
+        ASSERT_EQ(symlink(good.c_str(), stand.c_str()), 0);
+        const std::string broken = files.pathOf(std::string(c.name) + "/hylxtj.ttf");
+        testing::internal::CaptureStderr();
+        const zen::TextLayout layout = layoutText(broken, 20, "Gold 10", 0);
+        const long ink = inkOf(broken, "Gold 10");
+        EXPECT_EQ(testing::internal::GetCapturedStderr(),
+                  "missing asset: " + broken + " (" + c.why + "; its text is drawn with " + stand + ")\n");
+        EXPECT_FLOAT_EQ(layout.size.width, expected.size.width);
+        EXPECT_GT(ink, 0);
+        EXPECT_EQ(ink, inkOf(good, "Gold 10"));
+    }
 }
 
 }  // namespace

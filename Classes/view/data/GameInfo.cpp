@@ -103,6 +103,7 @@ GameInfo::~GameInfo() {
 
 void GameInfo::reset() {
     state = Values();
+    storeNoticeGiven = false;
     level1Cache->removeAll();
     level2Cache->removeAll();
     level3Cache->removeAll();
@@ -145,6 +146,13 @@ void GameInfo::keepUnusableRecord(const std::string& why) {
     store.flush();
     std::fprintf(stderr, "zorvant: the saved progress is not usable (%s); it is kept under \"%s\"\n",
                  why.c_str(), kKeyBackup);
+}
+
+const char* GameInfo::takeStoreNotice() {
+    const zen::KeyValueStore& store = zen::KeyValueStore::shared();
+    if (storeNoticeGiven || store.getFault().empty()) return nullptr;
+    storeNoticeGiven = true;
+    return store.isHeldElsewhere() ? Lang::r_l_store_in_use : Lang::r_l_store_unkept;
 }
 
 void GameInfo::restoreDefaults() {

@@ -42,6 +42,9 @@ class GameInfo {
     std::string decode64(const std::string& text);
     /// The 40 lowercase hex digits that sign a Base64 body in the record.
     static std::string makeDigest(const std::string& body);
+    /// The text that tells the player progress is not being kept (the save file cannot be used, or
+    /// another copy of the game keeps it); given once per run, null when all is well or once told.
+    const char* takeStoreNotice();
 
     int getGameLevel() const { return state.gameLevel; }
     /// Values above 5 become 5.
@@ -170,6 +173,7 @@ class GameInfo {
         int lastMoreTime = 0;
     };
     Values state;
+    bool storeNoticeGiven = false;  // this run's notice is on screen or was
     zen::IntDictionary<LevelData1>* level1Cache;
     zen::IntDictionary<LevelData2>* level2Cache;
     zen::IntDictionary<LevelData3>* level3Cache;

@@ -69,6 +69,12 @@ const char* Lang::r_l_more_game =
 const char* Lang::r_l_menu_review_desp =
     "If you like this game,please give us review.we will do my best to development this game and the new "
     "game.\n\t\t\t\t\t\t\t\t   \n\tYou give us review,we give you surprised.";
+const char* Lang::r_l_store_in_use =
+    "Zorvant is already running and keeps your progress. You can play this copy too, but nothing you win in "
+    "it is saved.";
+const char* Lang::r_l_store_unkept =
+    "Your progress cannot be saved on this device. You can play on, but what you win now is lost when the "
+    "game closes.";
 
 namespace {
 
@@ -144,6 +150,10 @@ const ChineseText kChineseTexts[] = {
     {&Lang::r_l_menu_review_desp,
      "如果你喜欢我们的游戏，请写下您的评价吧。这会鼓励我们继续做出更多的好游戏。\n\t\t您给我们评分，我给您惊"
      "喜。"},
+    {&Lang::r_l_store_in_use,
+     "佐万风格已经在运行，并保存着您的进度。这个游戏也可以玩，但在这里取得的进度不会保存。"},
+    {&Lang::r_l_store_unkept,
+     "您的进度无法保存在这台设备上。您可以继续游戏，但关闭游戏后，现在取得的进度将会丢失。"},
 };
 
 // The English texts, taken before the first switch (every text starts in English).

@@ -45,6 +45,10 @@ class Lang {
     static const char* r_l_more_game;
     /// Review screen.
     static const char* r_l_menu_review_desp;
+    /// Notice: another running copy of the game keeps the progress; this one plays in memory.
+    static const char* r_l_store_in_use;
+    /// Notice: progress cannot be kept on this device (any other fault of the save file).
+    static const char* r_l_store_unkept;
     /// Number of shop descriptions, and so of catalogue entries.
     static constexpr int r_l_shop_item_desp_count = 6;
 
