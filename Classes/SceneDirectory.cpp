@@ -3,13 +3,13 @@
 
 #include <utility>
 
-#include "GameTable.h"
 #include "view/GameSelector.h"
 #include "view/MenuView.h"
 #include "view/MoreGame.h"
 #include "view/ReviewView.h"
 #include "view/ShopView.h"
 #include "view/WidgetDemo.h"
+#include "view/data/GameDef.h"
 
 namespace {
 
@@ -26,7 +26,7 @@ struct NamedScene {
 
 // The games, started as the selector starts them, under the names of the table of games.
 std::vector<NamedScene> withGames(std::vector<NamedScene> scenes) {
-    for (const GameEntry& game : gameTable()) scenes.push_back({game.startName, game.id});
+    for (const GameDef& game : gameTable()) scenes.push_back({game.startName, game.id});
     return scenes;
 }
 

@@ -1,11 +1,11 @@
 // Autoplay: the hint is tapped away, the game on screen is played by its bot, the dialogs end it.
 #include "autoplay/AutoPlay.h"
 
-#include "GameTable.h"
 #include "engine/director.h"
 #include "engine/host/host_hooks.h"
 #include "engine/scene.h"
 #include "view/HintDiag.h"
+#include "view/data/GameDef.h"
 #include "view/game/BaseGame.h"
 
 namespace {
@@ -20,24 +20,30 @@ BaseGame* findGame(zen::Scene* scene) {
     return nullptr;
 }
 
+std::vector<const GameDef*> everyGame() {
+    std::vector<const GameDef*> games;
+    for (const GameDef& game : gameTable()) games.push_back(&game);
+    return games;
+}
+
 }  // namespace
 
-AutoPlay::AutoPlay(float reactionSeconds) : AutoPlay(allBots(), reactionSeconds) {}
+AutoPlay::AutoPlay(float reactionSeconds) : AutoPlay(everyGame(), reactionSeconds) {}
 
-AutoPlay::AutoPlay(const std::vector<BotFactory>& factories, float reactionSeconds) {
-    for (BotFactory make : factories) {
-        if (!make) continue;
-        std::unique_ptr<AutoPlayer> bot = make();
+AutoPlay::AutoPlay(const std::vector<const GameDef*>& games, float reactionSeconds) {
+    for (const GameDef* game : games) {
+        std::unique_ptr<AutoPlayer> bot = game ? makeBot(*game) : nullptr;
         if (!bot) continue;
         bot->setReactionTime(reactionSeconds);
         bots.push_back(std::move(bot));
     }
 }
 
-std::vector<BotFactory> AutoPlay::allBots() {
-    std::vector<BotFactory> factories;
-    for (const GameEntry& entry : gameTable()) factories.push_back(entry.createBot);
-    return factories;
+std::unique_ptr<AutoPlayer> AutoPlay::makeBot(const GameDef& game) {
+    if (!game.createBot) return nullptr;
+    std::unique_ptr<AutoPlayer> bot = game.createBot();
+    if (bot) bot->setGamePicture(game.botPicture);
+    return bot;
 }
 
 AutoPlay::~AutoPlay() = default;

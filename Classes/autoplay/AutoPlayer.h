@@ -22,13 +22,15 @@ struct BotTouch {
 class AutoPlayer {
   public:
     virtual ~AutoPlayer() = default;
-    /// True when the scene shows this bot's game.
-    virtual bool canPlay(zen::Scene* scene) const = 0;
+    /// True when the scene shows this bot's game: its picture (see setGamePicture) is drawn.
+    virtual bool canPlay(zen::Scene* scene) const;
+    /// The picture file the bot knows its game by, from the game's definition (not owned).
+    void setGamePicture(const char* file) { gamePicture = file; }
     /// The touches to deliver this frame (often none). Called once per frame while the game plays.
     virtual std::vector<BotTouch> touchesFor(zen::Scene* scene) = 0;
     /// Seconds between something appearing on screen and the bot acting on it.
     virtual void setReactionTime(float seconds) = 0;
-};
 
-/// Makes one game's bot; the table of games holds one per game.
-using BotFactory = std::unique_ptr<AutoPlayer> (*)();
+  private:
+    const char* gamePicture = nullptr;
+};

@@ -12,11 +12,6 @@ class Game2Bot : public SceneBot {
     /// Where the finger rests: the top middle of the field, clear of every button.
     static constexpr float FINGER_X = 240, FINGER_Y = 200;
 
-    /// For the table of games.
-    static std::unique_ptr<AutoPlayer> make();
-    /// The room of game 2 is on screen.
-    bool canPlay(zen::Scene* scene) const override;
-
     /// Where the bot expects the hand at game time `when`, from its last seen place and speed.
     float handXAt(double when) const;
     /// True when, from the rhythm seen so far, an item reaching the doorway at `when` passes.

@@ -90,14 +90,6 @@ bool isHero(const SeenSprite& sprite) {
 
 }  // namespace
 
-std::unique_ptr<AutoPlayer> Game6Bot::make() {
-    return std::make_unique<Game6Bot>();
-}
-
-bool Game6Bot::canPlay(zen::Scene* scene) const {
-    return isPictureShown(scene, "game/gameBg_6.png");
-}
-
 void Game6Bot::onNewScene() {
     threat = NONE;
     heroes.clear();

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "AppShell.h"
-#include "GameTable.h"
 #include "TextureManager.h"
 #include "common/Button.h"
 #include "engine/host/host_hooks.h"
@@ -18,6 +17,7 @@
 #include "view/SelectorPage.h"
 #include "view/ShopView.h"
 #include "view/data/CheckPointInfo.h"
+#include "view/data/GameDef.h"
 #include "view/data/GameInfo.h"
 #include "view/data/Lang.h"
 
@@ -392,7 +392,7 @@ TEST_F(SelectorTest, EntryDropsTheSheetsOfTheOtherGames) {
     ASSERT_TRUE(zen::HostHooks::shared().runStartHandler("menu"));
     // The extra sheets of every game that exists, loaded as a start from the selector loads them.
     std::vector<const char*> extra;
-    for (const GameEntry& game : gameTable()) {
+    for (const GameDef& game : gameTable()) {
         GameSelector::loadRes(game.id);
         extra.insert(extra.end(), game.sheets.begin(), game.sheets.end());
     }

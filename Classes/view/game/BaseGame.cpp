@@ -22,6 +22,7 @@
 #include "view/GameSelector.h"
 #include "view/HintDiag.h"
 #include "view/data/CheckPointInfo.h"
+#include "view/data/GameDef.h"
 #include "view/data/GameInfo.h"
 #include "view/data/Lang.h"
 #include "view/data/MagicInfo.h"
@@ -133,9 +134,9 @@ void BaseGame::onEntryTransitionFinished() {
 }
 
 void BaseGame::doShowHint(float) {
-    const int id = getGameId();
-    const char* text = id >= 1 && id <= 7 ? Lang::r_l_teach_hint[id - 1] : "";
-    HintDiag::sharedDiag()->show(text, this, zen::Call::create(this, ZEN_CALL(BaseGame::startGame)));
+    const GameDef* game = findGameDef(getGameId());
+    HintDiag::sharedDiag()->show(game ? game->hintText() : "", this,
+                                 zen::Call::create(this, ZEN_CALL(BaseGame::startGame)));
 }
 
 void BaseGame::startGame() {
@@ -206,6 +207,11 @@ void BaseGame::endRound(bool hasWon) {
 }
 
 void BaseGame::onRoundEnd(bool) {}
+
+MUSIC_FILE BaseGame::getSong() const {
+    const GameDef* game = findGameDef(getGameId());
+    return game ? game->song : MUSIC_GAME1;
+}
 
 int BaseGame::getTallyTime() const {
     return countDown ? countDown->getTimeUsed() : 0;

@@ -134,7 +134,7 @@ class BaseGame : public BaseLayer, public SoundListener {
 
   protected:
     // What each game gives the round.
-    /// Check point id of the game, 1..7.
+    /// Check point id of the game: its definition in the table of games.
     virtual int getGameId() const = 0;
     /// A new scene of this game, for the retry buttons (autoreleased).
     virtual zen::Scene* createRetryScene() = 0;
@@ -150,8 +150,8 @@ class BaseGame : public BaseLayer, public SoundListener {
     /// Seconds from the win to the tally / from the loss to the fail dialog.
     virtual float getTallyDelay() const { return 1.0f; }
     virtual float getFailDelay() const { return 0.5f; }
-    /// The game's song.
-    virtual MUSIC_FILE getSong() const { return static_cast<MUSIC_FILE>(0); }
+    /// The game's song, from its definition.
+    MUSIC_FILE getSong() const;
     /// Arms the game's song moments with addSongMoment; runs at the start of play and at every song end.
     virtual void armSongMoments() {}
     /// True where the clock counts down to a win (the SexyLady skill then takes its seconds off).

@@ -112,7 +112,6 @@ class GameView3 : public BaseGame {
     int computeScore(int timeUsed) override;
     float getTallyDelay() const override { return 0.6f; }
     float getFailDelay() const override { return 1.0f; }
-    MUSIC_FILE getSong() const override { return MUSIC_GAME3; }
     /// Invincibility at 0.1, 7.8, 14.6 and 22.0 s of the song.
     void armSongMoments() override;
     bool isClockToWin() const override { return true; }

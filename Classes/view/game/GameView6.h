@@ -124,7 +124,6 @@ class GameView6 : public BaseGame {
     int computeScore(int timeUsed) override;
     int getTallyTime() const override { return 0; }
     float getFailDelay() const override { return 1.0f; }
-    MUSIC_FILE getSong() const override { return MUSIC_GAME2; }
     void armSongMoments() override;
     bool isClockToWin() const override { return true; }
 
