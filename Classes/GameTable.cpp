@@ -38,6 +38,8 @@ GameDef game1() {
     def.gesture = GESTURE_SWIPE;
     def.tilePicture = "selector/lv1.png";
     def.song = MUSIC_GAME1;
+    def.scoreBands.fast = 30;
+    def.scoreBands.slow = 60;
     def.createBot = &makeBot<Game1Bot>;
     def.botPicture = "game/gameBg_1.png";
     return def;
@@ -55,6 +57,8 @@ GameDef game2() {
     def.gesture = GESTURE_HOLD;
     def.tilePicture = "selector/lv2.png";
     def.song = MUSIC_GAME2;
+    def.scoreBands.fast = 50;
+    def.scoreBands.slow = 100;
     def.createBot = &makeBot<Game2Bot>;
     def.botPicture = "game/gameBg_2.png";
     return def;
@@ -88,6 +92,8 @@ GameDef game4() {
     def.gesture = GESTURE_TAP;
     def.tilePicture = "selector/lv4.png";
     def.song = MUSIC_GAME4;
+    def.scoreBands.fast = 60;
+    def.scoreBands.slow = 90;
     def.createBot = &makeBot<Game4Bot>;
     def.botPicture = "game/gameBg_4.png";
     return def;
@@ -104,6 +110,8 @@ GameDef game5() {
     def.gesture = GESTURE_HOLD;
     def.tilePicture = "selector/lv5.png";
     def.song = MUSIC_GAME5;
+    def.scoreBands.fast = 60;
+    def.scoreBands.slow = 90;
     def.createBot = &makeBot<Game5Bot>;
     def.botPicture = "game/gameBg_5.png";
     return def;

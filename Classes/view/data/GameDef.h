@@ -66,6 +66,12 @@ struct GameDef {
     /// Frame of its selector tile.
     const char* tilePicture = "selector/lv8.png";
     MUSIC_FILE song = MUSIC_GAME1;
+    /// A game scored by its time: 300 up to `fast` seconds, 200 up to `slow`, 100 slower. Left at 0 by
+    /// the games that score otherwise.
+    struct TimeBands {
+        int fast = 0;
+        int slow = 0;
+    } scoreBands;
     /// Makes the bot that plays it.
     std::unique_ptr<AutoPlayer> (*createBot)() = nullptr;
     /// The picture file of its background: what its bot knows the game by.

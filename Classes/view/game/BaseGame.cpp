@@ -208,6 +208,12 @@ void BaseGame::endRound(bool hasWon) {
 
 void BaseGame::onRoundEnd(bool) {}
 
+int BaseGame::computeScore(int timeUsed) {
+    const GameDef* game = findGameDef(getGameId());
+    if (!game || game->scoreBands.fast <= 0) return 0;
+    return timeUsed <= game->scoreBands.fast ? 300 : timeUsed <= game->scoreBands.slow ? 200 : 100;
+}
+
 MUSIC_FILE BaseGame::getSong() const {
     const GameDef* game = findGameDef(getGameId());
     return game ? game->song : MUSIC_GAME1;

@@ -143,8 +143,9 @@ class BaseGame : public BaseLayer, public SoundListener {
     /// The round has ended: the game stops its field (hand, throwers). The base has already stopped the
     /// clock, the music, the song moments and every timer of this layer.
     virtual void onRoundEnd(bool hasWon);
-    /// The score of a won round from the seconds it took; the game may add its own terms.
-    virtual int computeScore(int timeUsed) = 0;
+    /// The score of a won round from the seconds it took: by the time bands of the game's definition
+    /// (0 without); the game may add its own terms or score otherwise.
+    virtual int computeScore(int timeUsed);
     /// The seconds shown on the tally's time line (games without a meaningful time show 0).
     virtual int getTallyTime() const;
     /// Seconds from the win to the tally / from the loss to the fail dialog.

@@ -600,7 +600,3 @@ void GameView::playZibWin() {
 void GameView::onGameLose() {
     endRound(false);
 }
-
-int GameView::computeScore(int timeUsed) {
-    return timeUsed <= 30 ? 300 : timeUsed <= 60 ? 200 : 100;
-}

@@ -130,8 +130,6 @@ class GameView : public BaseGame {
     void onStartPlay() override;
     /// The hand stops.
     void onRoundEnd(bool hasWon) override;
-    /// 300 for at most 30 s, 200 for at most 60 s, else 100.
-    int computeScore(int timeUsed) override;
     /// Wild horses at 49 s, invincibility at 53.4 s.
     void armSongMoments() override;
     /// ZIB walks to the middle lane, then the win pose and the tally.

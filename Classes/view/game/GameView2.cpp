@@ -520,7 +520,3 @@ void GameView2::onGameWin() {
 void GameView2::onGameOver() {
     endRound(false);
 }
-
-int GameView2::computeScore(int timeUsed) {
-    return timeUsed <= 50 ? 300 : timeUsed <= 100 ? 200 : 100;
-}

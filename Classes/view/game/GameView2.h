@@ -123,8 +123,6 @@ class GameView2 : public BaseGame {
     zen::Scene* createRetryScene() override { return createScene(); }
     void onStartPlay() override;
     void onRoundEnd(bool hasWon) override;
-    /// 300 within 50 s, 200 within 100 s, else 100.
-    int computeScore(int timeUsed) override;
     void armSongMoments() override;
 
   private:

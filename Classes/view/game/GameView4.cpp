@@ -480,6 +480,5 @@ void GameView4::onGameWin() {
 }
 
 int GameView4::computeScore(int timeUsed) {
-    const int base = timeUsed <= 60 ? 300 : timeUsed > 90 ? 100 : 200;
-    return base + (zibHits == 0 ? 200 : 0);
+    return BaseGame::computeScore(timeUsed) + (zibHits == 0 ? 200 : 0);
 }

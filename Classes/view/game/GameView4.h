@@ -103,7 +103,7 @@ class GameView4 : public BaseGame {
     zen::Scene* createRetryScene() override { return createScene(); }
     void onStartPlay() override;
     void onRoundEnd(bool hasWon) override;
-    /// 300 within 60 s, 200 within 90 s, else 100; 200 more when ZIB was never hit.
+    /// The score by time, and 200 more when ZIB was never hit.
     int computeScore(int timeUsed) override;
     float getFailDelay() const override { return 1.0f; }
     void armSongMoments() override;

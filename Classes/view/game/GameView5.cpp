@@ -551,6 +551,5 @@ void GameView5::onGameWin() {
 }
 
 int GameView5::computeScore(int timeUsed) {
-    const int base = timeUsed <= 60 ? 300 : timeUsed <= 90 ? 200 : 100;
-    return base + (zibHits == 0 ? 200 : 0);
+    return BaseGame::computeScore(timeUsed) + (zibHits == 0 ? 200 : 0);
 }
