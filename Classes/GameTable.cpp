@@ -18,6 +18,10 @@
 #include "view/game/GameView5.h"
 #include "view/game/GameView6.h"
 #include "view/game/GameView7.h"
+#if ZORVANT_TEMPLATE_GAME
+#include "autoplay/Game8Bot.h"
+#include "view/game/GameView8.h"
+#endif
 
 namespace {
 
@@ -156,6 +160,24 @@ GameDef game7() {
     return def;
 }
 
+#if ZORVANT_TEMPLATE_GAME
+// The template game, in the test build only (docs/adding-a-game.md).
+GameDef game8() {
+    GameDef def;
+    def.id = 8;
+    def.startName = "game8";
+    def.createScene = &GameView8::createScene;
+    def.openAtStart = true;
+    def.hint = &GameView8::HINT_TEXT;
+    def.gesture = GESTURE_TAP;
+    def.scoreBands.fast = 5;
+    def.scoreBands.slow = 10;
+    def.createBot = &makeBot<Game8Bot>;
+    def.botPicture = "game/info_bg.png";
+    return def;
+}
+#endif
+
 // The shipped games; each has its teaching hint in the text table.
 constexpr GameDef (*const kShippedGames[])() = {&game1, &game2, &game3, &game4, &game5, &game6, &game7};
 static_assert(std::size(kShippedGames) == std::size(Lang::r_l_teach_hint),
@@ -164,6 +186,9 @@ static_assert(std::size(kShippedGames) == std::size(Lang::r_l_teach_hint),
 std::vector<GameDef> makeTable() {
     std::vector<GameDef> games;
     for (GameDef (*define)() : kShippedGames) games.push_back(define());
+#if ZORVANT_TEMPLATE_GAME
+    games.push_back(game8());
+#endif
     return games;
 }
 
