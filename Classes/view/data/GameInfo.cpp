@@ -10,7 +10,6 @@
 #include <memory>
 #include <sstream>
 
-#include "AdviewHelperX.h"
 #include "SaveSalt.h"
 #include "common/Logger.h"
 #include "common/SHA1.h"
@@ -46,6 +45,8 @@ const int kPromptInterval = 10079;  // a prompt is due once more than this has p
 const int kMaxLevel = 5;
 // A check point's key is level x 20 + game.
 const int kKeyStride = 20;
+
+GameInfo::HostClock hostClockSource = nullptr;
 
 // Prompt stamps only move forwards; a prompt is due once more than kPromptInterval has passed.
 int raiseStamp(int& stamp, int now) {
@@ -363,8 +364,12 @@ void GameInfo::setCheckPoint(int game) {
     state.checkPoint = game;
 }
 
+void GameInfo::setHostClock(HostClock clock) {
+    hostClockSource = clock;
+}
+
 int GameInfo::hostClock() {
-    return AdviewHelperX::sharedHelper()->getSysTime();
+    return hostClockSource ? hostClockSource() : 0;
 }
 
 int GameInfo::refreshLastReviewTime() {

@@ -91,6 +91,10 @@ class GameInfo {
     /// Callers pass a game of the table; anything else shows the "Assert error" box and is stored anyway.
     void setCheckPoint(int game);
 
+    /// The host part's clock, in its own units (0 when it cannot be reached).
+    using HostClock = int (*)();
+    /// Where the prompt stamps read the time; the shell connects the platform bridge's clock (none: 0).
+    static void setHostClock(HostClock clock);
     /// Raises the review stamp to the host clock if that is later; returns the clock.
     int refreshLastReviewTime();
     /// Raises the more-games stamp to the host clock if that is later; returns the clock.

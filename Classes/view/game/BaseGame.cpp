@@ -19,7 +19,6 @@
 #include "engine/director.h"
 #include "engine/label.h"
 #include "engine/transition.h"
-#include "view/GameSelector.h"
 #include "view/HintDiag.h"
 #include "view/data/CheckPointInfo.h"
 #include "view/data/GameDef.h"
@@ -32,6 +31,8 @@ namespace {
 const char* const kNumberFont = "fonts/hylxtj.ttf";
 const char* const kTextFont = "fonts/hkhbt.ttf";
 const zen::Color3 kRed(255, 0, 0);
+
+zen::Scene* (*selectorScene)() = nullptr;
 
 GameInfo* store() {
     return Singleton<GameInfo>::instance();
@@ -550,8 +551,13 @@ void BaseGame::onBackKey() {
 void BaseGame::onBtnSelector(void*) {
     AdviewHelperX::sharedHelper()->hideInterstitial();
     sound()->setPause(false);
-    zen::Director::shared().replaceScene(zen::CrossFadeTransition::create(0.3f, GameSelector::createScene()));
+    if (!selectorScene) return;
+    zen::Director::shared().replaceScene(zen::CrossFadeTransition::create(0.3f, selectorScene()));
     sound()->playMenuBack();
+}
+
+void BaseGame::setSelectorScene(zen::Scene* (*create)()) {
+    selectorScene = create;
 }
 
 void BaseGame::onBtnRestart(void*) {

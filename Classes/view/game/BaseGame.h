@@ -57,6 +57,9 @@ class BaseGame : public BaseLayer, public SoundListener {
     virtual void onBtnContinue(void* sender);
     /// Selector buttons of the dialogs: back to the game selector.
     virtual void onBtnSelector(void* sender);
+    /// How the selector buttons make the selector's scene; the shell connects it (the games do not
+    /// include the selector, which reads the table of games).
+    static void setSelectorScene(zen::Scene* (*create)());
     /// The current thrown item was used up and replaced; games that show it refresh their hand.
     virtual void onMagicUsedUp();
     /// Applies a skill's effect (the use is already spent). The base has already put the SexyLady
