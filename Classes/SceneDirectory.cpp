@@ -1,4 +1,5 @@
-// The list of startable scenes. Each scene adds its line here (explicit, so the linker keeps it).
+// The scenes `--start` opens by name: the front-end's listed here (explicit, so the linker keeps them),
+// the games under their names in the table of games.
 #include "SceneDirectory.h"
 
 #include <utility>
@@ -30,7 +31,7 @@ std::vector<NamedScene> withGames(std::vector<NamedScene> scenes) {
     return scenes;
 }
 
-// One line per scene: {"menu", &MainMenu::createScene}, ...
+// One line per front-end scene: {"menu", &MenuView::createScene}, ...
 const std::vector<NamedScene>& table() {
     static const std::vector<NamedScene> scenes = withGames({
         {"menu", &MenuView::createScene},

@@ -12,7 +12,6 @@ namespace {
 
 // A dismissing tap is repeated at most this often while the hint stays up (it slides out first).
 const unsigned long long kHintTapFrames = 15;
-const int kHintFinger = 92;
 
 BaseGame* findGame(zen::Scene* scene) {
     for (zen::Node* child : scene->getChildren())
@@ -65,7 +64,8 @@ std::vector<BotTouch> AutoPlay::touchesFor(zen::Scene* scene) {
     if (hint->isShow()) {
         if (hint->getParent() != scene || director.getFrameCount() % kHintTapFrames != 0) return {};
         const zen::Vec2 centre(director.getWinSize().width / 2, director.getWinSize().height / 2);
-        return {{zen::TouchPhase::BEGAN, kHintFinger, centre}, {zen::TouchPhase::ENDED, kHintFinger, centre}};
+        return {{zen::TouchPhase::BEGAN, BotFingers::HINT, centre},
+                {zen::TouchPhase::ENDED, BotFingers::HINT, centre}};
     }
     if (game->isOver() || game->isPaused()) return {};
     for (auto& bot : bots)

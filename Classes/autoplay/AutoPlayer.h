@@ -11,6 +11,18 @@ namespace zen {
 class Scene;
 }
 
+/// The touch ids of the automatic players, apart from a person's (the mouse is 0) and from each other's.
+struct BotFingers {
+    /// The tap that dismisses the teaching hint.
+    static constexpr int HINT = 92;
+    /// The campaign's taps on the menu, the selector and the round's dialogs.
+    static constexpr int CAMPAIGN = 93;
+    /// A bot round's tap on the pause dialog's continue button.
+    static constexpr int CONTINUE = 94;
+    /// A bot's gesture fingers, from this one up.
+    static constexpr int FIRST_GESTURE = 100;
+};
+
 /// One touch event the host delivers before the frame's update, in design points.
 struct BotTouch {
     zen::TouchPhase phase;

@@ -24,7 +24,6 @@ BaseGame* findGame(zen::Scene* scene) {
 
 // Frames a paused game waits before it is taken on again: its pause dialog has slid in.
 constexpr int kPausedFrames = 15;
-constexpr int kContinueFinger = 94;
 
 void putStoreAt(GameInfo& store, const GameDef& def, int level) {
     const int game = def.id;
@@ -76,9 +75,9 @@ RoundOutcome playBotRound(int game, int level, float reaction, const std::functi
         if (Button* resume = findContinueButton(view)) {
             if (++pausedFrames == kPausedFrames) {
                 const zen::Vec2 point = resume->convertToWorldSpaceAR(zen::Vec2());
-                AutoPlay::deliver({{zen::TouchPhase::BEGAN, kContinueFinger, point}});
+                AutoPlay::deliver({{zen::TouchPhase::BEGAN, BotFingers::CONTINUE, point}});
                 runFrame();
-                AutoPlay::deliver({{zen::TouchPhase::ENDED, kContinueFinger, point}});
+                AutoPlay::deliver({{zen::TouchPhase::ENDED, BotFingers::CONTINUE, point}});
                 pausedFrames = 0;
             }
         } else {

@@ -25,8 +25,6 @@ namespace {
 
 constexpr int kTopLevel = 5;
 constexpr int kTilesPerPage = 6;
-// Touch id of the campaign's own taps (apart from the bots' fingers and the hint's tap).
-constexpr int kFinger = 93;
 // Frames the screen must stay still before the campaign acts: a dialog has slid in, the selector's
 // entry notices (due within 0.25 s of its entry) have come, a page has turned.
 constexpr int kSettleFrames = 30;
@@ -121,8 +119,8 @@ void Campaign::stop(CampaignEvent::Kind kind, const std::string& text) {
 
 std::vector<BotTouch> Campaign::tapAt(float x, float y) {
     quietFrames = 0;
-    pendingUps.push_back({zen::TouchPhase::ENDED, kFinger, zen::Vec2(x, y)});
-    return {{zen::TouchPhase::BEGAN, kFinger, zen::Vec2(x, y)}};
+    pendingUps.push_back({zen::TouchPhase::ENDED, BotFingers::CAMPAIGN, zen::Vec2(x, y)});
+    return {{zen::TouchPhase::BEGAN, BotFingers::CAMPAIGN, zen::Vec2(x, y)}};
 }
 
 std::vector<BotTouch> Campaign::tapNode(zen::Node* node) {
@@ -259,9 +257,9 @@ std::vector<BotTouch> Campaign::onSelector(GameSelector* selector) {
         const float from = page > selector->getCurrentPage() ? 330 : 150;
         const float to = page > selector->getCurrentPage() ? 150 : 330;
         quietFrames = 0;
-        pendingUps.push_back({zen::TouchPhase::ENDED, kFinger, zen::Vec2(to, kSwipeY)});
-        return {{zen::TouchPhase::BEGAN, kFinger, zen::Vec2(from, kSwipeY)},
-                {zen::TouchPhase::MOVED, kFinger, zen::Vec2(to, kSwipeY)}};
+        pendingUps.push_back({zen::TouchPhase::ENDED, BotFingers::CAMPAIGN, zen::Vec2(to, kSwipeY)});
+        return {{zen::TouchPhase::BEGAN, BotFingers::CAMPAIGN, zen::Vec2(from, kSwipeY)},
+                {zen::TouchPhase::MOVED, BotFingers::CAMPAIGN, zen::Vec2(to, kSwipeY)}};
     }
     return tapNode(tile);
 }

@@ -16,8 +16,6 @@ class Game2Bot : public SceneBot {
     float handXAt(double when) const;
     /// True when, from the rhythm seen so far, an item reaching the doorway at `when` passes.
     bool doorsPassAt(double when) const;
-    /// The doors' cycle in seconds as learnt (0 before a whole cycle has been seen).
-    double getDoorPeriod() const { return doorPeriod; }
 
   protected:
     void perceive(const Sight& sight) override;

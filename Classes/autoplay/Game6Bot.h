@@ -15,8 +15,6 @@ class Game6Bot : public SceneBot {
     /// Fire kinds as the bot tells them apart, 0 when none is announced.
     enum Threat { NONE = 0, LEFT_WALL, RIGHT_WALL, CENTRE };
 
-    /// The fire the bot believes is coming or burning.
-    Threat getThreat() const { return threat; }
     /// True when a hero standing at `feet` is in reach of that fire.
     static bool isInDanger(Threat kind, zen::Vec2 feet);
 

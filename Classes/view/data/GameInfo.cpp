@@ -59,7 +59,7 @@ bool isPromptDue(int now, int stamp) {
 
 // Keys exist for levels 1..5 only; anything else has no key (-1) rather than an overflowing one.
 int checkPointKey(int level, int game) {
-    if (level < 0 || level > kMaxLevel || game < 0 || game >= kKeyStride) return -1;
+    if (level < 1 || level > kMaxLevel || game < 0 || game >= kKeyStride) return -1;
     return level * kKeyStride + game;
 }
 

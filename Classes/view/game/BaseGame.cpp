@@ -560,6 +560,11 @@ void BaseGame::setSelectorScene(zen::Scene* (*create)()) {
     selectorScene = create;
 }
 
+zen::Scene* BaseGame::createRetryScene() {
+    const GameDef* game = findGameDef(getGameId());
+    return game && game->createScene ? game->createScene() : nullptr;
+}
+
 void BaseGame::onBtnRestart(void*) {
     restartGame(createRetryScene());
 }

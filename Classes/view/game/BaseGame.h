@@ -139,8 +139,8 @@ class BaseGame : public BaseLayer, public SoundListener {
     // What each game gives the round.
     /// Check point id of the game: its definition in the table of games.
     virtual int getGameId() const = 0;
-    /// A new scene of this game, for the retry buttons (autoreleased).
-    virtual zen::Scene* createRetryScene() = 0;
+    /// A new scene of this game, for the retry buttons (autoreleased): its definition's scene.
+    virtual zen::Scene* createRetryScene();
     /// Play begins: the game's own timers and the moves of its field.
     virtual void onStartPlay() = 0;
     /// The round has ended: the game stops its field (hand, throwers). The base has already stopped the

@@ -125,7 +125,6 @@ class GameView : public BaseGame {
 
   protected:
     int getGameId() const override { return 1; }
-    zen::Scene* createRetryScene() override { return createScene(); }
     /// The hand's throws and the hit test.
     void onStartPlay() override;
     /// The hand stops.

@@ -120,7 +120,6 @@ class GameView2 : public BaseGame {
 
   protected:
     int getGameId() const override { return 2; }
-    zen::Scene* createRetryScene() override { return createScene(); }
     void onStartPlay() override;
     void onRoundEnd(bool hasWon) override;
     void armSongMoments() override;

@@ -55,9 +55,7 @@ zen::FiniteTimeAction* copyOf(zen::Action* prepared) {
 }  // namespace
 
 zen::Scene* GameView4::createScene() {
-    zen::Scene* scene = zen::Scene::create();
-    if (GameView4* layer = GameView4::create()) scene->addChild(layer);
-    return scene;
+    return sceneWith(GameView4::create());
 }
 
 GameView4* GameView4::create() {

@@ -100,7 +100,6 @@ class GameView4 : public BaseGame {
 
   protected:
     int getGameId() const override { return 4; }
-    zen::Scene* createRetryScene() override { return createScene(); }
     void onStartPlay() override;
     void onRoundEnd(bool hasWon) override;
     /// The score by time, and 200 more when ZIB was never hit.

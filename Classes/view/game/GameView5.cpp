@@ -57,9 +57,7 @@ ProgressBar* makeBar(int most) {
 }  // namespace
 
 zen::Scene* GameView5::createScene() {
-    zen::Scene* scene = zen::Scene::create();
-    if (GameView5* layer = GameView5::create()) scene->addChild(layer);
-    return scene;
+    return sceneWith(GameView5::create());
 }
 
 GameView5* GameView5::create() {

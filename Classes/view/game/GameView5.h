@@ -105,7 +105,6 @@ class GameView5 : public BaseGame {
 
   protected:
     int getGameId() const override { return 5; }
-    zen::Scene* createRetryScene() override { return createScene(); }
     void onStartPlay() override;
     void onRoundEnd(bool hasWon) override;
     /// The score by time, and 200 more when ZIB was never hit.

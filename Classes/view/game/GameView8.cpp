@@ -9,9 +9,7 @@
 const char* const GameView8::HINT_TEXT = "Tap the button before the clock runs out.\n\nTouch to continue";
 
 zen::Scene* GameView8::createScene() {
-    zen::Scene* scene = zen::Scene::create();
-    if (GameView8* layer = GameView8::create()) scene->addChild(layer);
-    return scene;
+    return sceneWith(GameView8::create());
 }
 
 GameView8* GameView8::create() {

@@ -30,6 +30,5 @@ class GameView8 : public BaseGame {
 
   protected:
     int getGameId() const override { return 8; }
-    zen::Scene* createRetryScene() override { return createScene(); }
     void onStartPlay() override {}
 };
