@@ -24,9 +24,11 @@
 #include "engine/host/host_hooks.h"
 #include "engine/host_bridge.h"
 #include "engine/platform.h"
+#include "view/GameSelector.h"
 #include "view/HintDiag.h"
 #include "view/LauchView.h"
 #include "view/Waiting.h"
+#include "view/data/GameInfo.h"
 #include "view/data/Lang.h"
 #include "view/game/BaseGame.h"
 
@@ -78,7 +80,13 @@ AppShell::~AppShell() {
     zen::audioPlayer().end();
 }
 
+void AppShell::connectParts() {
+    GameInfo::setHostClock([] { return AdviewHelperX::sharedHelper()->getSysTime(); });
+    BaseGame::setSelectorScene(&GameSelector::createScene);
+}
+
 bool AppShell::onLaunch() {
+    connectParts();
     installHostPart();
     zen::Director::shared().setDumpDecorator(decorateDump);
     zen::Director& director = zen::Director::shared();

@@ -28,4 +28,8 @@ class AppShell : public zen::Application {
     /// each launch (null before the first, and where a Java VM answers); tests read what the game asked of
     /// it.
     static HostPartStandIn* hostPart();
+    /// Ties the layers that do not include each other: the progress store reads the platform bridge's
+    /// clock, and the games' selector buttons make the selector's scene. Run by the launch (and by tests
+    /// that use the store or the games without one).
+    static void connectParts();
 };

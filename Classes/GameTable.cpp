@@ -1,5 +1,6 @@
-// The rows of the table of games.
-#include "GameTable.h"
+// The table of games: one definition per game, filled field by field. A new game is its own files and
+// one entry here.
+#include <iterator>
 
 #include "autoplay/Game1Bot.h"
 #include "autoplay/Game2Bot.h"
@@ -8,14 +9,8 @@
 #include "autoplay/Game5Bot.h"
 #include "autoplay/Game6Bot.h"
 #include "autoplay/Game7Bot.h"
-#include "view/data/GameInfo.h"
-#include "view/data/LevelData1.h"
-#include "view/data/LevelData2.h"
-#include "view/data/LevelData3.h"
-#include "view/data/LevelData4.h"
-#include "view/data/LevelData5.h"
-#include "view/data/LevelData6.h"
-#include "view/data/LevelData7.h"
+#include "view/data/GameDef.h"
+#include "view/data/Lang.h"
 #include "view/game/GameView.h"
 #include "view/game/GameView2.h"
 #include "view/game/GameView3.h"
@@ -23,6 +18,10 @@
 #include "view/game/GameView5.h"
 #include "view/game/GameView6.h"
 #include "view/game/GameView7.h"
+#if ZORVANT_TEMPLATE_GAME
+#include "autoplay/Game8Bot.h"
+#include "view/game/GameView8.h"
+#endif
 
 namespace {
 
@@ -31,58 +30,177 @@ std::unique_ptr<AutoPlayer> makeBot() {
     return std::make_unique<Bot>();
 }
 
-}  // namespace
+GameDef game1() {
+    GameDef def;
+    def.id = 1;
+    def.startName = "game1";
+    def.createScene = &GameView::createScene;
+    def.openAtStart = true;
+    def.winOpens = WIN_OPENS_GAME;
+    def.nextGame = 2;
+    def.hint = &Lang::r_l_teach_hint[0];
+    def.gesture = GESTURE_SWIPE;
+    def.tilePicture = "selector/lv1.png";
+    def.song = MUSIC_GAME1;
+    def.scoreBands.fast = 30;
+    def.scoreBands.slow = 60;
+    def.createBot = &makeBot<Game1Bot>;
+    def.botPicture = "game/gameBg_1.png";
+    return def;
+}
 
-const std::vector<GameEntry>& gameTable() {
-    static const std::vector<GameEntry> games = {
-        {1,
-         "game1",
-         &GameView::createScene,
-         {},
-         [](GameInfo& s) -> zen::Object* { return s.getLevel1(); },
-         &makeBot<Game1Bot>},
-        {2,
-         "game2",
-         &GameView2::createScene,
-         {"game/level2.plist"},
-         [](GameInfo& s) -> zen::Object* { return s.getLevel2(); },
-         &makeBot<Game2Bot>},
-        {3,
-         "game3",
-         &GameView3::createScene,
-         {},
-         [](GameInfo& s) -> zen::Object* { return s.getLevel3(); },
-         &makeBot<Game3Bot>},
-        {4,
-         "game4",
-         &GameView4::createScene,
-         {"game/level4.plist"},
-         [](GameInfo& s) -> zen::Object* { return s.getLevel4(); },
-         &makeBot<Game4Bot>},
-        {5,
-         "game5",
-         &GameView5::createScene,
-         {"game/level5.plist", "game/level52.plist"},
-         [](GameInfo& s) -> zen::Object* { return s.getLevel5(); },
-         &makeBot<Game5Bot>},
-        {6,
-         "game6",
-         &GameView6::createScene,
-         {"game/level6.plist"},
-         [](GameInfo& s) -> zen::Object* { return s.getLevel6(); },
-         &makeBot<Game6Bot>},
-        {7,
-         "game7",
-         &GameView7::createScene,
-         {"game/level7.plist"},
-         [](GameInfo& s) -> zen::Object* { return s.getLevel7(); },
-         &makeBot<Game7Bot>},
-    };
+GameDef game2() {
+    GameDef def;
+    def.id = 2;
+    def.startName = "game2";
+    def.createScene = &GameView2::createScene;
+    def.sheets = {"game/level2.plist"};
+    def.winOpens = WIN_OPENS_GAME;
+    def.nextGame = 3;
+    def.hint = &Lang::r_l_teach_hint[1];
+    def.gesture = GESTURE_HOLD;
+    def.tilePicture = "selector/lv2.png";
+    def.song = MUSIC_GAME2;
+    def.scoreBands.fast = 50;
+    def.scoreBands.slow = 100;
+    def.createBot = &makeBot<Game2Bot>;
+    def.botPicture = "game/gameBg_2.png";
+    return def;
+}
+
+GameDef game3() {
+    GameDef def;
+    def.id = 3;
+    def.startName = "game3";
+    def.createScene = &GameView3::createScene;
+    def.winOpens = WIN_OPENS_GAME;
+    def.nextGame = 4;
+    def.hint = &Lang::r_l_teach_hint[2];
+    def.gesture = GESTURE_SWIPE;
+    def.tilePicture = "selector/lv3.png";
+    def.song = MUSIC_GAME3;
+    def.createBot = &makeBot<Game3Bot>;
+    def.botPicture = "game/gameBg_3.png";
+    return def;
+}
+
+GameDef game4() {
+    GameDef def;
+    def.id = 4;
+    def.startName = "game4";
+    def.createScene = &GameView4::createScene;
+    def.sheets = {"game/level4.plist"};
+    def.winOpens = WIN_OPENS_GAME;
+    def.nextGame = 5;
+    def.hint = &Lang::r_l_teach_hint[3];
+    def.gesture = GESTURE_TAP;
+    def.tilePicture = "selector/lv4.png";
+    def.song = MUSIC_GAME4;
+    def.scoreBands.fast = 60;
+    def.scoreBands.slow = 90;
+    def.createBot = &makeBot<Game4Bot>;
+    def.botPicture = "game/gameBg_4.png";
+    return def;
+}
+
+GameDef game5() {
+    GameDef def;
+    def.id = 5;
+    def.startName = "game5";
+    def.createScene = &GameView5::createScene;
+    def.sheets = {"game/level5.plist", "game/level52.plist"};
+    def.winOpens = WIN_OPENS_LEVEL;
+    def.hint = &Lang::r_l_teach_hint[4];
+    def.gesture = GESTURE_HOLD;
+    def.tilePicture = "selector/lv5.png";
+    def.song = MUSIC_GAME5;
+    def.scoreBands.fast = 60;
+    def.scoreBands.slow = 90;
+    def.createBot = &makeBot<Game5Bot>;
+    def.botPicture = "game/gameBg_5.png";
+    return def;
+}
+
+GameDef game6() {
+    GameDef def;
+    def.id = 6;
+    def.startName = "game6";
+    def.createScene = &GameView6::createScene;
+    def.sheets = {"game/level6.plist"};
+    def.levelSource = LEVEL_CHRISTMAS_STAGE;
+    def.openAtStart = true;
+    def.winOpens = WIN_OPENS_STAGE;
+    def.opensAfterLevel = 3;
+    def.hint = &Lang::r_l_teach_hint[5];
+    def.gesture = GESTURE_DRAG;
+    def.tilePicture = "selector/lv6.png";
+    def.song = MUSIC_GAME2;
+    def.createBot = &makeBot<Game6Bot>;
+    def.botPicture = "game/gameBg_6.png";
+    return def;
+}
+
+GameDef game7() {
+    GameDef def;
+    def.id = 7;
+    def.startName = "game7";
+    def.createScene = &GameView7::createScene;
+    def.sheets = {"game/level7.plist"};
+    def.levelSource = LEVEL_COLOR_TWO_STAGE;
+    def.openAtStart = true;
+    def.winOpens = WIN_OPENS_STAGE;
+    def.opensAfterLevel = 4;
+    def.announcedAsAdded = true;
+    def.hint = &Lang::r_l_teach_hint[6];
+    def.gesture = GESTURE_TAP;
+    def.tilePicture = "selector/lv7.png";
+    def.song = MUSIC_GAME1;
+    def.createBot = &makeBot<Game7Bot>;
+    def.botPicture = "game/gameBg_7.png";
+    return def;
+}
+
+#if ZORVANT_TEMPLATE_GAME
+// The template game, in the test build only (docs/adding-a-game.md).
+GameDef game8() {
+    GameDef def;
+    def.id = 8;
+    def.startName = "game8";
+    def.createScene = &GameView8::createScene;
+    def.openAtStart = true;
+    def.hint = &GameView8::HINT_TEXT;
+    def.gesture = GESTURE_TAP;
+    def.scoreBands.fast = 5;
+    def.scoreBands.slow = 10;
+    def.createBot = &makeBot<Game8Bot>;
+    def.botPicture = "game/info_bg.png";
+    return def;
+}
+#endif
+
+// The shipped games; each has its teaching hint in the text table.
+constexpr GameDef (*const kShippedGames[])() = {&game1, &game2, &game3, &game4, &game5, &game6, &game7};
+static_assert(std::size(kShippedGames) == std::size(Lang::r_l_teach_hint),
+              "every shipped game has its teaching hint in Lang::r_l_teach_hint, and every hint its game");
+
+std::vector<GameDef> makeTable() {
+    std::vector<GameDef> games;
+    for (GameDef (*define)() : kShippedGames) games.push_back(define());
+#if ZORVANT_TEMPLATE_GAME
+    games.push_back(game8());
+#endif
     return games;
 }
 
-const GameEntry* findGameEntry(int id) {
-    for (const GameEntry& entry : gameTable())
-        if (entry.id == id) return &entry;
+}  // namespace
+
+const std::vector<GameDef>& gameTable() {
+    static const std::vector<GameDef> games = makeTable();
+    return games;
+}
+
+const GameDef* findGameDef(int id) {
+    for (const GameDef& def : gameTable())
+        if (def.id == id) return &def;
     return nullptr;
 }

@@ -1,15 +1,16 @@
-// The list of startable scenes. Each scene adds its line here (explicit, so the linker keeps it).
+// The scenes `--start` opens by name: the front-end's listed here (explicit, so the linker keeps them),
+// the games under their names in the table of games.
 #include "SceneDirectory.h"
 
 #include <utility>
 
-#include "GameTable.h"
 #include "view/GameSelector.h"
 #include "view/MenuView.h"
 #include "view/MoreGame.h"
 #include "view/ReviewView.h"
 #include "view/ShopView.h"
 #include "view/WidgetDemo.h"
+#include "view/data/GameDef.h"
 
 namespace {
 
@@ -26,11 +27,11 @@ struct NamedScene {
 
 // The games, started as the selector starts them, under the names of the table of games.
 std::vector<NamedScene> withGames(std::vector<NamedScene> scenes) {
-    for (const GameEntry& game : gameTable()) scenes.push_back({game.startName, game.id});
+    for (const GameDef& game : gameTable()) scenes.push_back({game.startName, game.id});
     return scenes;
 }
 
-// One line per scene: {"menu", &MainMenu::createScene}, ...
+// One line per front-end scene: {"menu", &MenuView::createScene}, ...
 const std::vector<NamedScene>& table() {
     static const std::vector<NamedScene> scenes = withGames({
         {"menu", &MenuView::createScene},

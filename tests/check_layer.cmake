@@ -1,6 +1,36 @@
 # Compiles one-line probes with a library's include paths: its own headers must be reachable, and the
 # headers of layers it must not use must not be found.
 #   cmake -DCXX=... -DINCLUDES="dir|dir|..." -DALLOWED="h|h" -DFORBIDDEN="h|h" -DSCRATCH=dir -P check_layer.cmake
+# Within one library, where every header is on the same path, the same check reads the include lines of
+# the sources of some directories (each without its subdirectories): none may name a forbidden header.
+#   cmake -DSOURCES="dir|dir" -DFORBIDDEN_INCLUDES="regex" -P check_layer.cmake
+if(DEFINED SOURCES)
+  string(REPLACE "|" ";" dirs "${SOURCES}")
+  set(failures 0)
+  set(read 0)
+  foreach(dir ${dirs})
+    file(GLOB files ${dir}/*.h ${dir}/*.cpp)
+    foreach(source ${files})
+      math(EXPR read "${read} + 1")
+      file(STRINGS ${source} lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
+      foreach(line ${lines})
+        string(REGEX REPLACE "^[^\"]*\"([^\"]*)\".*$" "\\1" header "${line}")
+        if(header MATCHES "${FORBIDDEN_INCLUDES}")
+          message("${source} includes \"${header}\", which this layer must not use")
+          math(EXPR failures "${failures} + 1")
+        endif()
+      endforeach()
+    endforeach()
+  endforeach()
+  if(read EQUAL 0)
+    message(FATAL_ERROR "no sources in ${SOURCES}")
+  endif()
+  if(failures GREATER 0)
+    message(FATAL_ERROR "${failures} layering fault(s)")
+  endif()
+  message("layering holds: ${read} sources of ${SOURCES} include nothing matching ${FORBIDDEN_INCLUDES}")
+  return()
+endif()
 string(REPLACE "|" ";" includes "${INCLUDES}")
 string(REPLACE "|" ";" allowed "${ALLOWED}")
 string(REPLACE "|" ";" forbidden "${FORBIDDEN}")

@@ -1,18 +1,17 @@
 // Autoplay: the hint is tapped away, the game on screen is played by its bot, the dialogs end it.
 #include "autoplay/AutoPlay.h"
 
-#include "GameTable.h"
 #include "engine/director.h"
 #include "engine/host/host_hooks.h"
 #include "engine/scene.h"
 #include "view/HintDiag.h"
+#include "view/data/GameDef.h"
 #include "view/game/BaseGame.h"
 
 namespace {
 
 // A dismissing tap is repeated at most this often while the hint stays up (it slides out first).
 const unsigned long long kHintTapFrames = 15;
-const int kHintFinger = 92;
 
 BaseGame* findGame(zen::Scene* scene) {
     for (zen::Node* child : scene->getChildren())
@@ -20,24 +19,30 @@ BaseGame* findGame(zen::Scene* scene) {
     return nullptr;
 }
 
+std::vector<const GameDef*> everyGame() {
+    std::vector<const GameDef*> games;
+    for (const GameDef& game : gameTable()) games.push_back(&game);
+    return games;
+}
+
 }  // namespace
 
-AutoPlay::AutoPlay(float reactionSeconds) : AutoPlay(allBots(), reactionSeconds) {}
+AutoPlay::AutoPlay(float reactionSeconds) : AutoPlay(everyGame(), reactionSeconds) {}
 
-AutoPlay::AutoPlay(const std::vector<BotFactory>& factories, float reactionSeconds) {
-    for (BotFactory make : factories) {
-        if (!make) continue;
-        std::unique_ptr<AutoPlayer> bot = make();
+AutoPlay::AutoPlay(const std::vector<const GameDef*>& games, float reactionSeconds) {
+    for (const GameDef* game : games) {
+        std::unique_ptr<AutoPlayer> bot = game ? makeBot(*game) : nullptr;
         if (!bot) continue;
         bot->setReactionTime(reactionSeconds);
         bots.push_back(std::move(bot));
     }
 }
 
-std::vector<BotFactory> AutoPlay::allBots() {
-    std::vector<BotFactory> factories;
-    for (const GameEntry& entry : gameTable()) factories.push_back(entry.createBot);
-    return factories;
+std::unique_ptr<AutoPlayer> AutoPlay::makeBot(const GameDef& game) {
+    if (!game.createBot) return nullptr;
+    std::unique_ptr<AutoPlayer> bot = game.createBot();
+    if (bot) bot->setGamePicture(game.botPicture);
+    return bot;
 }
 
 AutoPlay::~AutoPlay() = default;
@@ -59,7 +64,8 @@ std::vector<BotTouch> AutoPlay::touchesFor(zen::Scene* scene) {
     if (hint->isShow()) {
         if (hint->getParent() != scene || director.getFrameCount() % kHintTapFrames != 0) return {};
         const zen::Vec2 centre(director.getWinSize().width / 2, director.getWinSize().height / 2);
-        return {{zen::TouchPhase::BEGAN, kHintFinger, centre}, {zen::TouchPhase::ENDED, kHintFinger, centre}};
+        return {{zen::TouchPhase::BEGAN, BotFingers::HINT, centre},
+                {zen::TouchPhase::ENDED, BotFingers::HINT, centre}};
     }
     if (game->isOver() || game->isPaused()) return {};
     for (auto& bot : bots)

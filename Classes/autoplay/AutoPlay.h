@@ -11,17 +11,18 @@
 namespace zen {
 class Scene;
 }
+struct GameDef;
 
 class AutoPlay {
   public:
-    /// The bots of every game, each reacting in `reactionSeconds`.
+    /// The bots of every game of the table, each reacting in `reactionSeconds`.
     explicit AutoPlay(float reactionSeconds = SceneBot::DEFAULT_REACTION);
-    /// The bots the factories make (one per game, from the table of games).
-    AutoPlay(const std::vector<BotFactory>& factories, float reactionSeconds);
+    /// The bots of these games only.
+    AutoPlay(const std::vector<const GameDef*>& games, float reactionSeconds);
     ~AutoPlay();
 
-    /// The factory of every game's bot.
-    static std::vector<BotFactory> allBots();
+    /// The bot of `game`, knowing the game by its picture (null when the game has none).
+    static std::unique_ptr<AutoPlayer> makeBot(const GameDef& game);
     /// Registers the autoplay handler with the host: when `--autoplay` is given, every frame's touches
     /// come from step(), with the reaction time of `--bot-reaction`.
     static void install();

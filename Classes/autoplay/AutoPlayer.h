@@ -11,6 +11,18 @@ namespace zen {
 class Scene;
 }
 
+/// The touch ids of the automatic players, apart from a person's (the mouse is 0) and from each other's.
+struct BotFingers {
+    /// The tap that dismisses the teaching hint.
+    static constexpr int HINT = 92;
+    /// The campaign's taps on the menu, the selector and the round's dialogs.
+    static constexpr int CAMPAIGN = 93;
+    /// A bot round's tap on the pause dialog's continue button.
+    static constexpr int CONTINUE = 94;
+    /// A bot's gesture fingers, from this one up.
+    static constexpr int FIRST_GESTURE = 100;
+};
+
 /// One touch event the host delivers before the frame's update, in design points.
 struct BotTouch {
     zen::TouchPhase phase;
@@ -22,13 +34,15 @@ struct BotTouch {
 class AutoPlayer {
   public:
     virtual ~AutoPlayer() = default;
-    /// True when the scene shows this bot's game.
-    virtual bool canPlay(zen::Scene* scene) const = 0;
+    /// True when the scene shows this bot's game: its picture (see setGamePicture) is drawn.
+    virtual bool canPlay(zen::Scene* scene) const;
+    /// The picture file the bot knows its game by, from the game's definition (not owned).
+    void setGamePicture(const char* file) { gamePicture = file; }
     /// The touches to deliver this frame (often none). Called once per frame while the game plays.
     virtual std::vector<BotTouch> touchesFor(zen::Scene* scene) = 0;
     /// Seconds between something appearing on screen and the bot acting on it.
     virtual void setReactionTime(float seconds) = 0;
-};
 
-/// Makes one game's bot; the table of games holds one per game.
-using BotFactory = std::unique_ptr<AutoPlayer> (*)();
+  private:
+    const char* gamePicture = nullptr;
+};

@@ -1,7 +1,6 @@
 // A bot's round for the balance report.
 #include "autoplay/BotRound.h"
 
-#include "GameTable.h"
 #include "autoplay/AutoPlay.h"
 #include "common/Button.h"
 #include "common/CountDown.h"
@@ -10,6 +9,7 @@
 #include "engine/scene.h"
 #include "view/GameSelector.h"
 #include "view/data/CheckPointInfo.h"
+#include "view/data/GameDef.h"
 #include "view/data/GameInfo.h"
 #include "view/game/BaseGame.h"
 
@@ -24,15 +24,13 @@ BaseGame* findGame(zen::Scene* scene) {
 
 // Frames a paused game waits before it is taken on again: its pause dialog has slid in.
 constexpr int kPausedFrames = 15;
-constexpr int kContinueFinger = 94;
 
-void putStoreAt(GameInfo& store, int game, int level) {
-    if (game == 6)
-        store.setChristmasPointLevel(level);
-    else if (game == 7)
-        store.setColorTwoLevel(level);
-    else
+void putStoreAt(GameInfo& store, const GameDef& def, int level) {
+    const int game = def.id;
+    if (def.levelSource == LEVEL_GAME)
         store.setGameLevel(level);
+    else
+        store.setStageLevel(def.levelSource, level);
     if (CheckPointInfo* entry = store.getCheckPointInfo(level, game)) {
         entry->isOpened = true;
         entry->isShouldHint = false;
@@ -52,14 +50,14 @@ Button* findContinueButton(BaseGame* game) {
 RoundOutcome playBotRound(int game, int level, float reaction, const std::function<void()>& runFrame,
                           float limitSeconds) {
     RoundOutcome outcome;
-    const GameEntry* entry = findGameEntry(game);
-    if (!entry) return outcome;
-    putStoreAt(*Singleton<GameInfo>::instance(), game, level);
+    const GameDef* def = findGameDef(game);
+    if (!def) return outcome;
+    putStoreAt(*Singleton<GameInfo>::instance(), *def, level);
     zen::Scene* scene = GameSelector::createGameScene(game);
     if (!scene) return outcome;
     zen::Director& director = zen::Director::shared();
     director.replaceScene(scene);
-    AutoPlay bots(std::vector<BotFactory>{entry->createBot}, reaction);
+    AutoPlay bots({def}, reaction);
     const int frames = static_cast<int>(limitSeconds * 50);
     int pausedFrames = 0;
     for (int frame = 0; frame < frames; ++frame) {
@@ -77,9 +75,9 @@ RoundOutcome playBotRound(int game, int level, float reaction, const std::functi
         if (Button* resume = findContinueButton(view)) {
             if (++pausedFrames == kPausedFrames) {
                 const zen::Vec2 point = resume->convertToWorldSpaceAR(zen::Vec2());
-                AutoPlay::deliver({{zen::TouchPhase::BEGAN, kContinueFinger, point}});
+                AutoPlay::deliver({{zen::TouchPhase::BEGAN, BotFingers::CONTINUE, point}});
                 runFrame();
-                AutoPlay::deliver({{zen::TouchPhase::ENDED, kContinueFinger, point}});
+                AutoPlay::deliver({{zen::TouchPhase::ENDED, BotFingers::CONTINUE, point}});
                 pausedFrames = 0;
             }
         } else {

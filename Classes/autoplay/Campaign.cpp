@@ -3,7 +3,6 @@
 
 #include <cstdio>
 
-#include "GameTable.h"
 #include "autoplay/BotRound.h"
 #include "common/Button.h"
 #include "common/CountDown.h"
@@ -13,23 +12,19 @@
 #include "engine/label.h"
 #include "engine/layer.h"
 #include "engine/scene.h"
-#include "engine/transition.h"
 #include "view/CheckPoint.h"
 #include "view/ConfirmDiag.h"
 #include "view/GameSelector.h"
 #include "view/MenuView.h"
 #include "view/data/CheckPointInfo.h"
+#include "view/data/GameDef.h"
 #include "view/data/GameInfo.h"
 #include "view/game/BaseGame.h"
 
 namespace {
 
 constexpr int kTopLevel = 5;
-constexpr int kFirstStage = 6;
-constexpr int kLastGame = 7;
 constexpr int kTilesPerPage = 6;
-// Touch id of the campaign's own taps (apart from the bots' fingers and the hint's tap).
-constexpr int kFinger = 93;
 // Frames the screen must stay still before the campaign acts: a dialog has slid in, the selector's
 // entry notices (due within 0.25 s of its entry) have come, a page has turned.
 constexpr int kSettleFrames = 30;
@@ -73,7 +68,8 @@ bool stageDone(GameInfo& store, int game, int stageLevel) {
 
 std::string roundName(const CampaignRound& round) {
     char text[48];
-    if (round.game >= kFirstStage)
+    const GameDef* game = findGameDef(round.game);
+    if (game && game->levelSource != LEVEL_GAME)
         std::snprintf(text, sizeof text, "stage %d level %d", round.game, round.level);
     else
         std::snprintf(text, sizeof text, "level %d game %d", round.level, round.game);
@@ -87,27 +83,27 @@ Campaign::Campaign(float reactionSeconds) : bots(reactionSeconds) {}
 Campaign::~Campaign() = default;
 
 CampaignRound Campaign::nextRound(GameInfo& store) {
-    const int stages[] = {store.getChristmasPointLevel(), store.getColorTwoLevel()};
-    for (int game = kFirstStage; game <= kLastGame; ++game) {
-        const int level = stages[game - kFirstStage];
-        if (level >= 1 && !stageDone(store, game, level)) return {game, level};
+    const std::vector<GameDef>& games = gameTable();
+    for (const GameDef& game : games) {
+        if (game.levelSource == LEVEL_GAME) continue;
+        const int level = store.getCheckPointLevel(game.id);
+        if (level >= 1 && !stageDone(store, game.id, level)) return {game.id, level};
     }
     const int level = store.getGameLevel();
-    for (int game = kFirstStage - 1; game >= 1; --game) {
-        CheckPointInfo* entry = store.getCheckPointInfo(level, game);
+    for (auto game = games.rbegin(); game != games.rend(); ++game) {
+        if (game->levelSource != LEVEL_GAME) continue;
+        CheckPointInfo* entry = store.getCheckPointInfo(level, game->id);
         if (!entry || !entry->isOpened) continue;
-        // Game 5 won at the top level passes everything; below it the win raises the level.
-        if (game == kFirstStage - 1 && level == kTopLevel && entry->score > 0) return {};
-        return {game, level};
+        // A game whose win opens nothing is played once per level, on the way.
+        if (game->winOpens == WIN_OPENS_NOTHING) {
+            if (entry->score == 0) return {game->id, level};
+            continue;
+        }
+        // The game that raises the level, won at the top level, passes everything.
+        if (game->winOpens == WIN_OPENS_LEVEL && level == kTopLevel && entry->score > 0) return {};
+        return {game->id, level};
     }
     return {};
-}
-
-std::vector<int> Campaign::missingGames() {
-    std::vector<int> missing;
-    for (int game = 1; game <= kLastGame; ++game)
-        if (!findGameEntry(game)) missing.push_back(game);
-    return missing;
 }
 
 void Campaign::emit(CampaignEvent event) {
@@ -123,8 +119,8 @@ void Campaign::stop(CampaignEvent::Kind kind, const std::string& text) {
 
 std::vector<BotTouch> Campaign::tapAt(float x, float y) {
     quietFrames = 0;
-    pendingUps.push_back({zen::TouchPhase::ENDED, kFinger, zen::Vec2(x, y)});
-    return {{zen::TouchPhase::BEGAN, kFinger, zen::Vec2(x, y)}};
+    pendingUps.push_back({zen::TouchPhase::ENDED, BotFingers::CAMPAIGN, zen::Vec2(x, y)});
+    return {{zen::TouchPhase::BEGAN, BotFingers::CAMPAIGN, zen::Vec2(x, y)}};
 }
 
 std::vector<BotTouch> Campaign::tapNode(zen::Node* node) {
@@ -250,26 +246,6 @@ std::vector<BotTouch> Campaign::onSelector(GameSelector* selector) {
         return {};
     }
     current = next;
-    if (!findGameEntry(next.game)) {
-        if (!standIn) {
-            stop(CampaignEvent::Kind::STUCK, "game " + std::to_string(next.game) + " is not in this build");
-            return {};
-        }
-        store.setCheckPoint(next.game);
-        store.passCheckPoint(next.game, STAND_IN_SCORE);
-        store.saveData();
-        CampaignEvent event{CampaignEvent::Kind::STOOD_IN, next};
-        event.won = true;
-        event.score = STAND_IN_SCORE;
-        event.attempt = 1;
-        emit(event);
-        current = {};
-        // Back into the selector, as from a game's tally, so that its entry notices come.
-        quietFrames = 0;
-        zen::Director::shared().replaceScene(
-            zen::CrossFadeTransition::create(0.3f, GameSelector::createScene()));
-        return {};
-    }
     CheckPoint* tile = findTile(selector, next.game);
     if (!tile || !tile->isOpened()) {
         stop(CampaignEvent::Kind::STUCK, "the tile of " + roundName(next) + " is locked");
@@ -281,9 +257,9 @@ std::vector<BotTouch> Campaign::onSelector(GameSelector* selector) {
         const float from = page > selector->getCurrentPage() ? 330 : 150;
         const float to = page > selector->getCurrentPage() ? 150 : 330;
         quietFrames = 0;
-        pendingUps.push_back({zen::TouchPhase::ENDED, kFinger, zen::Vec2(to, kSwipeY)});
-        return {{zen::TouchPhase::BEGAN, kFinger, zen::Vec2(from, kSwipeY)},
-                {zen::TouchPhase::MOVED, kFinger, zen::Vec2(to, kSwipeY)}};
+        pendingUps.push_back({zen::TouchPhase::ENDED, BotFingers::CAMPAIGN, zen::Vec2(to, kSwipeY)});
+        return {{zen::TouchPhase::BEGAN, BotFingers::CAMPAIGN, zen::Vec2(from, kSwipeY)},
+                {zen::TouchPhase::MOVED, BotFingers::CAMPAIGN, zen::Vec2(to, kSwipeY)}};
     }
     return tapNode(tile);
 }
@@ -294,19 +270,12 @@ void Campaign::install() {
     hooks.setAutoplayHandler([] {
         auto campaign = std::make_shared<Campaign>(zen::HostHooks::shared().getOptions().botReaction);
         const bool headless = zen::HostHooks::shared().getOptions().headless;
-        const std::vector<int> missing = missingGames();
-        for (int game : missing)
-            std::printf("campaign: game %d is not in this build; its wins are put into the save\n", game);
         campaign->setListener([campaign = campaign.get(), headless](const CampaignEvent& event) {
             switch (event.kind) {
                 case CampaignEvent::Kind::ROUND_OVER:
                     std::printf("campaign: %s %s in %d s, score %d, %d coins (attempt %d)\n",
                                 roundName(event.round).c_str(), event.won ? "won" : "lost", event.seconds,
                                 event.score, event.coins, event.attempt);
-                    break;
-                case CampaignEvent::Kind::STOOD_IN:
-                    std::printf("campaign: %s stood in (not in this build)\n",
-                                roundName(event.round).c_str());
                     break;
                 case CampaignEvent::Kind::NOTICE:
                     std::printf("campaign: notice: %s\n", event.text.c_str());

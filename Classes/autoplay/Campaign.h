@@ -33,8 +33,6 @@ struct CampaignEvent {
     enum class Kind {
         /// A round ended in the tally or the fail dialog (its dialog is on screen).
         ROUND_OVER,
-        /// The game of the round is not in this build: its win was put into the store instead.
-        STOOD_IN,
         /// The selector shows a notice (the dialog has slid in).
         NOTICE,
         /// The progression is complete.
@@ -59,24 +57,19 @@ class Campaign {
   public:
     /// A lost round is retried at most this often in a row before the campaign gives up.
     static constexpr int MAX_ATTEMPTS = 30;
-    /// The score a stood-in round is given.
-    static constexpr int STAND_IN_SCORE = 100;
 
     /// The bots of the table react in `reactionSeconds`.
     explicit Campaign(float reactionSeconds);
     ~Campaign();
 
-    /// The round the progression asks for next, from the store: an opened extra stage first (stage 6,
-    /// then 7) until its level 5 is won, then the highest opened game of 1..5 at the game level; none once
-    /// level 5's game 5 and both stages' level 5 are won.
+    /// The round the progression asks for next, from the store and the table of games: an opened stage
+    /// first (in table order) until its level 5 is won; then, at the game level, an opened game whose win
+    /// opens nothing and that has no score there yet, else the highest opened game of those whose wins
+    /// lead on; none once the game that raises the level is won at level 5 and every stage at its level 5.
     static CampaignRound nextRound(GameInfo& store);
-    /// The games the progression needs that the table of games lacks.
-    static std::vector<int> missingGames();
 
     /// Called with each event, on the frame it happens.
     void setListener(std::function<void(const CampaignEvent&)> listener) { onEvent = std::move(listener); }
-    /// Games missing from the table are won through the store (true) or stop the campaign (false).
-    void setStandIn(bool value) { standIn = value; }
 
     /// The touches of this frame (the host delivers them before the frame's update).
     std::vector<BotTouch> touchesFor(zen::Scene* scene);
@@ -84,7 +77,7 @@ class Campaign {
     void step();
     /// The progression is complete, or the campaign is stuck.
     bool isDone() const { return done; }
-    /// Rounds played (stood-in ones not counted), and of them those lost.
+    /// Rounds played, and of them those lost.
     int getRoundsPlayed() const { return roundsPlayed; }
     int getRoundsLost() const { return roundsLost; }
 
@@ -103,7 +96,6 @@ class Campaign {
 
     AutoPlay bots;
     std::function<void(const CampaignEvent&)> onEvent;
-    bool standIn = true;
     bool done = false;
     // The finger lifted on the next frame, if one went down on this one.
     std::vector<BotTouch> pendingUps;

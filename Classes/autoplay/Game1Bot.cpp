@@ -47,14 +47,6 @@ bool isChick(const SeenSprite& sprite) {
 
 }  // namespace
 
-std::unique_ptr<AutoPlayer> Game1Bot::make() {
-    return std::make_unique<Game1Bot>();
-}
-
-bool Game1Bot::canPlay(zen::Scene* scene) const {
-    return isPictureShown(scene, "game/gameBg_1.png");
-}
-
 void Game1Bot::onNewScene() {
     lane = 1;
     step = 0;

@@ -12,11 +12,6 @@ class Game1Bot : public SceneBot {
     /// How long the bot's swipe takes from touch to lift.
     static constexpr float SWIPE_SECONDS = 0.06f;
 
-    /// For the table of games.
-    static std::unique_ptr<AutoPlayer> make();
-    /// The field of game 1 is on screen.
-    bool canPlay(zen::Scene* scene) const override;
-
     /// The lane the bot believes ZIB is in (0 left .. 2 right).
     int getLane() const { return lane; }
     /// True when, from what the bot has seen, a chick may meet ZIB in `lane` at game time `when`.

@@ -25,14 +25,6 @@ bool isThrownItem(const SeenSprite& sprite) {
 
 }  // namespace
 
-std::unique_ptr<AutoPlayer> Game2Bot::make() {
-    return std::make_unique<Game2Bot>();
-}
-
-bool Game2Bot::canPlay(zen::Scene* scene) const {
-    return isPictureShown(scene, "game/gameBg_2.png");
-}
-
 void Game2Bot::onNewScene() {
     seenHand = handLoaded = itemFlying = false;
     handSpeed = 0;

@@ -12,17 +12,10 @@ class Game2Bot : public SceneBot {
     /// Where the finger rests: the top middle of the field, clear of every button.
     static constexpr float FINGER_X = 240, FINGER_Y = 200;
 
-    /// For the table of games.
-    static std::unique_ptr<AutoPlayer> make();
-    /// The room of game 2 is on screen.
-    bool canPlay(zen::Scene* scene) const override;
-
     /// Where the bot expects the hand at game time `when`, from its last seen place and speed.
     float handXAt(double when) const;
     /// True when, from the rhythm seen so far, an item reaching the doorway at `when` passes.
     bool doorsPassAt(double when) const;
-    /// The doors' cycle in seconds as learnt (0 before a whole cycle has been seen).
-    double getDoorPeriod() const { return doorPeriod; }
 
   protected:
     void perceive(const Sight& sight) override;

@@ -44,14 +44,6 @@ zen::Vec2 lobAt(zen::Vec2 s, zen::Vec2 p, float t) {
 
 }  // namespace
 
-std::unique_ptr<AutoPlayer> Game3Bot::make() {
-    return std::make_unique<Game3Bot>();
-}
-
-bool Game3Bot::canPlay(zen::Scene* scene) const {
-    return isPictureShown(scene, "game/gameBg_3.png");
-}
-
 void Game3Bot::onNewScene() {
     lane = 1;
     lastSwipe = auraSince = -1;

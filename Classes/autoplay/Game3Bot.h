@@ -13,11 +13,6 @@ class Game3Bot : public SceneBot {
     /// How long the bot's swipe takes from touch to lift.
     static constexpr float SWIPE_SECONDS = 0.06f;
 
-    /// For the table of games.
-    static std::unique_ptr<AutoPlayer> make();
-    /// The water of game 3 is on screen.
-    bool canPlay(zen::Scene* scene) const override;
-
     /// The lane the bot believes ZIB is in.
     int getLane() const { return lane; }
     /// A landing point of a lobbed chick, by where it can come down.

@@ -41,14 +41,6 @@ bool isRiser(const SeenSprite& sprite) {
 
 }  // namespace
 
-std::unique_ptr<AutoPlayer> Game4Bot::make() {
-    return std::make_unique<Game4Bot>();
-}
-
-bool Game4Bot::canPlay(zen::Scene* scene) const {
-    return isPictureShown(scene, "game/gameBg_4.png");
-}
-
 void Game4Bot::onNewScene() {
     holes.clear();
     lastAt.clear();

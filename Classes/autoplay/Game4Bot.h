@@ -7,12 +7,6 @@
 #include "autoplay/SceneBot.h"
 
 class Game4Bot : public SceneBot {
-  public:
-    /// For the table of games.
-    static std::unique_ptr<AutoPlayer> make();
-    /// The bath of game 4 is on screen.
-    bool canPlay(zen::Scene* scene) const override;
-
   protected:
     void perceive(const Sight& sight) override;
     Gesture decide() override;

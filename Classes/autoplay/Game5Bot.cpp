@@ -146,14 +146,6 @@ const double kDrainSeconds = 0.22;
 
 }  // namespace
 
-std::unique_ptr<AutoPlayer> Game5Bot::make() {
-    return std::make_unique<Game5Bot>();
-}
-
-bool Game5Bot::canPlay(zen::Scene* scene) const {
-    return isPictureShown(scene, "game/gameBg_5.png");
-}
-
 Gesture Game5Bot::decide() {
     const Sight* seen = lastSeen();
     const Sight* earlier = seenBefore(kMotionLook);

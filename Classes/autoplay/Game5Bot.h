@@ -5,12 +5,6 @@
 #include "autoplay/SceneBot.h"
 
 class Game5Bot : public SceneBot {
-  public:
-    /// For the table of games.
-    static std::unique_ptr<AutoPlayer> make();
-    /// The stage of game 5 is on screen.
-    bool canPlay(zen::Scene* scene) const override;
-
   protected:
     Gesture decide() override;
 };

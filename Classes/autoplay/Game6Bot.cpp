@@ -10,6 +10,7 @@
 
 #include "autoplay/ScenePicture.h"
 #include "engine/scene.h"
+#include "view/game/GameView6.h"
 #include "view/game/ZIB.h"
 
 namespace {
@@ -52,14 +53,6 @@ const Release kReleases[] = {{0, 250, 10}, {40, 380, 20}, {120, 700, 80}};
 const float kFlickLeast = 10;
 const float kNoDrag = 12;
 
-// The sweep's way down, as one sees it every time: from the top middle out to the right, back through
-// the middle and out to the left, down to the bottom middle. The way up is its mirror image.
-zen::Vec2 sweepDown(float t) {
-    const float u = 1 - t;
-    const float a = u * u * u, b = 3 * t * u * u, c = 3 * t * t * u, d = t * t * t;
-    return zen::Vec2(240 * a + 540 * b - 60 * c + 240 * d, 179 * a + 129 * b + 57 * c + 7 * d);
-}
-
 // The flame burns a hero whose feet come this near its base (half a hero and a quarter flame across,
 // the hero's feet and the flame's base up and down), with a margin for a finger's error.
 const float kSweepReachX = 26.4f + 18 + 8;
@@ -69,7 +62,8 @@ const int kSweepSamples = 64;
 
 bool onSweep(zen::Vec2 feet) {
     for (int i = 0; i <= kSweepSamples; ++i) {
-        const zen::Vec2 flame = sweepDown(static_cast<float>(i) / kSweepSamples);
+        // The sweep's way, as one sees it every time (the way up is its mirror image).
+        const zen::Vec2 flame = GameView6::sweepDownAt(static_cast<float>(i) / kSweepSamples);
         if (feet.y < flame.y - kSweepAbove || feet.y > flame.y + kSweepBelow) continue;
         if (std::fabs(feet.x - flame.x) < kSweepReachX || std::fabs(feet.x - (480 - flame.x)) < kSweepReachX)
             return true;
@@ -89,14 +83,6 @@ bool isHero(const SeenSprite& sprite) {
 }
 
 }  // namespace
-
-std::unique_ptr<AutoPlayer> Game6Bot::make() {
-    return std::make_unique<Game6Bot>();
-}
-
-bool Game6Bot::canPlay(zen::Scene* scene) const {
-    return isPictureShown(scene, "game/gameBg_6.png");
-}
 
 void Game6Bot::onNewScene() {
     threat = NONE;

@@ -15,13 +15,6 @@ class Game6Bot : public SceneBot {
     /// Fire kinds as the bot tells them apart, 0 when none is announced.
     enum Threat { NONE = 0, LEFT_WALL, RIGHT_WALL, CENTRE };
 
-    /// For the table of games.
-    static std::unique_ptr<AutoPlayer> make();
-    /// The floor of game 6 is on screen.
-    bool canPlay(zen::Scene* scene) const override;
-
-    /// The fire the bot believes is coming or burning.
-    Threat getThreat() const { return threat; }
     /// True when a hero standing at `feet` is in reach of that fire.
     static bool isInDanger(Threat kind, zen::Vec2 feet);
 

@@ -28,14 +28,6 @@ bool near(zen::Vec2 a, zen::Vec2 b, float within) {
 
 }  // namespace
 
-std::unique_ptr<AutoPlayer> Game7Bot::make() {
-    return std::make_unique<Game7Bot>();
-}
-
-bool Game7Bot::canPlay(zen::Scene* scene) const {
-    return isPictureShown(scene, "game/gameBg_7.png");
-}
-
 void Game7Bot::onNewScene() {
     flying.clear();
     litSince.clear();

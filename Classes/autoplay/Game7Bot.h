@@ -9,12 +9,6 @@
 #include "autoplay/SceneBot.h"
 
 class Game7Bot : public SceneBot {
-  public:
-    /// For the table of games.
-    static std::unique_ptr<AutoPlayer> make();
-    /// The stage of game 7 is on screen.
-    bool canPlay(zen::Scene* scene) const override;
-
   protected:
     void perceive(const Sight& sight) override;
     Gesture decide() override;

@@ -97,13 +97,11 @@ class SceneBot : public AutoPlayer {
     /// Least time between the starts of two gestures.
     static constexpr float GESTURE_GAP = 0.1f;
     /// Touch id of a gesture's finger 0 (kept apart from the mouse's 0 and the hint's tap).
-    static constexpr int FIRST_FINGER = 100;
+    static constexpr int FIRST_FINGER = BotFingers::FIRST_GESTURE;
 
     void setReactionTime(float seconds) override { reaction = seconds < 0 ? 0 : seconds; }
     float getReactionTime() const { return reaction; }
     std::vector<BotTouch> touchesFor(zen::Scene* scene) final;
-    /// True while a gesture is under way.
-    bool isGesturing() const { return !current.empty(); }
 
   protected:
     /// Each sight once, oldest first, `reaction` seconds after it was drawn.
@@ -119,8 +117,7 @@ class SceneBot : public AutoPlayer {
     const Sight* lastSeen() const { return seen.empty() ? nullptr : &seen.back(); }
     /// The perceived sight drawn nearest to `seconds` before the latest one, or null.
     const Sight* seenBefore(double seconds) const;
-    /// When the gesture now under way (or the last one) began and ended, game time; negative before any.
-    double getGestureStart() const { return gestureStart; }
+    /// When the gesture now under way (or the last one) ended, game time; negative before any.
     double getGestureEnd() const { return gestureEnd; }
 
   private:

@@ -7,13 +7,14 @@
 #include "common/Singleton.h"
 #include "engine/zen.h"
 #include "view/data/CheckPointInfo.h"
+#include "view/data/GameDef.h"
 #include "view/data/GameInfo.h"
 
 namespace {
 
 constexpr int kStarTotal = 5;
-// Tiles 9 to 12 are placeholders that share the picture of tile 8.
-constexpr int kPlaceholderPicture = 8;
+// The tiles beyond the games are placeholders that share one picture.
+const char* const kPlaceholderPicture = "selector/lv8.png";
 
 }  // namespace
 
@@ -36,10 +37,11 @@ void CheckPoint::initData(int id) {
     opened = false;
     score = 0;
     CheckPointInfo* record = nullptr;
-    if (id >= 1 && id <= 5) {
+    const GameDef* game = findGameDef(id);
+    if (game && game->levelSource == LEVEL_GAME) {
         record = info->getCheckPointInfo(info->getGameLevel(), id);
-    } else if (id == 6 || id == 7) {
-        const int stage = id == 6 ? info->getChristmasPointLevel() : info->getColorTwoLevel();
+    } else if (game) {
+        const int stage = info->getCheckPointLevel(id);
         starCount = stage;
         if (stage > 0) {
             // A win at stage level c moves the stage to c + 1, so the record one level below holds the
@@ -63,11 +65,10 @@ void CheckPoint::initData(int id) {
 }
 
 void CheckPoint::initLevel() {
-    char name[32];
-    std::snprintf(name, sizeof name, "selector/lv%d.png",
-                  checkPointId > kPlaceholderPicture ? kPlaceholderPicture : checkPointId);
+    const GameDef* game = findGameDef(checkPointId);
     zen::Size size;
-    if (zen::Sprite* picture = zen::Sprite::createWithFrameName(name)) {
+    if (zen::Sprite* picture =
+            zen::Sprite::createWithFrameName(game ? game->tilePicture : kPlaceholderPicture)) {
         size = picture->getContentSize();
         addChild(picture);
     }
@@ -79,6 +80,7 @@ void CheckPoint::initLevel() {
             addChild(lock);
         }
     }
+    char name[32];
     for (int i = 0; i < kStarTotal; ++i) {
         std::snprintf(name, sizeof name, "selector/star_%02d.png", i < starCount ? 2 : 1);
         if (zen::Sprite* star = zen::Sprite::createWithFrameName(name)) {

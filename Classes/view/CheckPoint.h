@@ -6,7 +6,8 @@
 
 class CheckPoint : public zen::Node {
   public:
-    /// The tile of check point `id` (1..12) centred at `position` on its page (autoreleased).
+    /// The tile of check point `id` (a game of the table, or a locked placeholder) centred at `position` on
+    /// its page (autoreleased).
     static CheckPoint* create(int id, zen::Vec2 position);
     /// The plain init() stays callable beside the overloads below.
     using zen::Node::init;

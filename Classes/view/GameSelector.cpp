@@ -4,7 +4,6 @@
 #include <algorithm>
 
 #include "AdviewHelperX.h"
-#include "GameTable.h"
 #include "TextureManager.h"
 #include "common/Button.h"
 #include "common/Singleton.h"
@@ -16,6 +15,7 @@
 #include "view/MenuView.h"
 #include "view/SelectorPage.h"
 #include "view/ShopView.h"
+#include "view/data/GameDef.h"
 #include "view/data/GameInfo.h"
 #include "view/data/Lang.h"
 // Each game is started only once its scene exists.
@@ -24,8 +24,6 @@ namespace {
 
 constexpr int kTilesPerPage = 6;
 constexpr int kTileTotal = 12;
-// Ids up to this one are games; the rest are placeholder tiles.
-constexpr int kLastGame = 7;
 // A touch that moves less than this horizontally is a tap.
 constexpr float kTapDistance = 10;
 constexpr float kLeaveSeconds = 0.3f;
@@ -88,8 +86,11 @@ bool GameSelector::init() {
         addChild(left, 1, Paging::kLeftArrowTag);
     }
 
+    // Whole pages, at least the two of placeholders' size, however many games the table holds.
+    const int games = static_cast<int>(gameTable().size());
+    const int tileTotal = std::max(kTileTotal, (games + kTilesPerPage - 1) / kTilesPerPage * kTilesPerPage);
     SelectorPage* page = nullptr;
-    for (int k = 0; k < kTileTotal; ++k) {
+    for (int k = 0; k < tileTotal; ++k) {
         if (k % kTilesPerPage == 0) {
             page = SelectorPage::create(k / kTilesPerPage);
             addPage(page);
@@ -129,7 +130,7 @@ void GameSelector::onTouchesBegan(const std::vector<zen::Touch*>& touches) {
     touchStart = touch->getLocation();
     for (CheckPoint* tile : *checkPoints) {
         if (!onTouch(tile, touch)) continue;
-        if (tile->getCheckPointId() <= kLastGame && tile->isOpened()) selectedId = tile->getCheckPointId();
+        if (findGameDef(tile->getCheckPointId()) && tile->isOpened()) selectedId = tile->getCheckPointId();
         break;
     }
     hideArrows();
@@ -152,7 +153,7 @@ void GameSelector::touchEnded(zen::Touch* touch) {
             if (!onTouch(tile, touch)) continue;
             const int id = tile->getCheckPointId();
             // A game that cannot start leaves the selector as it was, arrows included.
-            if (id <= kLastGame && id == selectedId && tile->isOpened() && toCheckPoint(id)) return;
+            if (id == selectedId && findGameDef(id) && tile->isOpened() && toCheckPoint(id)) return;
             break;
         }
     } else {
@@ -168,11 +169,11 @@ void GameSelector::touchEnded(zen::Touch* touch) {
 }
 
 bool GameSelector::hasGameScene(int id) {
-    return findGameEntry(id) != nullptr;
+    return findGameDef(id) != nullptr;
 }
 
 zen::Scene* GameSelector::createGameScene(int id) {
-    const GameEntry* game = findGameEntry(id);
+    const GameDef* game = findGameDef(id);
     if (!game) return nullptr;
     info()->setCheckPoint(id);
     Singleton<SoundUtils>::instance()->stopMusic();
@@ -188,12 +189,12 @@ bool GameSelector::toCheckPoint(int id) {
 }
 
 void GameSelector::loadRes(int id) {
-    if (const GameEntry* game = findGameEntry(id))
+    if (const GameDef* game = findGameDef(id))
         for (const char* sheet : game->sheets) zen::FrameCache::shared().loadSheet(sheet);
 }
 
 void GameSelector::releaseAllRes() {
-    for (const GameEntry& game : gameTable())
+    for (const GameDef& game : gameTable())
         for (const char* sheet : game.sheets) zen::FrameCache::shared().unloadSheet(sheet);
 }
 

@@ -1,5 +1,5 @@
-// The game selector: the seven games as tiles on two swiped pages, the entry notices, and the start
-// of the chosen game.
+// The game selector: the games of the table as tiles on swiped pages of six, the entry notices, and the
+// start of the chosen game.
 #pragma once
 
 #include <vector>

@@ -71,10 +71,8 @@ void HintDiag::show(const char* text, zen::Node* node, zen::Action* action, HINT
 }
 
 HINT_GESTURE HintDiag::gestureOfGame(int checkPoint) {
-    // Game 1 and 3 move ZIB by swiping, 2 and 5 hold for the power bar, 4 and 7 tap, 6 drags.
-    static const HINT_GESTURE gestures[] = {GESTURE_SWIPE, GESTURE_HOLD, GESTURE_SWIPE, GESTURE_TAP,
-                                            GESTURE_HOLD,  GESTURE_DRAG, GESTURE_TAP};
-    return checkPoint >= 1 && checkPoint <= 7 ? gestures[checkPoint - 1] : GESTURE_NONE;
+    const GameDef* game = findGameDef(checkPoint);
+    return game ? game->gesture : GESTURE_NONE;
 }
 
 void HintDiag::initGesture(const zen::Rect& panel) {

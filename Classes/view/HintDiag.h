@@ -3,23 +3,13 @@
 #pragma once
 
 #include "view/ModalDiag.h"
+#include "view/data/GameDef.h"
 
 namespace zen {
 class Action;
 class Node;
 class Sprite;
 }  // namespace zen
-
-/// The gesture a teaching hint shows beside its text: a drawn finger doing it, animated.
-/// GESTURE_OF_GAME picks the one of the game being played (the current check point).
-enum HINT_GESTURE {
-    GESTURE_OF_GAME = -1,
-    GESTURE_NONE,
-    GESTURE_SWIPE,
-    GESTURE_HOLD,
-    GESTURE_TAP,
-    GESTURE_DRAG
-};
 
 class HintDiag : public ModalDiag {
   public:
@@ -31,7 +21,7 @@ class HintDiag : public ModalDiag {
     /// Shows the text with `gesture` beside it; after the dialog is dismissed, `action` runs on `node`
     /// (both retained until then; either may be null for no follow-up). Ignored while shown.
     void show(const char* text, zen::Node* node, zen::Action* action, HINT_GESTURE gesture = GESTURE_OF_GAME);
-    /// The gesture game `checkPoint` (1..7) asks for; GESTURE_NONE for any other.
+    /// The gesture game `checkPoint` asks for in its definition; GESTURE_NONE for any other id.
     static HINT_GESTURE gestureOfGame(int checkPoint);
     /// The gesture on screen while shown (GESTURE_NONE when none).
     HINT_GESTURE getGesture() const { return gesture; }

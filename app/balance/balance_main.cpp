@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "AppShell.h"
-#include "GameTable.h"
 #include "autoplay/BotRound.h"
 #include "engine/audio_player.h"
 #include "engine/director.h"
@@ -19,6 +18,7 @@
 #include "engine/host/number_text.h"
 #include "engine/key_value_store.h"
 #include "engine/platform.h"
+#include "view/data/GameDef.h"
 
 namespace {
 
@@ -51,7 +51,8 @@ bool parse(const std::vector<std::string>& args, Request& request, std::string& 
         if (!first) return error = "option " + option + " needs a value", false;
         bool ok = false;
         if (option == "--game") {
-            ok = zen::parseWholeNumber(*first, 1, 7, request.game);
+            // Any whole number: whether the build has that game is said after the options.
+            ok = zen::parseWholeNumber(*first, 1, 0x7fffffffLL, request.game);
         } else if (option == "--level") {
             ok = zen::parseWholeNumber(*first, 1, 5, request.level);
         } else if (option == "--reaction") {
@@ -79,13 +80,13 @@ bool parse(const std::vector<std::string>& args, Request& request, std::string& 
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
     if (args.size() == 1 && args[0] == "--list") {
-        for (const GameEntry& game : gameTable()) std::printf("%d\n", game.id);
+        for (const GameDef& game : gameTable()) std::printf("%d\n", game.id);
         return 0;
     }
     Request request;
     std::string error;
     if (!parse(args, request, error)) return usageError(error);
-    if (!findGameEntry(static_cast<int>(request.game)))
+    if (!findGameDef(static_cast<int>(request.game)))
         return usageError("game " + std::to_string(request.game) + " is not in this build");
 
     zen::HeadlessBackend backend(false);

@@ -14,6 +14,7 @@
 #include "engine/director.h"
 #include "engine/render/sdl_renderer.h"
 #include "gamebase/game_scene_test.h"
+#include "view/data/GameDef.h"
 #include "view/game/BaseGame.h"
 
 namespace bench {
@@ -102,21 +103,10 @@ class AppRun : public GameSceneTest {
     BaseGame* game = nullptr;
 };
 
-/// Registers `make(name)` for every game of this build and says on stderr which of the seven are
-/// not built yet (their benchmarks are left out, not failed).
+/// Registers `make(name)` for every game of this build's table, by its `--start` name.
 template <class Make>
-void forEveryGame(const char* what, Make make) {
-    const std::vector<std::string> games = gameSceneNames();
-    std::string missing;
-    for (int id = 1; id <= 7; ++id) {
-        const std::string name = "game" + std::to_string(id);
-        if (SceneDirectory::has(name))
-            make(name);
-        else
-            missing += " " + name;
-    }
-    if (!missing.empty())
-        std::fprintf(stderr, "bench: %s skipped for games not in this build:%s\n", what, missing.c_str());
+void forEveryGame(const char*, Make make) {
+    for (const GameDef& game : gameTable()) make(std::string(game.startName));
 }
 
 }  // namespace bench

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "view/data/GameDef.h"
+
 namespace {
 
 std::string readFile(const std::string& path) {
@@ -51,6 +53,35 @@ TEST(BalanceCli, WritesTheTableAndThePictureOfTheGridAsked) {
     EXPECT_NE(readFile(dir + "/balance.csv").find("7,5,0.4,3,0,"), std::string::npos);
     EXPECT_EQ(readFile(dir + "/balance.png").substr(0, 8), "\x89PNG\r\n\x1a\n");
     EXPECT_NE(readFile(dir + "/out.txt").find("24 rounds"), std::string::npos);
+    std::system(("rm -rf '" + dir + "'").c_str());
+}
+
+// Every game the worker lists (the table of this build) plays a round to its end at the first level.
+TEST(BalanceCli, TheWorkerPlaysARoundOfEveryGameItLists) {
+    const std::string worker = buildDir() + "/app/zorvant-balance";
+    char pattern[] = "/tmp/zorvant-balance-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const std::string dir = pattern;
+    ASSERT_EQ(std::system(("'" + worker + "' --list > '" + dir + "/list.txt'").c_str()), 0);
+    std::istringstream list(readFile(dir + "/list.txt"));
+    int games = 0;
+    for (std::string id; std::getline(list, id); ++games) {
+        SCOPED_TRACE("game " + id);
+        const std::string out = dir + "/game" + id + ".txt";
+        ASSERT_EQ(std::system(("'" + worker + "' --game " + id +
+                               " --level 1 --reaction 0.25 --seeds 1 1 > '" + out + "' 2>&1")
+                                  .c_str()),
+                  0)
+            << readFile(out);
+        // game level reaction seed won score seconds coins
+        const std::string text = readFile(out);
+        const size_t at = text.rfind(id + " 1 0.250 1 ");
+        ASSERT_NE(at, std::string::npos) << text;
+        std::istringstream line(text.substr(at));
+        std::vector<std::string> fields(std::istream_iterator<std::string>(line), {});
+        EXPECT_EQ(fields.size(), 8u) << text;
+    }
+    EXPECT_EQ(games, static_cast<int>(gameTable().size()));
     std::system(("rm -rf '" + dir + "'").c_str());
 }
 

@@ -4,6 +4,7 @@
 
 #include "autoplay/BotRound.h"
 #include "support/game_harness.h"
+#include "view/data/GameDef.h"
 #include "view/data/GameInfo.h"
 #include "view/game/BaseGame.h"
 
@@ -39,7 +40,7 @@ TEST_F(BotRoundTest, AGameNotInTheTableIsNotPlayed) {
     boot();
     ASSERT_TRUE(startAt("selector"));
     settle();
-    for (int game : {0, 8}) EXPECT_FALSE(play(game, 1, 0.25f, 1).finished) << game;
+    for (int game : {0, gameTable().back().id + 1}) EXPECT_FALSE(play(game, 1, 0.25f, 1).finished) << game;
 }
 
 // A finger on the pause button stops the clock: the round takes the game on again from the pause dialog.

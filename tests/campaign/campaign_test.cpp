@@ -2,13 +2,13 @@
 // from the selector; winning game 5 raises the game level, and the selector tells of it once.
 #include <gtest/gtest.h>
 
-#include "GameTable.h"
 #include "autoplay/AutoPlay.h"
 #include "engine/director.h"
 #include "engine/label.h"
 #include "gamebase/game_scene_test.h"
 #include "view/CheckPoint.h"
 #include "view/ConfirmDiag.h"
+#include "view/data/GameDef.h"
 #include "view/data/GameInfo.h"
 #include "view/data/Lang.h"
 #include "view/game/BaseGame.h"
@@ -46,7 +46,7 @@ class CampaignTest : public GameSceneTest {
 };
 
 TEST_F(CampaignTest, TheBotsPassTheFirstLevelFromAFreshSave) {
-    for (int id = 1; id <= 5; ++id) ASSERT_NE(findGameEntry(id), nullptr) << "game " << id << " is missing";
+    for (int id = 1; id <= 5; ++id) ASSERT_NE(findGameDef(id), nullptr) << "game " << id << " is missing";
 
     prepareRecord({});
     boot();

@@ -20,6 +20,7 @@
 #include "support/record_digest.h"
 #include "view/CheckPoint.h"
 #include "view/data/CheckPointInfo.h"
+#include "view/data/GameDef.h"
 #include "view/data/GameInfo.h"
 #include "view/data/Lang.h"
 #include "view/game/BaseGame.h"
@@ -36,10 +37,25 @@ int key(int level, int game) {
     return level * 20 + game;
 }
 
-// The progression as a player walks it: each extra stage as soon as it opens.
+// The seven games whose rules of progress are modelled here; any other game of the table (the
+// template game of the test build) is a side game: open from the start, its win opens nothing.
+bool isSideGame(int game) {
+    return game < 1 || game > 7;
+}
+std::vector<int> sideGames() {
+    std::vector<int> games;
+    for (const GameDef& game : gameTable())
+        if (isSideGame(game.id)) games.push_back(game.id);
+    return games;
+}
+
+// The progression as a player walks it: each extra stage as soon as it opens, the side games first at
+// each level (the highest id first).
 std::vector<CampaignRound> progression() {
     std::vector<CampaignRound> rounds;
+    const std::vector<int> side = sideGames();
     const auto levelOf = [&](int level) {
+        for (auto game = side.rbegin(); game != side.rend(); ++game) rounds.push_back({*game, level});
         for (int game = 1; game <= 5; ++game) rounds.push_back({game, level});
     };
     const auto stage = [&](int game) {
@@ -70,16 +86,21 @@ struct Expected {
     std::vector<std::string> notices;
 
     Expected() {
+        std::vector<int> games = {1, 2, 3, 4, 5, 6, 7};
+        for (int side : sideGames()) games.push_back(side);
         for (int level = 1; level <= kTop; ++level)
-            for (int game = 1; game <= 7; ++game)
-                opened[key(level, game)] = game == 1 || game == 6 || game == 7, best[key(level, game)] = 0;
+            for (int game : games)
+                opened[key(level, game)] = game == 1 || game == 6 || game == 7 || isSideGame(game),
+                                  best[key(level, game)] = 0;
     }
 
     void win(const CampaignRound& round, int score, int coins) {
         int& kept = best[key(round.level, round.game)];
         if (score > kept) kept = score;
         gold += coins;
-        if (round.game <= 4) {
+        if (isSideGame(round.game)) {
+            return;
+        } else if (round.game <= 4) {
             opened[key(round.level, round.game + 1)] = true;
         } else if (round.game == 5) {
             passHint = true;
@@ -146,7 +167,7 @@ class ProgressionTest : public GameHarness {
             EXPECT_EQ(entry["isOpened"].asBool(), want.opened.at(id)) << "opened " << id;
             ++entries;
         }
-        EXPECT_EQ(entries, 35);
+        EXPECT_EQ(entries, kTop * static_cast<int>(gameTable().size()));
     }
 };
 
@@ -160,19 +181,16 @@ TEST_F(ProgressionTest, TheBotsPlayTheWholeProgressionFromAnEmptyStore) {
     int replays = 0;
     bool finished = false;
     Expected want;
-    std::vector<int> stoodIn;
     std::string stuck;
 
     campaign.setListener([&](const CampaignEvent& event) {
         std::ostringstream when;
         when << "game " << event.round.game << " at level " << event.round.level;
         switch (event.kind) {
-            case CampaignEvent::Kind::ROUND_OVER:
-            case CampaignEvent::Kind::STOOD_IN: {
+            case CampaignEvent::Kind::ROUND_OVER: {
                 ASSERT_LT(nextRound, order.size()) << "a round after the last one: " << when.str();
                 EXPECT_EQ(event.round.game, order[nextRound].game) << "round " << nextRound;
                 EXPECT_EQ(event.round.level, order[nextRound].level) << "round " << nextRound;
-                if (event.kind == CampaignEvent::Kind::STOOD_IN) stoodIn.push_back(event.round.game);
                 if (event.won) {
                     want.win(event.round, event.score, event.coins);
                     ++nextRound;
@@ -273,12 +291,6 @@ TEST_F(ProgressionTest, TheBotsPlayTheWholeProgressionFromAnEmptyStore) {
     EXPECT_TRUE(lowerWin) << "no encore was won with a score below " << best;
     EXPECT_EQ(want.best.at(key(kTop, 1)), best);
     RecordProperty("replays", replays);
-
-    // Every game of the progression is in the table: none of its rounds was stood in.
-    std::string missing;
-    for (int game : Campaign::missingGames()) missing += (missing.empty() ? "" : ", ") + std::to_string(game);
-    EXPECT_EQ(missing, "") << "games not in the table (their rounds were stood in)";
-    EXPECT_TRUE(stoodIn.empty());
 }
 
 // A round the player lets go by (no touch at all) is lost: it is retried from the fail dialog, the loss

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "AppShell.h"
 #include "HostPartStandIn.h"
 #include "common/Singleton.h"
 #include "engine/key_value_store.h"
@@ -27,6 +28,7 @@ class DataTest : public ::testing::Test {
         unlink(pattern);
         path = pattern;
         zen::KeyValueStore::shared().open(path);
+        AppShell::connectParts();
         host.install();
         host.setSystemTimeOverride(0);
         info->reset();

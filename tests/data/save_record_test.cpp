@@ -3,6 +3,7 @@
 
 #include "data_fixture.h"
 #include "view/data/CheckPointInfo.h"
+#include "view/data/GameDef.h"
 #include "view/data/MagicInfo.h"
 
 namespace {
@@ -88,7 +89,8 @@ TEST_F(SaveRecordTest, FirstStartWritesASignedRecord) {
 
     Json::Value document = storedDocument();
     EXPECT_EQ(document["gameInfo"]["ver"].asInt(), 1);
-    EXPECT_EQ(document["cpis"].size(), 35u);
+    // Every game of the table at every level.
+    EXPECT_EQ(document["cpis"].size(), 5 * gameTable().size());
     ASSERT_EQ(document["mis"].size(), 1u);
     EXPECT_EQ(document["mis"][0]["id"].asInt(), -1);
     EXPECT_LT(document["mis"][0]["count"].asInt(), 0);

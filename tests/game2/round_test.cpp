@@ -1,116 +1,23 @@
-// Whole rounds of game 2: the bot wins from the selector at game levels 1 and 5, a round won by hand
-// credits its coin once, an idle player loses when the clock runs out; each ends in its dialog with
-// the right save record.
+// Rounds of game 2 beyond what every game's rounds are tested for: a coin picked on the way is credited
+// once with the win, and a lost round throws nothing more.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 
-#include "autoplay/Game2Bot.h"
-#include "common/CountDown.h"
 #include "engine/label.h"
 #include "game2/game2_test.h"
-#include "view/CheckPoint.h"
 #include "view/data/Lang.h"
-#include "view/data/LevelData2.h"
 
 namespace {
 
-const zen::Vec2 kTile2(219, 245);
-
-struct WinCase {
-    int level;
-    float reaction;
-    long seed;
-};
-
-void PrintTo(const WinCase& c, std::ostream* out) {
-    *out << "level " << c.level << " reaction " << c.reaction << " seed " << c.seed;
-}
-
-class BotWinTest : public Game2Test, public ::testing::WithParamInterface<WinCase> {};
-
-TEST_P(BotWinTest, WinsFromTheSelectorToTheTally) {
-    const WinCase c = GetParam();
-    prepareRecord({records::gameLevel(c.level), records::won(1, 300), records::gold(10)});
-    boot();
-    ASSERT_TRUE(startAt("selector"));
-    settle();
-    tap(kTile2.x, kTile2.y);
-    settle();
-    ASSERT_NE(game(), nullptr);
-    srand48(c.seed);
-    runFrames(1);
-    EXPECT_EQ(hintShowing(), c.level == 1);
-
-    std::vector<std::pair<double, BotTouch>> touches;
-    const float limit = static_cast<float>(game()->getLevelData()->getTimeTotal()) + 5;
-    ASSERT_TRUE(playWithBot(limit, c.reaction, nullptr, &touches)) << "hits " << game()->getHits();
-    GameView2* view = game();
-    ASSERT_TRUE(view->getAddUpDiag()->isVisible())
-        << "hits " << view->getHits() << " throws left " << view->getThrowsLeft();
-    EXPECT_FALSE(view->getFailDiag()->isVisible());
-    EXPECT_EQ(view->getHits(), view->getLevelData()->getPassHitNum());
-    // A person's pace: holds at least a gesture gap apart, each as long as a strong throw needs.
-    double lastDown = -1, down = -1;
-    for (const auto& [time, touch] : touches) {
-        if (touch.id < SceneBot::FIRST_FINGER) continue;
-        if (touch.phase == zen::TouchPhase::BEGAN) {
-            if (lastDown >= 0) {
-                EXPECT_GE(time - lastDown, SceneBot::GESTURE_GAP - 1e-6);
-            }
-            lastDown = down = time;
-        }
-        if (touch.phase == zen::TouchPhase::ENDED) {
-            EXPECT_GE(time - down, Game2Bot::HOLD_SECONDS - 1e-6);
-        }
-    }
-
-    const int used = view->getCountDown()->getTimeUsed();
-    const int score = used <= 50 ? 300 : used <= 100 ? 200 : 100;
-    expectWinSavedAndShown(view, c.level, 2, score, 10);
-}
-
-INSTANTIATE_TEST_SUITE_P(Levels, BotWinTest,
-                         ::testing::Values(WinCase{1, SceneBot::DEFAULT_REACTION, 1},
-                                           WinCase{1, SceneBot::DEFAULT_REACTION, 2},
-                                           WinCase{1, SceneBot::DEFAULT_REACTION, 3}, WinCase{5, 0.15f, 1},
-                                           WinCase{5, 0.15f, 2}, WinCase{5, 0.2f, 3}),
-                         [](const ::testing::TestParamInfo<WinCase>& info) {
-                             return "Level" + std::to_string(info.param.level) + "Seed" +
-                                    std::to_string(info.param.seed);
-                         });
-
-TEST_F(Game2Test, AnIdleRoundLosesWhenTheClockRunsOut) {
-    GameView2* view = startGame2({records::gold(3)});
+TEST_F(Game2Test, TouchesAfterALostRoundThrowNothing) {
+    GameView2* view = startGame2({hintShown()});
     ASSERT_NE(view, nullptr);
-    runFrames(1);
-    ASSERT_TRUE(hintShowing());
-    tap(240, 160);
     ASSERT_TRUE(runUntil([&] { return view->isOver(); }, 151));
-    EXPECT_EQ(view->getCountDown()->getTimeLeft(), 0);
-    EXPECT_EQ(audio().getPlayedEffects().back(), "snd/gamelose.mp3");
-    EXPECT_EQ(audio().currentMusic(), "");
-    runSeconds(0.46f);
-    EXPECT_FALSE(view->getFailDiag()->isVisible());
-    runSeconds(0.06f);
-    EXPECT_TRUE(view->getFailDiag()->isVisible());
-    EXPECT_FALSE(view->getAddUpDiag()->isVisible());
-    EXPECT_EQ(store().getCoin(), 3);
-    EXPECT_EQ(savedGameInfo()["gold"].asInt(), 3);
-    EXPECT_EQ(savedCheckPoint(1, 2)["score"].asInt(), 0);
-    EXPECT_FALSE(savedCheckPoint(1, 3)["isOpened"].asBool());
-    // Touches after the end throw nothing.
+    EXPECT_FALSE(view->isWon());
     releaseWithPower(25);
     EXPECT_EQ(view->getItems()->count(), 0u);
     EXPECT_EQ(view->getThrowsLeft(), 8);
-
-    tapNode(buttonIn(view->getFailDiag(), "gameui/retry_01.png"));
-    settle();
-    ASSERT_NE(game(), nullptr);
-    EXPECT_NE(game(), view);
-    runFrames(1);
-    EXPECT_FALSE(hintShowing());
-    EXPECT_EQ(game()->getThrowsLeft(), 8);
 }
 
 TEST_F(Game2Test, ACoinPickedOnTheWayIsCreditedOnceWithTheWin) {

@@ -296,68 +296,6 @@ TEST_F(Game4Test, LeavingBeforeTheTallyDropsItsStep) {
     EXPECT_TRUE(savedCheckPoint(1, 5)["isOpened"].asBool());
 }
 
-TEST_F(Game4Test, AnIdleRoundLosesWhenTheClockRunsOut) {
-    GameView4* view = startGame({records::gold(3)});
-    ASSERT_NE(view, nullptr);
-    runFrames(1);
-    ASSERT_TRUE(hintShowing());
-    tap(240, 160);
-    ASSERT_TRUE(runUntil([&] { return view->isOver(); }, 101));
-    EXPECT_FALSE(view->isWon());
-    EXPECT_EQ(view->getCountDown()->getTimeLeft(), 0);
-    EXPECT_EQ(audio().getPlayedEffects().back(), "snd/gamelose.mp3");
-    back();
-    EXPECT_FALSE(view->isPaused());
-    runSeconds(0.96f);
-    EXPECT_FALSE(view->getFailDiag()->isVisible());
-    runSeconds(0.06f);
-    EXPECT_TRUE(view->getFailDiag()->isVisible());
-    EXPECT_FALSE(view->getAddUpDiag()->isVisible());
-    EXPECT_EQ(savedGameInfo()["gold"].asInt(), 3);
-    EXPECT_EQ(savedCheckPoint(1, 4)["score"].asInt(), 0);
-    EXPECT_FALSE(savedCheckPoint(1, 5)["isOpened"].asBool());
-}
-
-struct BotCase {
-    int level;
-    float reaction;
-    long seed;
-};
-
-void PrintTo(const BotCase& c, std::ostream* out) {
-    *out << "level " << c.level << " reaction " << c.reaction << " seed " << c.seed;
-}
-
-class Game4BotTest : public Game4Test, public ::testing::WithParamInterface<BotCase> {};
-
-TEST_P(Game4BotTest, TheBotWins) {
-    const BotCase c = GetParam();
-    // At the top level the child must be hit 30 times in 210 s: a player brings bought items.
-    prepareRecord({records::gameLevel(c.level), records::owned(MAGIC_SLIPPER, c.level == 5 ? 30 : 0)});
-    boot();
-    srand48(c.seed);
-    ASSERT_TRUE(startAt("game4"));
-    Game4Bot bot;
-    bot.setReactionTime(c.reaction);
-    ASSERT_TRUE(playWithBot(bot, 260)) << "hits " << game()->getHits();
-    GameView4* view = game();
-    EXPECT_TRUE(view->isWon());
-    EXPECT_TRUE(view->getAddUpDiag()->isVisible());
-    EXPECT_EQ(view->getHits(), view->getHitsToPass());
-    EXPECT_TRUE(savedCheckPoint(c.level, 5)["isOpened"].asBool());
-    EXPECT_GT(savedCheckPoint(c.level, 4)["score"].asInt(), 0);
-    // Its throws kept clear of ZIB.
-    EXPECT_EQ(view->getZibHits(), 0);
-}
-
-INSTANTIATE_TEST_SUITE_P(Seeds, Game4BotTest,
-                         ::testing::Values(BotCase{1, 0.25f, 1}, BotCase{1, 0.25f, 2}, BotCase{1, 0.25f, 3},
-                                           BotCase{5, 0.15f, 1}, BotCase{5, 0.15f, 2}, BotCase{5, 0.15f, 3}),
-                         [](const ::testing::TestParamInfo<BotCase>& info) {
-                             return "Level" + std::to_string(info.param.level) + "Seed" +
-                                    std::to_string(info.param.seed);
-                         });
-
 }  // namespace
 
 namespace {

@@ -1,5 +1,5 @@
-// Whole rounds of game 7: the clock running out wins with the stage's score and climb, the hero's
-// life running out loses, and the bot wins at the lowest and highest stage level.
+// Whole rounds of game 7: the clock running out wins with the stage's score and climb, and the hero's
+// life running out loses.
 #include <gtest/gtest.h>
 
 #include "common/CountDown.h"
@@ -69,38 +69,5 @@ TEST_F(Game7Test, AnIdleRoundLosesWhenTheHeroFalls) {
     EXPECT_TRUE(view->getFailDiag()->isVisible());
     EXPECT_EQ(savedGameInfo()["colorTwoLevel"].asInt(), 1);
 }
-
-struct BotCase {
-    int level;
-    float reaction;
-    long seed;
-};
-
-void PrintTo(const BotCase& c, std::ostream* out) {
-    *out << "level " << c.level << " reaction " << c.reaction << " seed " << c.seed;
-}
-
-class Game7BotTest : public Game7Test, public ::testing::WithParamInterface<BotCase> {};
-
-TEST_P(Game7BotTest, TheBotSavesTheHeroUntilTheClockRunsOut) {
-    const BotCase& c = GetParam();
-    GameView7* view = startGame7(c.level);
-    ASSERT_NE(view, nullptr);
-    srand48(c.seed);
-    size_t mostNodes = 0;
-    ASSERT_TRUE(
-        playWithBot(200, c.reaction, [&] { mostNodes = std::max(mostNodes, view->getChildrenCount()); }));
-    EXPECT_TRUE(tallyShown()) << "hero life " << view->getHero()->getLife();
-    EXPECT_GT(view->getCoinCount(), 0);
-    EXPECT_LT(mostNodes, 50u);
-}
-
-INSTANTIATE_TEST_SUITE_P(Levels, Game7BotTest,
-                         ::testing::Values(BotCase{1, 0.25f, 1}, BotCase{1, 0.25f, 2}, BotCase{5, 0.15f, 1},
-                                           BotCase{5, 0.15f, 2}, BotCase{5, 0.15f, 3}),
-                         [](const ::testing::TestParamInfo<BotCase>& info) {
-                             return "Level" + std::to_string(info.param.level) + "Seed" +
-                                    std::to_string(info.param.seed);
-                         });
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "view/GameSelector.h"
 #include "view/HintDiag.h"
 #include "view/Waiting.h"
+#include "view/data/GameDef.h"
 
 namespace {
 
@@ -230,7 +231,7 @@ TEST(StartCommandLine, AKnownStartNameRuns) {
 TEST(SelectorGames, GameOneIsStartableFromTheSelector) {
     EXPECT_EQ(GameSelector::hasGameScene(1), SceneDirectory::has("game1"));
     EXPECT_FALSE(GameSelector::hasGameScene(0));
-    EXPECT_FALSE(GameSelector::hasGameScene(8));
+    EXPECT_FALSE(GameSelector::hasGameScene(gameTable().back().id + 1));
 }
 
 }  // namespace

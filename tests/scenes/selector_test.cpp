@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "AppShell.h"
-#include "GameTable.h"
 #include "TextureManager.h"
 #include "common/Button.h"
 #include "engine/host/host_hooks.h"
@@ -18,6 +17,7 @@
 #include "view/SelectorPage.h"
 #include "view/ShopView.h"
 #include "view/data/CheckPointInfo.h"
+#include "view/data/GameDef.h"
 #include "view/data/GameInfo.h"
 #include "view/data/Lang.h"
 
@@ -86,7 +86,9 @@ TEST_F(SelectorTest, ShowsTwelveTilesOnTwoPagesWithLocksStarsAndScores) {
     EXPECT_EQ(tile(7)->getParent(), findAll<SelectorPage>().at(1));
     for (int id = 1; id <= 12; ++id) {
         SCOPED_TRACE(id);
-        const bool opened = id <= 2;
+        // A game of the table beyond the seven (the test build's template) is open from the start.
+        const bool sideGame = id > 7 && findGameDef(id);
+        const bool opened = id <= 2 || sideGame;
         EXPECT_EQ(tile(id)->isOpened(), opened);
         int locks = 0, filledStars = 0, stars = 0;
         std::string picture, score;
@@ -102,7 +104,7 @@ TEST_F(SelectorTest, ShowsTwelveTilesOnTwoPagesWithLocksStarsAndScores) {
         }
         EXPECT_EQ(locks, opened ? 0 : 1);
         EXPECT_EQ(stars, 5);
-        EXPECT_EQ(filledStars, id <= 5 ? 1 : 0);
+        EXPECT_EQ(filledStars, id <= 5 || sideGame ? 1 : 0);
         EXPECT_EQ(picture, "selector/lv" + std::to_string(id > 8 ? 8 : id) + ".png");
         EXPECT_EQ(score, id == 1 ? "321" : "0");
     }
@@ -303,9 +305,11 @@ TEST_F(SelectorTest, PlaceholderTilesStayLocked) {
            records::won(4, 1)});
     drag(zen::Vec2(400, 170), {zen::Vec2(300, 170)});
     runSeconds(0.7f);
-    for (int id = 8; id <= 12; ++id) EXPECT_FALSE(tile(id)->isOpened()) << id;
-    const zen::Vec2 tile8 = tile(8)->convertToWorldSpace(zen::Vec2());
-    tap(tile8.x, tile8.y);
+    // The tiles after the last game of the table.
+    const int firstPlaceholder = gameTable().back().id + 1;
+    for (int id = firstPlaceholder; id <= 12; ++id) EXPECT_FALSE(tile(id)->isOpened()) << id;
+    const zen::Vec2 placeholder = tile(firstPlaceholder)->convertToWorldSpace(zen::Vec2());
+    tap(placeholder.x, placeholder.y);
     EXPECT_EQ(selector()->getSelectedId(), -1);
     EXPECT_FALSE(zen::Director::shared().isInTransition());
 }
@@ -392,7 +396,7 @@ TEST_F(SelectorTest, EntryDropsTheSheetsOfTheOtherGames) {
     ASSERT_TRUE(zen::HostHooks::shared().runStartHandler("menu"));
     // The extra sheets of every game that exists, loaded as a start from the selector loads them.
     std::vector<const char*> extra;
-    for (const GameEntry& game : gameTable()) {
+    for (const GameDef& game : gameTable()) {
         GameSelector::loadRes(game.id);
         extra.insert(extra.end(), game.sheets.begin(), game.sheets.end());
     }

@@ -70,6 +70,7 @@ RecordEdit won(int game, int score) {
 
 void GameHarness::SetUp() {
     EngineHarness::SetUp();
+    AppShell::connectParts();
     // The texts and the store are process-wide: every test starts from a fresh process's state.
     Lang::initEN();
     Singleton<GameInfo>::instance()->reset();

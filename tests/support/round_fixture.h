@@ -15,6 +15,7 @@
 #include "gamebase/game_scene_test.h"
 #include "view/HintDiag.h"
 #include "view/data/CheckPointInfo.h"
+#include "view/data/GameDef.h"
 #include "view/data/GameInfo.h"
 
 template <class View, int GameId>
@@ -51,6 +52,7 @@ class RoundFixture : public GameSceneTest {
     static bool hintShowing() { return HintDiag::sharedDiag()->isShow(); }
     /// `bot` plays (the hint is tapped away) until the round's dialog is up; false on time-out.
     bool playWithBot(AutoPlayer& bot, float limitSeconds) {
+        if (const GameDef* def = findGameDef(GameId)) bot.setGamePicture(def->botPicture);
         return runUntil(
             [&] {
                 View* view = game();

@@ -10,7 +10,6 @@
 #include <memory>
 #include <sstream>
 
-#include "AdviewHelperX.h"
 #include "SaveSalt.h"
 #include "common/Logger.h"
 #include "common/SHA1.h"
@@ -21,6 +20,7 @@
 #include "engine/key_value_store.h"
 #include "engine/platform.h"
 #include "view/data/CheckPointInfo.h"
+#include "view/data/GameDef.h"
 #include "view/data/Lang.h"
 #include "view/data/LevelData1.h"
 #include "view/data/LevelData2.h"
@@ -43,7 +43,10 @@ const int kDigestLength = 40;
 const int kRecordVersion = 1;
 const int kPromptInterval = 10079;  // a prompt is due once more than this has passed
 const int kMaxLevel = 5;
-const int kGames = 7;
+// A check point's key is level x 20 + game.
+const int kKeyStride = 20;
+
+GameInfo::HostClock hostClockSource = nullptr;
 
 // Prompt stamps only move forwards; a prompt is due once more than kPromptInterval has passed.
 int raiseStamp(int& stamp, int now) {
@@ -56,8 +59,8 @@ bool isPromptDue(int now, int stamp) {
 
 // Keys exist for levels 1..5 only; anything else has no key (-1) rather than an overflowing one.
 int checkPointKey(int level, int game) {
-    if (level < 0 || level > kMaxLevel || game < 0 || game > kGames) return -1;
-    return level * 20 + game;
+    if (level < 1 || level > kMaxLevel || game < 0 || game >= kKeyStride) return -1;
+    return level * kKeyStride + game;
 }
 
 // Members of a record are read defensively: anything missing or of another type reads as 0 or false.
@@ -121,10 +124,9 @@ void GameInfo::initValues() {
     state.zh = platform && platform->isLanguageChinese();
     for (int i = 0; i < Lang::r_l_shop_item_desp_count; ++i) shopItems->set(i, ShopItemConfig::create(i));
     for (int level = 1; level <= kMaxLevel; ++level) {
-        for (int game = 1; game <= kGames; ++game) {
-            bool opened = game == 1 || game == 6 || game == 7;
-            int key = checkPointKey(level, game);
-            checkPoints->set(key, CheckPointInfo::create(key, opened, level == 1, 0));
+        for (const GameDef& game : gameTable()) {
+            int key = checkPointKey(level, game.id);
+            checkPoints->set(key, CheckPointInfo::create(key, game.openAtStart, level == 1, 0));
         }
     }
     MagicInfo* chick = MagicInfo::create(MAGIC_CHICK);
@@ -366,12 +368,16 @@ void GameInfo::setColorTwoLevel(int level) {
 }
 
 void GameInfo::setCheckPoint(int game) {
-    ZORVANT_ASSERT(game >= 1 && game <= kGames, "Classes/view/data/GameInfo.cpp", "setCheckPoint", 508);
+    ZORVANT_ASSERT(findGameDef(game) != nullptr, "Classes/view/data/GameInfo.cpp", "setCheckPoint", 508);
     state.checkPoint = game;
 }
 
+void GameInfo::setHostClock(HostClock clock) {
+    hostClockSource = clock;
+}
+
 int GameInfo::hostClock() {
-    return AdviewHelperX::sharedHelper()->getSysTime();
+    return hostClockSource ? hostClockSource() : 0;
 }
 
 int GameInfo::refreshLastReviewTime() {
@@ -427,10 +433,23 @@ CheckPointInfo* GameInfo::getCheckPointInfo(int level, int game) {
 }
 
 int GameInfo::getCheckPointLevel(int game) const {
-    if (game >= 1 && game <= 5) return state.gameLevel;
-    if (game == 6) return state.christmasLevel;
-    if (game == 7) return state.colorTwoLevel;
-    return 0;
+    const GameDef* def = findGameDef(game);
+    if (!def) return 0;
+    switch (def->levelSource) {
+        case LEVEL_CHRISTMAS_STAGE:
+            return state.christmasLevel;
+        case LEVEL_COLOR_TWO_STAGE:
+            return state.colorTwoLevel;
+        default:
+            return state.gameLevel;
+    }
+}
+
+void GameInfo::setStageLevel(LEVEL_SOURCE stage, int level) {
+    if (stage == LEVEL_CHRISTMAS_STAGE)
+        setChristmasPointLevel(level);
+    else if (stage == LEVEL_COLOR_TWO_STAGE)
+        setColorTwoLevel(level);
 }
 
 CheckPointInfo* GameInfo::getCurrentCheckPointInfo(int game) {
@@ -438,6 +457,8 @@ CheckPointInfo* GameInfo::getCurrentCheckPointInfo(int game) {
 }
 
 void GameInfo::passCheckPoint(int game, int score) {
+    const GameDef* def = findGameDef(game);
+    if (!def) return;
     const int level = getCheckPointLevel(game);
     if (CheckPointInfo* won = getCheckPointInfo(level, game)) {
         if (score > won->score) won->score = score;
@@ -445,30 +466,34 @@ void GameInfo::passCheckPoint(int game, int score) {
     const auto open = [this](int atLevel, int which) {
         if (CheckPointInfo* next = getCheckPointInfo(atLevel, which)) next->isOpened = true;
     };
-    if (game >= 1 && game <= 4) {
-        open(level, game + 1);
-    } else if (game == 5) {
-        if (level >= kMaxLevel) {
-            setPassAll(true);
-        } else {
-            setGameLevel(level + 1);
-            open(level + 1, 1);
-            if (level == 3) {
-                setChristmasPointLevel(1);
-                setShowOpenChristmasHint(true);
-            } else if (level == 4) {
-                setColorTwoLevel(1);
-                setShowAddChristmasHint(3);
-                setShowOpenChristmasHint(true);
+    switch (def->winOpens) {
+        case WIN_OPENS_GAME:
+            open(level, def->nextGame);
+            break;
+        case WIN_OPENS_LEVEL:
+            if (level >= kMaxLevel) {
+                setPassAll(true);
+            } else {
+                setGameLevel(level + 1);
+                open(level + 1, gameTable().front().id);
+                // The stages that open once this level is passed.
+                for (const GameDef& stage : gameTable()) {
+                    if (stage.opensAfterLevel != level) continue;
+                    setStageLevel(stage.levelSource, 1);
+                    if (stage.announcedAsAdded) setShowAddChristmasHint(3);
+                    setShowOpenChristmasHint(true);
+                }
             }
-        }
-        setShowPassHint(true);
-    } else if (game == 6 && level < kMaxLevel) {
-        setChristmasPointLevel(level + 1);
-        open(level + 1, 6);
-    } else if (game == 7 && level < kMaxLevel) {
-        setColorTwoLevel(level + 1);
-        open(level + 1, 7);
+            setShowPassHint(true);
+            break;
+        case WIN_OPENS_STAGE:
+            if (level < kMaxLevel) {
+                setStageLevel(def->levelSource, level + 1);
+                open(level + 1, game);
+            }
+            break;
+        default:
+            break;
     }
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/containers.h"
+#include "view/data/GameDef.h"
 
 class CheckPointInfo;
 class LevelData1;
@@ -88,11 +89,15 @@ class GameInfo {
     int getColorTwoLevel() const { return state.colorTwoLevel; }
     /// Values above 5 become 5.
     void setColorTwoLevel(int level);
-    /// The game last started from the selector, 1..7.
+    /// The game last started from the selector.
     int getCheckPoint() const { return state.checkPoint; }
-    /// Callers pass 1..7; anything else shows the "Assert error" box and is stored anyway.
+    /// Callers pass a game of the table; anything else shows the "Assert error" box and is stored anyway.
     void setCheckPoint(int game);
 
+    /// The host part's clock, in its own units (0 when it cannot be reached).
+    using HostClock = int (*)();
+    /// Where the prompt stamps read the time; the shell connects the platform bridge's clock (none: 0).
+    static void setHostClock(HostClock clock);
     /// Raises the review stamp to the host clock if that is later; returns the clock.
     int refreshLastReviewTime();
     /// Raises the more-games stamp to the host clock if that is later; returns the clock.
@@ -114,10 +119,12 @@ class GameInfo {
     LevelData6* getLevel6();
     LevelData7* getLevel7();
 
-    /// The entry of `game` (1..7) at `level` (1..5), or null.
+    /// The entry of `game` at `level` (1..5), or null.
     CheckPointInfo* getCheckPointInfo(int level, int game);
-    /// The level `game` is played at now: the game level for 1..5, the stage levels for 6 and 7.
+    /// The level `game` is played at now (its definition says which): the game level or its stage's.
     int getCheckPointLevel(int game) const;
+    /// Sets the level of a stage (nothing for LEVEL_GAME); values above 5 become 5.
+    void setStageLevel(LEVEL_SOURCE stage, int level);
     /// The entry of `game` at the level it is played now, or null.
     CheckPointInfo* getCurrentCheckPointInfo(int game);
     /// A won round of `game` with `score`: raises the best score and opens what the win opens

@@ -25,9 +25,9 @@
 #include "engine/director.h"
 #include "engine/label.h"
 #include "engine/transition.h"
-#include "view/GameSelector.h"
 #include "view/HintDiag.h"
 #include "view/data/CheckPointInfo.h"
+#include "view/data/GameDef.h"
 #include "view/data/GameInfo.h"
 #include "view/data/Lang.h"
 #include "view/data/MagicInfo.h"
@@ -37,6 +37,8 @@ namespace {
 const char* const kNumberFont = "fonts/hylxtj.ttf";
 const char* const kTextFont = "fonts/hkhbt.ttf";
 const zen::Color3 kRed(255, 0, 0);
+
+zen::Scene* (*selectorScene)() = nullptr;
 
 GameInfo* store() {
     return Singleton<GameInfo>::instance();
@@ -140,9 +142,9 @@ void BaseGame::onEntryTransitionFinished() {
 }
 
 void BaseGame::doShowHint(float) {
-    const int id = getGameId();
-    const char* text = id >= 1 && id <= 7 ? Lang::r_l_teach_hint[id - 1] : "";
-    HintDiag::sharedDiag()->show(text, this, zen::Call::create(this, ZEN_CALL(BaseGame::startGame)));
+    const GameDef* game = findGameDef(getGameId());
+    HintDiag::sharedDiag()->show(game ? game->hintText() : "", this,
+                                 zen::Call::create(this, ZEN_CALL(BaseGame::startGame)));
 }
 
 void BaseGame::startGame() {
@@ -213,6 +215,17 @@ void BaseGame::endRound(bool hasWon) {
 }
 
 void BaseGame::onRoundEnd(bool) {}
+
+int BaseGame::computeScore(int timeUsed) {
+    const GameDef* game = findGameDef(getGameId());
+    if (!game || game->scoreBands.fast <= 0) return 0;
+    return timeUsed <= game->scoreBands.fast ? 300 : timeUsed <= game->scoreBands.slow ? 200 : 100;
+}
+
+MUSIC_FILE BaseGame::getSong() const {
+    const GameDef* game = findGameDef(getGameId());
+    return game ? game->song : MUSIC_GAME1;
+}
 
 int BaseGame::getTallyTime() const {
     return countDown ? countDown->getTimeUsed() : 0;
@@ -549,8 +562,18 @@ void BaseGame::onBackKey() {
 void BaseGame::onBtnSelector(void*) {
     AdviewHelperX::sharedHelper()->hideInterstitial();
     sound()->setPause(false);
-    zen::Director::shared().replaceScene(zen::CrossFadeTransition::create(0.3f, GameSelector::createScene()));
+    if (!selectorScene) return;
+    zen::Director::shared().replaceScene(zen::CrossFadeTransition::create(0.3f, selectorScene()));
     sound()->playMenuBack();
+}
+
+void BaseGame::setSelectorScene(zen::Scene* (*create)()) {
+    selectorScene = create;
+}
+
+zen::Scene* BaseGame::createRetryScene() {
+    const GameDef* game = findGameDef(getGameId());
+    return game && game->createScene ? game->createScene() : nullptr;
 }
 
 void BaseGame::onBtnRestart(void*) {

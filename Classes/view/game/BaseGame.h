@@ -58,6 +58,9 @@ class BaseGame : public BaseLayer, public SoundListener {
     virtual void onBtnContinue(void* sender);
     /// Selector buttons of the dialogs: back to the game selector.
     virtual void onBtnSelector(void* sender);
+    /// How the selector buttons make the selector's scene; the shell connects it (the games do not
+    /// include the selector, which reads the table of games).
+    static void setSelectorScene(zen::Scene* (*create)());
     /// The current thrown item was used up and replaced; games that show it refresh their hand.
     virtual void onMagicUsedUp();
     /// Applies a skill's effect (the use is already spent). The base has already put the SexyLady
@@ -158,24 +161,25 @@ class BaseGame : public BaseLayer, public SoundListener {
     void celebrateTally(const int values[3]);
 
     // What each game gives the round.
-    /// Check point id of the game, 1..7.
+    /// Check point id of the game: its definition in the table of games.
     virtual int getGameId() const = 0;
-    /// A new scene of this game, for the retry buttons (autoreleased).
-    virtual zen::Scene* createRetryScene() = 0;
+    /// A new scene of this game, for the retry buttons (autoreleased): its definition's scene.
+    virtual zen::Scene* createRetryScene();
     /// Play begins: the game's own timers and the moves of its field.
     virtual void onStartPlay() = 0;
     /// The round has ended: the game stops its field (hand, throwers). The base has already stopped the
     /// clock, the music, the song moments and every timer of this layer.
     virtual void onRoundEnd(bool hasWon);
-    /// The score of a won round from the seconds it took; the game may add its own terms.
-    virtual int computeScore(int timeUsed) = 0;
+    /// The score of a won round from the seconds it took: by the time bands of the game's definition
+    /// (0 without); the game may add its own terms or score otherwise.
+    virtual int computeScore(int timeUsed);
     /// The seconds shown on the tally's time line (games without a meaningful time show 0).
     virtual int getTallyTime() const;
     /// Seconds from the win to the tally / from the loss to the fail dialog.
     virtual float getTallyDelay() const { return 1.0f; }
     virtual float getFailDelay() const { return 0.5f; }
-    /// The game's song.
-    virtual MUSIC_FILE getSong() const { return static_cast<MUSIC_FILE>(0); }
+    /// The game's song, from its definition.
+    MUSIC_FILE getSong() const;
     /// Arms the game's song moments with addSongMoment; runs at the start of play and at every song end.
     virtual void armSongMoments() {}
     /// True where the clock counts down to a win (the SexyLady skill then takes its seconds off).

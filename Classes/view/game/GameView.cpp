@@ -79,9 +79,7 @@ zen::IntervalAction* animate(const char* name, int frames, float fps = 12.0f, in
 }  // namespace
 
 zen::Scene* GameView::createScene() {
-    zen::Scene* scene = zen::Scene::create();
-    if (GameView* layer = GameView::create()) scene->addChild(layer);
-    return scene;
+    return sceneWith(GameView::create());
 }
 
 GameView* GameView::create() {
@@ -604,8 +602,4 @@ void GameView::playZibWin() {
 
 void GameView::onGameLose() {
     endRound(false);
-}
-
-int GameView::computeScore(int timeUsed) {
-    return timeUsed <= 30 ? 300 : timeUsed <= 60 ? 200 : 100;
 }

@@ -125,13 +125,10 @@ class GameView : public BaseGame {
 
   protected:
     int getGameId() const override { return 1; }
-    zen::Scene* createRetryScene() override { return createScene(); }
     /// The hand's throws and the hit test.
     void onStartPlay() override;
     /// The hand stops.
     void onRoundEnd(bool hasWon) override;
-    /// 300 for at most 30 s, 200 for at most 60 s, else 100.
-    int computeScore(int timeUsed) override;
     /// Wild horses at 49 s, invincibility at 53.4 s.
     void armSongMoments() override;
     /// ZIB walks to the middle lane, then the win pose and the tally.

@@ -63,9 +63,7 @@ zen::Label* addCounter(zen::Node* layer, const char* text, zen::Vec2 at) {
 }  // namespace
 
 zen::Scene* GameView2::createScene() {
-    zen::Scene* scene = zen::Scene::create();
-    if (GameView2* layer = GameView2::create()) scene->addChild(layer);
-    return scene;
+    return sceneWith(GameView2::create());
 }
 
 GameView2* GameView2::create() {
@@ -527,8 +525,4 @@ void GameView2::onGameWin() {
 
 void GameView2::onGameOver() {
     endRound(false);
-}
-
-int GameView2::computeScore(int timeUsed) {
-    return timeUsed <= 50 ? 300 : timeUsed <= 100 ? 200 : 100;
 }

@@ -120,12 +120,8 @@ class GameView2 : public BaseGame {
 
   protected:
     int getGameId() const override { return 2; }
-    zen::Scene* createRetryScene() override { return createScene(); }
     void onStartPlay() override;
     void onRoundEnd(bool hasWon) override;
-    /// 300 within 50 s, 200 within 100 s, else 100.
-    int computeScore(int timeUsed) override;
-    MUSIC_FILE getSong() const override { return MUSIC_GAME2; }
     void armSongMoments() override;
 
   private:

@@ -54,9 +54,7 @@ GameInfo* store() {
 }  // namespace
 
 zen::Scene* GameView3::createScene() {
-    zen::Scene* scene = zen::Scene::create();
-    if (GameView3* layer = GameView3::create()) scene->addChild(layer);
-    return scene;
+    return sceneWith(GameView3::create());
 }
 
 GameView3* GameView3::create() {

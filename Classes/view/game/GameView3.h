@@ -97,14 +97,12 @@ class GameView3 : public BaseGame {
     zen::Label* getGirlLabel(int girl) const { return girlLabels[girl]; }
     zen::Label* getZibLabel() const { return zibLabel; }
     zen::Sprite* getHand() const { return hand.hand; }
-    zen::Sprite* getChickInHand() const { return chickInHand; }
     zen::Sprite* getCoin() const { return coin; }
     const zen::ObjectArray<zen::Sprite>* getChicks() const { return chicks; }
     LevelData3* getLevelData() const { return levelData; }
 
   protected:
     int getGameId() const override { return 3; }
-    zen::Scene* createRetryScene() override { return createScene(); }
     void onStartPlay() override;
     /// The hand stops, and so does the invincibility: no aura under the end dialog.
     void onRoundEnd(bool hasWon) override;
@@ -112,7 +110,6 @@ class GameView3 : public BaseGame {
     int computeScore(int timeUsed) override;
     float getTallyDelay() const override { return 0.6f; }
     float getFailDelay() const override { return 1.0f; }
-    MUSIC_FILE getSong() const override { return MUSIC_GAME3; }
     /// Invincibility at 0.1, 7.8, 14.6 and 22.0 s of the song.
     void armSongMoments() override;
     bool isClockToWin() const override { return true; }

@@ -55,9 +55,7 @@ zen::FiniteTimeAction* copyOf(zen::Action* prepared) {
 }  // namespace
 
 zen::Scene* GameView4::createScene() {
-    zen::Scene* scene = zen::Scene::create();
-    if (GameView4* layer = GameView4::create()) scene->addChild(layer);
-    return scene;
+    return sceneWith(GameView4::create());
 }
 
 GameView4* GameView4::create() {
@@ -488,6 +486,5 @@ void GameView4::onGameWin() {
 }
 
 int GameView4::computeScore(int timeUsed) {
-    const int base = timeUsed <= 60 ? 300 : timeUsed > 90 ? 100 : 200;
-    return base + (zibHits == 0 ? 200 : 0);
+    return BaseGame::computeScore(timeUsed) + (zibHits == 0 ? 200 : 0);
 }

@@ -58,9 +58,7 @@ ProgressBar* makeBar(int most) {
 }  // namespace
 
 zen::Scene* GameView5::createScene() {
-    zen::Scene* scene = zen::Scene::create();
-    if (GameView5* layer = GameView5::create()) scene->addChild(layer);
-    return scene;
+    return sceneWith(GameView5::create());
 }
 
 GameView5* GameView5::create() {
@@ -564,6 +562,5 @@ void GameView5::onGameWin() {
 }
 
 int GameView5::computeScore(int timeUsed) {
-    const int base = timeUsed <= 60 ? 300 : timeUsed <= 90 ? 200 : 100;
-    return base + (zibHits == 0 ? 200 : 0);
+    return BaseGame::computeScore(timeUsed) + (zibHits == 0 ? 200 : 0);
 }

@@ -105,13 +105,11 @@ class GameView5 : public BaseGame {
 
   protected:
     int getGameId() const override { return 5; }
-    zen::Scene* createRetryScene() override { return createScene(); }
     void onStartPlay() override;
     void onRoundEnd(bool hasWon) override;
-    /// 300 within 60 s, 200 within 90 s, else 100; 200 more when ZIB was never hit.
+    /// The score by time, and 200 more when ZIB was never hit.
     int computeScore(int timeUsed) override;
     float getFailDelay() const override { return 1.0f; }
-    MUSIC_FILE getSong() const override { return MUSIC_GAME5; }
     void armSongMoments() override;
 
   private:

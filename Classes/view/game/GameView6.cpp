@@ -78,9 +78,7 @@ void playFireWarning(zen::Node* layer, zen::Vec2 at, zen::Action* handup) {
 }  // namespace
 
 zen::Scene* GameView6::createScene() {
-    zen::Scene* scene = zen::Scene::create();
-    if (GameView6* layer = GameView6::create()) scene->addChild(layer);
-    return scene;
+    return sceneWith(GameView6::create());
 }
 
 GameView6* GameView6::create() {
@@ -315,13 +313,23 @@ void GameView6::onFireLeftDone() {
     fireKind = 0;
 }
 
+zen::Vec2 GameView6::sweepDownAt(float t) {
+    const float u = 1 - t;
+    const float weights[4] = {u * u * u, 3 * t * u * u, 3 * t * t * u, t * t * t};
+    zen::Vec2 point;
+    for (int i = 0; i < 4; ++i) point = point + zen::Vec2(SWEEP_X[i], SWEEP_DOWN_Y[i]) * weights[i];
+    return point;
+}
+
 void GameView6::fireCenter() {
     const float seconds = levelData ? levelData->getFireFlightTime() : 3.0f;
-    const zen::Vec2 top(240, 179), bottom(240, 7);
+    const float* x = SWEEP_X;
+    const float* y = SWEEP_DOWN_Y;
+    const zen::Vec2 top(x[0], y[0]), bottom(x[3], y[3]);
     zen::FiniteTimeAction* down =
-        zen::CubicBezierTo::create(seconds, zen::Vec2(540, 129), zen::Vec2(-60, 57), bottom);
+        zen::CubicBezierTo::create(seconds, zen::Vec2(x[1], y[1]), zen::Vec2(x[2], y[2]), bottom);
     zen::FiniteTimeAction* up =
-        zen::CubicBezierTo::create(seconds, zen::Vec2(540, 57), zen::Vec2(-60, 129), top);
+        zen::CubicBezierTo::create(seconds, zen::Vec2(x[1], y[2]), zen::Vec2(x[2], y[1]), top);
     const bool fromTop = Utils::getRand(0, 2) < 2;
     centerFlame->stopActionByTag(TAG_FLAME_PATH);
     centerFlame->setPosition(fromTop ? top : bottom);

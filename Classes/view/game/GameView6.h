@@ -33,6 +33,13 @@ class GameView6 : public BaseGame {
     /// A hero is in a wall's strip when nearer the side than this.
     static constexpr float WALL_STRIP = 80;
     static constexpr int WALL_FLAMES = 4;
+    /// The centre flame's way down, a cubic Bezier (these are its x and y from the start through both
+    /// control points to the end): from the top middle out to the right, back through the middle and
+    /// out to the left, down to the bottom middle. The way up runs back with the control heights swapped.
+    static constexpr float SWEEP_X[4] = {240, 540, -60, 240};
+    static constexpr float SWEEP_DOWN_Y[4] = {179, 129, 57, 7};
+    /// The point of the way down at `t`, 0 (top) to 1 (bottom).
+    static zen::Vec2 sweepDownAt(float t);
 
     /// A new scene holding one GameView6 (autoreleased).
     static zen::Scene* createScene();
@@ -102,7 +109,6 @@ class GameView6 : public BaseGame {
     ZIB* getFirstHero() const { return firstHero; }
     zen::Sprite* getCenterFlame() const { return centerFlame; }
     const zen::ObjectArray<zen::Sprite>* getWallFlames() const { return wallFlames; }
-    zen::Sprite* getOldMan(int which) const { return which == 1 ? oldMan1 : oldMan2; }
     /// The fire burning now (a C_FIRE value), 0 when none.
     int getFire() const { return fireKind; }
     /// The coin on the floor, or null.
@@ -115,7 +121,6 @@ class GameView6 : public BaseGame {
 
   protected:
     int getGameId() const override { return 6; }
-    zen::Scene* createRetryScene() override { return createScene(); }
     /// The old men, the fire timer and the split of the first hero.
     void onStartPlay() override;
     /// Held heroes are let go; the heroes wander on and nobody dies any more.
@@ -124,7 +129,6 @@ class GameView6 : public BaseGame {
     int computeScore(int timeUsed) override;
     int getTallyTime() const override { return 0; }
     float getFailDelay() const override { return 1.0f; }
-    MUSIC_FILE getSong() const override { return MUSIC_GAME2; }
     void armSongMoments() override;
     bool isClockToWin() const override { return true; }
 

@@ -28,9 +28,7 @@ GameInfo* store() {
 }  // namespace
 
 zen::Scene* GameView7::createScene() {
-    zen::Scene* scene = zen::Scene::create();
-    if (GameView7* layer = GameView7::create()) scene->addChild(layer);
-    return scene;
+    return sceneWith(GameView7::create());
 }
 
 GameView7* GameView7::create() {

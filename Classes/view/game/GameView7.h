@@ -64,7 +64,6 @@ class GameView7 : public BaseGame {
 
   protected:
     int getGameId() const override { return 7; }
-    zen::Scene* createRetryScene() override { return createScene(); }
     /// The hands take aim and the depth steps begin.
     void onStartPlay() override;
     /// The hands stop; items in the air fly on and hurt nobody.

@@ -61,7 +61,6 @@ class MagicThrown : public zen::Node {
     void setPassed() { passed = true; }
     bool isPassed() const { return passed; }
     zen::Sprite* getCircle() const { return circle; }
-    zen::Sprite* getItemSprite() const { return itemSprite; }
 
   private:
     void leaveScene();

@@ -35,11 +35,8 @@ class Target : public zen::Node {
     void initAnim();
     /// The current depth, 0..2.
     int getLevel() const { return depth; }
-    int getKind() const { return kind; }
     /// The depth scale of the kind at the current depth (`y` is not looked at).
     float computeScale(float y) const;
-    /// Where the target stands at `atDepth`.
-    zen::Vec2 getDepthPoint(int atDepth) const { return depthPoints[atDepth]; }
     /// The body restarts on the dance, the walk or the flinch (which ends in the dance).
     void playNormal();
     void playGo();

@@ -80,7 +80,6 @@ class ZIB : public zen::Sprite {
     void doRemove(zen::Node* node);
 
     zen::Sprite* getAura() const { return aura; }
-    int getSizeClass() const { return sizeClass; }
     /// Where the current or next move starts.
     zen::Vec2 getHomePoint() const { return homePoint; }
 
