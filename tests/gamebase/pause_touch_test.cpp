@@ -9,6 +9,7 @@
 #include "gamebase/game_scene_test.h"
 #include "support/case_names.h"
 #include "view/data/CheckPointInfo.h"
+#include "view/data/GameDef.h"
 #include "view/data/GameInfo.h"
 #include "view/game/GameView.h"
 #include "view/game/GameView2.h"
@@ -55,9 +56,9 @@ class PauseTouchTest : public GameSceneTest, public ::testing::WithParamInterfac
         prepareRecord({[](GameInfo& info) {
             info.setChristmasPointLevel(1);
             info.setColorTwoLevel(1);
-            for (int game = 1; game <= 7; ++game)
+            for (const GameDef& game : gameTable())
                 for (int level = 1; level <= 5; ++level)
-                    if (CheckPointInfo* entry = info.getCheckPointInfo(level, game))
+                    if (CheckPointInfo* entry = info.getCheckPointInfo(level, game.id))
                         entry->isShouldHint = false;
         }});
         boot();
