@@ -22,14 +22,15 @@ BaseGame* findGame(zen::Scene* scene) {
 
 }  // namespace
 
-AutoPlay::AutoPlay(float reactionSeconds) : AutoPlay(allBots(), reactionSeconds) {}
+AutoPlay::AutoPlay(float reactionSeconds, float skill) : AutoPlay(allBots(), reactionSeconds, skill) {}
 
-AutoPlay::AutoPlay(const std::vector<BotFactory>& factories, float reactionSeconds) {
+AutoPlay::AutoPlay(const std::vector<BotFactory>& factories, float reactionSeconds, float skill) {
     for (BotFactory make : factories) {
         if (!make) continue;
         std::unique_ptr<AutoPlayer> bot = make();
         if (!bot) continue;
         bot->setReactionTime(reactionSeconds);
+        bot->setSkill(skill);
         bots.push_back(std::move(bot));
     }
 }
@@ -44,7 +45,8 @@ AutoPlay::~AutoPlay() = default;
 
 void AutoPlay::install() {
     zen::HostHooks::shared().setAutoplayHandler([] {
-        auto player = std::make_shared<AutoPlay>(zen::HostHooks::shared().getOptions().botReaction);
+        const zen::HostOptions& options = zen::HostHooks::shared().getOptions();
+        auto player = std::make_shared<AutoPlay>(options.botReaction, options.botSkill);
         zen::HostHooks::shared().addFrameHandler([player] { player->step(); });
     });
 }

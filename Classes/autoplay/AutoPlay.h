@@ -15,15 +15,17 @@ class Scene;
 class AutoPlay {
   public:
     /// The bots of every game, each reacting in `reactionSeconds`.
-    explicit AutoPlay(float reactionSeconds = SceneBot::DEFAULT_REACTION);
+    explicit AutoPlay(float reactionSeconds = SceneBot::DEFAULT_REACTION,
+                      float skill = PlayerModel::DEFAULT_SKILL);
     /// The bots the factories make (one per game, from the table of games).
-    AutoPlay(const std::vector<BotFactory>& factories, float reactionSeconds);
+    AutoPlay(const std::vector<BotFactory>& factories, float reactionSeconds,
+             float skill = PlayerModel::DEFAULT_SKILL);
     ~AutoPlay();
 
     /// The factory of every game's bot.
     static std::vector<BotFactory> allBots();
     /// Registers the autoplay handler with the host: when `--autoplay` is given, every frame's touches
-    /// come from step(), with the reaction time of `--bot-reaction`.
+    /// come from step(), with the reaction time of `--bot-reaction` and the skill of `--bot-skill`.
     static void install();
 
     /// The touches for this frame: a tap that dismisses the teaching hint, a bot's touches while its

@@ -51,6 +51,13 @@ Button* findContinueButton(BaseGame* game) {
 
 RoundOutcome playBotRound(int game, int level, float reaction, const std::function<void()>& runFrame,
                           float limitSeconds) {
+    PlayerSettings player;
+    player.reaction = reaction;
+    return playBotRound(game, level, player, runFrame, limitSeconds);
+}
+
+RoundOutcome playBotRound(int game, int level, const PlayerSettings& player,
+                          const std::function<void()>& runFrame, float limitSeconds) {
     RoundOutcome outcome;
     const GameEntry* entry = findGameEntry(game);
     if (!entry) return outcome;
@@ -59,7 +66,7 @@ RoundOutcome playBotRound(int game, int level, float reaction, const std::functi
     if (!scene) return outcome;
     zen::Director& director = zen::Director::shared();
     director.replaceScene(scene);
-    AutoPlay bots(std::vector<BotFactory>{entry->createBot}, reaction);
+    AutoPlay bots(std::vector<BotFactory>{entry->createBot}, player.reaction, player.skill);
     const int frames = static_cast<int>(limitSeconds * 50);
     int pausedFrames = 0;
     for (int frame = 0; frame < frames; ++frame) {

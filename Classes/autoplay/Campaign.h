@@ -62,8 +62,8 @@ class Campaign {
     /// The score a stood-in round is given.
     static constexpr int STAND_IN_SCORE = 100;
 
-    /// The bots of the table react in `reactionSeconds`.
-    explicit Campaign(float reactionSeconds);
+    /// The bots of the table react in `reactionSeconds` (the median) with the steadiness of `skill`.
+    explicit Campaign(float reactionSeconds, float skill = PlayerModel::DEFAULT_SKILL);
     ~Campaign();
 
     /// The round the progression asks for next, from the store: an opened extra stage first (stage 6,

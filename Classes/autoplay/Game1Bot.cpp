@@ -214,6 +214,6 @@ Gesture Game1Bot::decide() {
     const int direction = target > lane ? 1 : -1;
     lane = target;
     lastLift = start + SWIPE_SECONDS;
-    return Gesture::swipe(kSwipeStart, zen::Vec2(kSwipeStart.x + direction * kSwipeLength, kSwipeStart.y),
-                          SWIPE_SECONDS);
+    return stroke({kSwipeStart, zen::Vec2(kSwipeStart.x + direction * kSwipeLength, kSwipeStart.y)},
+                  SWIPE_SECONDS);
 }

@@ -242,5 +242,5 @@ Gesture Game5Bot::decide() {
     }
     if (best == 0) best = clearing;
     if (best == 0) return {};
-    return Gesture::hold(zen::Vec2(width / 2, 160), static_cast<float>(best) * kTick);
+    return aimedHold(zen::Vec2(width / 2, 160), static_cast<float>(best) * kTick);
 }

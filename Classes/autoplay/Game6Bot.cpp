@@ -209,7 +209,7 @@ bool Game6Bot::gripFor(const Hero& hero, double ahead, zen::Vec2& grip) const {
     return found;
 }
 
-Gesture Game6Bot::dragHero(const Hero& hero, zen::Vec2 to, double ahead) const {
+Gesture Game6Bot::dragHero(const Hero& hero, zen::Vec2 to, double ahead) {
     const zen::Vec2 from = predict(hero, ahead);
     const zen::Vec2 way = to - from;
     const float length = way.length();
@@ -224,13 +224,13 @@ Gesture Game6Bot::dragHero(const Hero& hero, zen::Vec2 to, double ahead) const {
     const zen::Vec2 finger = way * ((length - slide) / length);
     zen::Vec2 grip;
     if (!gripFor(hero, ahead, grip)) return Gesture();
-    return Gesture::drag({grip, grip + finger}, finger.length() / release->speed);
+    return stroke({grip, grip + finger}, finger.length() / release->speed, hero.velocity.length());
 }
 
 Gesture Game6Bot::decide() {
-    const double ahead = getReactionTime() + 0.04;
+    const double ahead = getLag() + 0.04;
     for (auto it = handledAt.begin(); it != handledAt.end();)
-        it = now() - it->second > getReactionTime() + kSettle ? handledAt.erase(it) : std::next(it);
+        it = now() - it->second > getLag() + kSettle ? handledAt.erase(it) : std::next(it);
 
     if (threat != NONE) {
         // Heroes in the fire's way are dragged out; heroes walking into it are stopped where they are.
@@ -264,7 +264,7 @@ Gesture Game6Bot::decide() {
             if (pick.drag)
                 part = dragHero(*pick.hero, shelterFor(threat, at), ahead);
             else if (gripFor(*pick.hero, ahead, grip))
-                part = Gesture::tap(grip);
+                part = aimedTap(grip, pick.hero->velocity.length());
             if (part.empty()) continue;
             parts.push_back(part);
             handledAt[pick.hero->id] = now() + part.frames() * 0.02;
@@ -290,7 +290,7 @@ Gesture Game6Bot::decide() {
     }
     if (coin && coin != tappedCoin && threat == NONE) {
         tappedCoin = coin;
-        return Gesture::tap(coinAt);
+        return aimedTap(coinAt);
     }
     return Gesture();
 }

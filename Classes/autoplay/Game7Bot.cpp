@@ -123,5 +123,5 @@ Gesture Game7Bot::decide() {
     if (!chosen) return {};
     const zen::Vec2 point = predict(flying.at(chosen), now() - latest->time + kPressSeconds);
     tapped[chosen] = latest->time;
-    return Gesture::tap(point);
+    return aimedTap(point);
 }

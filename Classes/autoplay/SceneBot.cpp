@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/director.h"
+#include "engine/label.h"
 #include "engine/scene.h"
 #include "engine/sprite.h"
 
@@ -12,6 +13,8 @@ namespace {
 
 // Sights kept after they are perceived, for what moves between them.
 const double kMemorySeconds = 1.0;
+// How fast the reaction time may grow: seconds of lag per second of play.
+const float kLagDrift = 0.5f;
 
 void look(const zen::Node* node, const zen::Affine& parentToWorld, Sight& sight) {
     if (!node->isVisible()) return;
@@ -33,6 +36,8 @@ void look(const zen::Node* node, const zen::Affine& parentToWorld, Sight& sight)
         seen.z = sprite->getZOrder();
         seen.flipX = sprite->isFlipX();
         sight.sprites.push_back(seen);
+    } else if (auto* label = dynamic_cast<const zen::Label*>(node)) {
+        sight.texts.push_back({label->getString(), toWorld.apply(label->getAnchorPointInPoints())});
     }
     for (const zen::Node* child : node->getChildren()) look(child, toWorld, sight);
 }
@@ -148,7 +153,46 @@ const Sight* SceneBot::seenBefore(double seconds) const {
     return best;
 }
 
+void SceneBot::setReactionTime(float seconds) {
+    PlayerSettings settings = player.getSettings();
+    settings.reaction = seconds;
+    player.setSettings(settings);
+    lag = nextLag = player.getSettings().reaction;
+}
+
+void SceneBot::setSkill(float skill) {
+    PlayerSettings settings = player.getSettings();
+    settings.skill = skill;
+    player.setSettings(settings);
+}
+
+Gesture SceneBot::aimedTap(zen::Vec2 target, float speed) {
+    finger = player.landing(target, finger, speed);
+    return Gesture::tap(finger);
+}
+
+Gesture SceneBot::aimedHold(zen::Vec2 target, float seconds, float speed) {
+    finger = player.landing(target, finger, speed);
+    return Gesture::hold(finger, player.holdFor(seconds));
+}
+
+Gesture SceneBot::stroke(const std::vector<zen::Vec2>& path, float seconds, float speed) {
+    if (path.empty()) return Gesture();
+    const zen::Vec2 start = player.landing(path.front(), finger, speed);
+    const zen::Vec2 shift = start - path.front();
+    std::vector<zen::Vec2> way;
+    for (const zen::Vec2& point : path) way.push_back(point + shift);
+    // The hand goes where it meant to, give or take a share of the way.
+    if (way.size() > 1) way.back() = player.landing(way.back(), start);
+    finger = way.back();
+    return Gesture::drag(way, player.strokeFor(seconds));
+}
+
 void SceneBot::forget() {
+    // Each round's player draws afresh from where the run's sequence stands.
+    player.seedFromRun();
+    lag = nextLag = player.drawReaction();
+    finger = zen::Vec2(240, 160);
     drawn.clear();
     seen.clear();
     current = Gesture();
@@ -182,8 +226,14 @@ std::vector<BotTouch> SceneBot::touchesFor(zen::Scene* running) {
     }
     // A small allowance so that a reaction of whole frames is not a frame late from rounding.
     const double slack = 1e-4;
+    // A quicker reaction catches up at once; a slower one comes on gradually, as attention wanders:
+    // the eye never stops taking in what is drawn.
+    if (nextLag < lag)
+        lag = nextLag;
+    else
+        lag = std::min(nextLag, lag + kLagDrift * zen::Director::shared().getAnimationInterval());
     drawn.push_back(Sight::of(running, clock));
-    while (!drawn.empty() && drawn.front().time <= clock - reaction + slack) {
+    while (!drawn.empty() && drawn.front().time <= clock - lag + slack) {
         seen.push_back(std::move(drawn.front()));
         drawn.pop_front();
         perceive(seen.back());
@@ -195,7 +245,11 @@ std::vector<BotTouch> SceneBot::touchesFor(zen::Scene* running) {
         // The frame just drawn: with no reaction time it has already been perceived.
         if (pressesHud(current, drawn.empty() ? seen.back() : drawn.back())) current = Gesture();
         currentFrame = 0;
-        if (!current.empty()) gestureStart = clock;
+        if (!current.empty()) {
+            gestureStart = clock;
+            // The next decision is another reaction.
+            nextLag = player.drawReaction();
+        }
     }
     std::vector<BotTouch> touches;
     if (current.empty()) return touches;

@@ -55,9 +55,10 @@ bool parseHostOptions(const std::vector<std::string>& args, const std::string& l
         } else if (option == "--help" || option == "-h") {
             options.help = true;
         } else {
-            static const char* const kValued[] = {"--frames", "--script", "--record",     "--save",
-                                                  "--lang",   "--window", "--memory",     "--seed",
-                                                  "--dump",   "--start",  "--screenshot", "--bot-reaction"};
+            static const char* const kValued[] = {"--frames",   "--script", "--record",     "--save",
+                                                  "--lang",     "--window", "--memory",     "--seed",
+                                                  "--dump",     "--start",  "--screenshot", "--bot-reaction",
+                                                  "--bot-skill"};
             bool known = false;
             for (const char* name : kValued) known = known || option == name;
             if (!known) {
@@ -91,6 +92,11 @@ bool parseHostOptions(const std::vector<std::string>& args, const std::string& l
                 if (!parseFiniteNumber(value, seconds) || seconds < 0 || seconds > 5)
                     return error = bad + " (seconds, 0 to 5)", false;
                 options.botReaction = seconds;
+            } else if (option == "--bot-skill") {
+                float skill = 0;
+                if (!parseFiniteNumber(value, skill) || skill < 0.1f || skill > 10)
+                    return error = bad + " (0.1 to 10)", false;
+                options.botSkill = skill;
             } else if (option == "--lang") {
                 if (value != "en" && value != "zh") return error = bad + " (en or zh)", false;
                 options.chinese = value == "zh";
@@ -129,7 +135,12 @@ std::string hostUsage() {
            "  --start NAME        open the named scene after the launch\n"
            "  --autoplay          the game's bot plays whatever game is on screen\n"
            "  --campaign          with --autoplay: the bots play the whole progression from the save\n"
-           "  --bot-reaction S    the bot's reaction time in seconds (default 0.25)\n"
+           "  --bot-reaction S    the bot's median reaction time in seconds (default 0.25); each\n"
+           "                      decision's own is drawn about it, skewed to the slow side\n"
+           "  --bot-skill K       the bot plays as a person of skill K (0.1 to 10; 1 a typical\n"
+           "                      player): the spread of its reaction times, of where its finger\n"
+           "                      lands and of how long it holds is divided by K (default: no\n"
+           "                      spread at all, an exact bot)\n"
            "  --mute              no sound\n"
            "  --dump FILE         write the scene dump (JSON) at exit\n"
            "  --screenshot FILE   write a PNG of the last frame at exit\n"

@@ -50,6 +50,9 @@ TEST_F(CliTest, ABadOptionOrValueExitsWithStatusTwoNamingIt) {
         {"--headless --dump", "option --dump needs a value"},
         {"--headless --autoplay --bot-reaction quick", "bad value 'quick' for --bot-reaction"},
         {"--headless --autoplay --bot-reaction -0.1", "bad value '-0.1' for --bot-reaction"},
+        {"--headless --autoplay --bot-skill 0", "bad value '0' for --bot-skill"},
+        {"--headless --autoplay --bot-skill 11", "bad value '11' for --bot-skill"},
+        {"--headless --autoplay --bot-skill steady", "bad value 'steady' for --bot-skill"},
         {"--headless --campaign", "option --campaign needs --autoplay"},
     };
     for (const Case& c : cases) {
@@ -83,9 +86,9 @@ TEST_F(CliTest, AnUnknownStartSceneIsRefusedBeforeTheLaunchRuns) {
 
 TEST_F(CliTest, HelpListsTheOptions) {
     EXPECT_EQ(run("--help"), 0);
-    for (const char* option :
-         {"--headless", "--frames", "--script", "--record", "--save", "--lang", "--window", "--memory",
-          "--seed", "--dump", "--start", "--autoplay", "--campaign", "--bot-reaction", "--screenshot"})
+    for (const char* option : {"--headless", "--frames", "--script", "--record", "--save", "--lang",
+                               "--window", "--memory", "--seed", "--dump", "--start", "--autoplay",
+                               "--campaign", "--bot-reaction", "--bot-skill", "--screenshot"})
         EXPECT_NE(out.find(option), std::string::npos) << option;
 }
 

@@ -16,6 +16,8 @@
 namespace {
 
 const zen::Vec2 kTile2(219, 245);
+// The bar fills by 1 a tick (30 in 0.6 s, then wraps): under 10 a weak throw, from 20 a strong one.
+const double kWeakHoldLimit = 0.2, kStrongHoldLeast = 0.4, kWrapHold = 0.6;
 
 struct WinCase {
     int level;
@@ -50,8 +52,10 @@ TEST_P(BotWinTest, WinsFromTheSelectorToTheTally) {
         << "hits " << view->getHits() << " throws left " << view->getThrowsLeft();
     EXPECT_FALSE(view->getFailDiag()->isVisible());
     EXPECT_EQ(view->getHits(), view->getLevelData()->getPassHitNum());
-    // A person's pace: holds at least a gesture gap apart, each as long as a strong throw needs.
+    // A person's pace: holds at least a gesture gap apart, each as long as a strong throw needs or, for
+    // the coin, short enough for a weak one; never a middle throw, which only costs a throw.
     double lastDown = -1, down = -1;
+    int weak = 0;
     for (const auto& [time, touch] : touches) {
         if (touch.id < SceneBot::FIRST_FINGER) continue;
         if (touch.phase == zen::TouchPhase::BEGAN) {
@@ -61,8 +65,21 @@ TEST_P(BotWinTest, WinsFromTheSelectorToTheTally) {
             lastDown = down = time;
         }
         if (touch.phase == zen::TouchPhase::ENDED) {
-            EXPECT_GE(time - down, Game2Bot::HOLD_SECONDS - 1e-6);
+            const double held = time - down;
+            if (held < kWeakHoldLimit) {
+                ++weak;
+            } else {
+                EXPECT_GE(held, kStrongHoldLeast) << "at " << time;
+                EXPECT_LT(held, kWrapHold) << "at " << time;
+            }
         }
+    }
+    // With throws to spare it takes coins (level 1: 8 throws for 3 hits); at level 5 every throw counts.
+    if (c.level == 1) {
+        EXPECT_GT(weak, 0);
+        EXPECT_GT(view->getCoinCount(), 0);
+    } else {
+        EXPECT_EQ(weak, 0);
     }
 
     const int used = view->getCountDown()->getTimeUsed();
@@ -128,15 +145,17 @@ TEST_F(Game2Test, ACoinPickedOnTheWayIsCreditedOnceWithTheWin) {
     // Not credited before the win.
     EXPECT_EQ(savedGameInfo()["gold"].asInt(), 10);
 
+    // The bot may take more coins on its way to the win; each counts once.
     ASSERT_TRUE(playWithBot(140));
     ASSERT_TRUE(view->getAddUpDiag()->isVisible());
-    EXPECT_EQ(view->getCoinCount(), 1);
+    const int coins = view->getCoinCount();
+    EXPECT_GE(coins, 1);
     auto* goldLine = static_cast<zen::Label*>(view->getAddUpDiag()->getChildByTag(3));
     ASSERT_NE(goldLine, nullptr);
-    EXPECT_EQ(goldLine->getString(), std::string(Lang::r_l_coin) + ":  1");
+    EXPECT_EQ(goldLine->getString(), std::string(Lang::r_l_coin) + ":  " + std::to_string(coins));
     runSeconds(2);
-    EXPECT_EQ(store().getCoin(), 11);
-    EXPECT_EQ(savedGameInfo()["gold"].asInt(), 11);
+    EXPECT_EQ(store().getCoin(), 10 + coins);
+    EXPECT_EQ(savedGameInfo()["gold"].asInt(), 10 + coins);
 }
 
 }  // namespace
