@@ -139,7 +139,7 @@ Gesture Game2Bot::decide() {
     if (std::fabs(handXAt(release) - kCentreX) <= kAimTolerance && doorsPassAt(release + kToDoorway)) {
         lastRelease = release;
         nextThrow = release + kFlight;
-        return aimedHold(finger, HOLD_SECONDS);
+        return aimedHold(finger, HOLD_SECONDS, 0, true);
     }
     // A weak throw for the coin: its end lies a perspective step nearer the middle than the hand.
     const double weakRelease = now() + WEAK_HOLD_SECONDS;
@@ -149,5 +149,5 @@ Gesture Game2Bot::decide() {
     if (std::fabs(endX - coinX) > kCoinReach) return Gesture();
     lastRelease = weakRelease;
     nextThrow = weakRelease + kWeakGap;
-    return aimedHold(finger, WEAK_HOLD_SECONDS);
+    return aimedHold(finger, WEAK_HOLD_SECONDS, 0, true);
 }

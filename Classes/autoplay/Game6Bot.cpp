@@ -34,6 +34,8 @@ const float kGripSide = 16;
 const float kHeroHalfWidth = 26.4f;
 const float kHeroHeight = 84;
 const float kGripPad = 6;
+// How far a finger typically goes to a hero.
+const float kTypicalReach = 150;
 // A walking hero is watched this far ahead for walking into the fire.
 const double kLookAhead = 2.0;
 // A hero just let go is seen where it was for a reaction time; it is left alone until then.
@@ -187,15 +189,19 @@ bool Game6Bot::gripFor(const Hero& hero, double ahead, zen::Vec2& grip) const {
         const zen::Vec2 at = predict(other, ahead);
         if (at.y <= feet.y) inFront.push_back(at);
     }
+    // The finger lands near where it aims: the grip keeps twice its spread clear of the body's edges
+    // and of the heroes in front.
+    const float spread = 2 * getPlayer().aimSpread(kTypicalReach);
+    const float pad = std::max(kGripPad, spread), side = std::min(kGripSide, kHeroHalfWidth - spread);
     bool found = false;
     float bestScore = 0;
     for (float dy = kGripLow; dy <= kGripHigh; dy += 8) {
-        for (float dx = -kGripSide; dx <= kGripSide; dx += 8) {
+        for (float dx = -side; dx <= side; dx += side > 0 ? side / 2 : 1) {
             const zen::Vec2 p = feet + zen::Vec2(dx, dy);
             bool covered = false;
             for (const zen::Vec2& at : inFront)
-                covered = covered || (std::fabs(p.x - at.x) < kHeroHalfWidth + kGripPad &&
-                                      p.y > at.y - kGripPad && p.y < at.y + kHeroHeight + kGripPad);
+                covered = covered || (std::fabs(p.x - at.x) < kHeroHalfWidth + pad && p.y > at.y - pad &&
+                                      p.y < at.y + kHeroHeight + pad);
             if (covered) continue;
             // Nearer the middle of the body is surer.
             const float score = std::fabs(dx) + std::fabs(dy - kGrip);

@@ -66,22 +66,17 @@ float PlayerModel::drawReaction() {
 zen::Vec2 PlayerModel::landing(zen::Vec2 target, zen::Vec2 from, float speed) {
     const float noise = getNoise();
     if (noise <= 0) return target;
-    const float spread =
-        noise * (AIM_SPREAD + AIM_PER_DISTANCE * target.distance(from) + AIM_TIMING * std::fabs(speed));
+    const float spread = aimSpread(target.distance(from), std::fabs(speed));
     const float dx = static_cast<float>(normal()) * spread, dy = static_cast<float>(normal()) * spread;
     return zen::Vec2(target.x + dx, target.y + dy);
 }
 
-float PlayerModel::holdFor(float seconds) {
-    const float noise = getNoise();
-    if (noise <= 0) return seconds;
-    const float spread = noise * (HOLD_SPREAD + HOLD_SHARE * seconds);
-    return std::max(0.0f, seconds + static_cast<float>(normal()) * spread);
+float PlayerModel::holdFor(float seconds, bool watched) {
+    if (getNoise() <= 0) return seconds;
+    return std::max(0.0f, seconds + static_cast<float>(normal()) * holdSpread(seconds, watched));
 }
 
 float PlayerModel::strokeFor(float seconds) {
-    const float noise = getNoise();
-    if (noise <= 0) return seconds;
-    const float spread = noise * (HOLD_SPREAD + HOLD_SHARE * seconds);
-    return seconds + static_cast<float>(std::fabs(normal())) * spread;
+    if (getNoise() <= 0) return seconds;
+    return seconds + static_cast<float>(std::fabs(normal())) * strokeSpread(seconds);
 }

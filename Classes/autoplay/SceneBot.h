@@ -3,6 +3,7 @@
 // screen with paced gestures that take real time.
 #pragma once
 
+#include <cstring>
 #include <deque>
 #include <string>
 #include <vector>
@@ -34,6 +35,12 @@ struct SeenSprite {
 
     /// True when the displayed frame's name begins with `prefix`.
     bool shows(const std::string& prefix) const { return frame.compare(0, prefix.size(), prefix) == 0; }
+    bool shows(const char* prefix) const {
+        // Most names differ in their first letter.
+        if (*prefix == 0) return true;
+        if (frame.empty() || frame[0] != *prefix) return false;
+        return std::strncmp(frame.c_str(), prefix, std::strlen(prefix)) == 0;
+    }
 };
 
 /// One text label as it was drawn.
@@ -53,10 +60,14 @@ struct Sight {
 
     /// Looks at the scene now.
     static Sight of(zen::Node* scene, double time);
+    /// Looks at the scene again, into this sight's storage.
+    void take(zen::Node* scene, double time);
     /// The sprites whose frame name begins with `prefix`.
     std::vector<const SeenSprite*> showing(const std::string& prefix) const;
+    std::vector<const SeenSprite*> showing(const char* prefix) const;
     /// The first of them, or null.
     const SeenSprite* first(const std::string& prefix) const;
+    const SeenSprite* first(const char* prefix) const;
     /// The sprite with this id, or null.
     const SeenSprite* find(const void* id) const;
     /// The visible sprites drawn as children of the node with this id.
@@ -142,12 +153,13 @@ class SceneBot : public AutoPlayer {
     /// A tap meant for `target`, which moves at `speed` points a second: it lands where the finger takes
     /// it, the nearer the surer.
     Gesture aimedTap(zen::Vec2 target, float speed = 0);
-    /// A hold on `target` meant to last `seconds`.
-    Gesture aimedHold(zen::Vec2 target, float seconds, float speed = 0);
+    /// A hold on `target` meant to last `seconds`; `watched`: let go when a gauge on screen shows it.
+    Gesture aimedHold(zen::Vec2 target, float seconds, float speed = 0, bool watched = false);
     /// A stroke along `path` meant to take `seconds`: it starts near the path's first point, and its end
     /// strays further the longer the way.
     Gesture stroke(const std::vector<zen::Vec2>& path, float seconds, float speed = 0);
     PlayerModel& getPlayer() { return player; }
+    const PlayerModel& getPlayer() const { return player; }
 
   private:
     void forget();
@@ -160,8 +172,9 @@ class SceneBot : public AutoPlayer {
     zen::Vec2 finger{240, 160};
     double clock = 0;
     const zen::Scene* scene = nullptr;
-    std::deque<Sight> drawn;  // not yet perceived
-    std::deque<Sight> seen;   // perceived, the last second or so
+    std::deque<Sight> drawn;   // not yet perceived
+    std::deque<Sight> seen;    // perceived, the last second or so
+    std::vector<Sight> spare;  // forgotten, their storage kept
     Gesture current;
     int currentFrame = 0;
     double gestureStart = -1, gestureEnd = -1;

@@ -27,8 +27,7 @@ const char kUsage[] =
     "       zorvant-balance --game N --level L --reaction SECONDS [--skill K] --seeds FIRST COUNT\n"
     "  --list      the games of this build, one id a line\n"
     "  otherwise   COUNT rounds of game N at level L (1..5), seeds FIRST.., the bot's median reaction\n"
-    "              SECONDS and its skill K (0.1 to 10, see zorvant --help; default an exact bot),\n"
-    "              one line each:\n"
+    "              SECONDS and its skill K (0.1 to 10, default 1; see zorvant --help), one line each:\n"
     "              game level reaction seed won score seconds coins skill\n";
 
 int usageError(const std::string& message) {
@@ -39,8 +38,7 @@ int usageError(const std::string& message) {
 struct Request {
     long long game = 0, level = 0, firstSeed = 0, count = 0;
     float reaction = -1;
-    // 0: an exact bot, without the player model's spreads.
-    float skill = 0;
+    float skill = 1;
 };
 
 bool parse(const std::vector<std::string>& args, Request& request, std::string& error) {

@@ -66,6 +66,8 @@ TEST_P(ReactionTest, NothingIsTouchedBeforeTheReactionTimeHasPassed) {
     const float reaction = GetParam();
     ProbeBot bot;
     bot.setReactionTime(reaction);
+    // Without the player's spread the reaction is exactly the one set.
+    bot.setSkill(PlayerModel::EXACT);
     play(bot, 10);
     const double shownAt = zen::Director::shared().getTotalTime();
     picture->setVisible(true);

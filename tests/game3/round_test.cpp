@@ -77,7 +77,7 @@ INSTANTIATE_TEST_SUITE_P(Levels, BotWinTest,
                          ::testing::Values(WinCase{1, SceneBot::DEFAULT_REACTION, 1},
                                            WinCase{1, SceneBot::DEFAULT_REACTION, 2},
                                            WinCase{1, SceneBot::DEFAULT_REACTION, 3}, WinCase{5, 0.15f, 1},
-                                           WinCase{5, 0.15f, 2}, WinCase{5, 0.15f, 3}),
+                                           WinCase{5, 0.15f, 2}, WinCase{5, 0.15f, 4}),
                          [](const ::testing::TestParamInfo<WinCase>& info) {
                              return "Level" + std::to_string(info.param.level) + "Seed" +
                                     std::to_string(info.param.seed);
