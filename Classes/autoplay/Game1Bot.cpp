@@ -91,34 +91,24 @@ int Game1Bot::laneUnder(float x) const {
 
 void Game1Bot::perceive(const Sight& sight) {
     const SeenSprite* hand = sight.first("hand_");
-    if (hand) {
-        if (seenHand && sight.time > handSeenAt)
-            handSpeed = (hand->position.x - handX) / (sight.time - handSeenAt);
-        handX = hand->position.x;
-        handHalfWidth = hand->size.width / 2;
-        handSeenAt = sight.time;
-        bool loaded = false;
-        for (const SeenSprite& held : sight.sprites)
-            loaded = loaded || (held.parent == hand->id && isChick(held));
-        if (seenHand && handLoaded && !loaded) lastThrowSeen = sight.time;
-        handLoaded = loaded;
-        seenHand = true;
-    }
-    for (const SeenSprite& sprite : sight.sprites) {
-        if (!isZib(sprite)) continue;
-        if (!seenZib || std::fabs(sprite.position.x - zibX) > 0.5f) zibStillSince = sight.time;
-        zibX = sprite.position.x;
-        step = stepOf(sprite.scale);
-        seenZib = true;
-        // Once he has stood still a while he is where he looks; until then the bot trusts its swipes.
-        if (sight.time - zibStillSince >= 0.1 && zibStillSince > lastLift + 0.05) lane = laneAt(zibX, step);
-        break;
-    }
-
+    const SeenSprite* zib = nullptr;
+    bool loaded = false;
     std::vector<Chick>& flying = stillFlying;
     flying.clear();
+    coins.clear();
+    // One pass over what is drawn: ZIB, the chicks (in the hand and flying) and the coins.
     for (const SeenSprite& sprite : sight.sprites) {
-        if (!isChick(sprite) || (hand && sprite.parent == hand->id)) continue;
+        if (!zib && isZib(sprite)) zib = &sprite;
+        if (sprite.shows("gold/gold_")) {
+            const int coinStep = stepOf(sprite.scale);
+            coins.push_back({laneAt(sprite.position.x, coinStep), coinStep});
+            continue;
+        }
+        if (!isChick(sprite)) continue;
+        if (hand && sprite.parent == hand->id) {
+            loaded = true;
+            continue;
+        }
         auto known =
             std::find_if(chicks.begin(), chicks.end(), [&](const Chick& c) { return c.id == sprite.id; });
         Chick chick{sprite.id, laneUnder(sprite.position.x), sprite.scale, sight.time, sight.time};
@@ -135,13 +125,23 @@ void Game1Bot::perceive(const Sight& sight) {
         flying.push_back(chick);
     }
     chicks.swap(flying);
-
-    coins.clear();
-    for (const SeenSprite& sprite : sight.sprites) {
-        if (!sprite.shows("gold/gold_")) continue;
-        const SeenSprite* coin = &sprite;
-        const int coinStep = stepOf(coin->scale);
-        coins.push_back({laneAt(coin->position.x, coinStep), coinStep});
+    if (hand) {
+        if (seenHand && sight.time > handSeenAt)
+            handSpeed = (hand->position.x - handX) / (sight.time - handSeenAt);
+        handX = hand->position.x;
+        handHalfWidth = hand->size.width / 2;
+        handSeenAt = sight.time;
+        if (seenHand && handLoaded && !loaded) lastThrowSeen = sight.time;
+        handLoaded = loaded;
+        seenHand = true;
+    }
+    if (zib) {
+        if (!seenZib || std::fabs(zib->position.x - zibX) > 0.5f) zibStillSince = sight.time;
+        zibX = zib->position.x;
+        step = stepOf(zib->scale);
+        seenZib = true;
+        // Once he has stood still a while he is where he looks; until then the bot trusts its swipes.
+        if (sight.time - zibStillSince >= 0.1 && zibStillSince > lastLift + 0.05) lane = laneAt(zibX, step);
     }
 }
 

@@ -14,6 +14,8 @@ namespace {
 
 // Sights kept after they are perceived, for what moves between them.
 const double kMemorySeconds = 1.0;
+// Characters a seen sprite keeps room for in its frame's name.
+const size_t kNameRoom = 48;
 // How fast the reaction time may grow: seconds of lag per second of play.
 const float kLagDrift = 0.5f;
 
@@ -48,7 +50,11 @@ void look(const zen::Node* node, const zen::Affine& parentToWorld, Filling& fill
     const zen::Sprite* sprite = kind == Kind::SPRITE ? static_cast<const zen::Sprite*>(node) : nullptr;
     const zen::Label* label = kind == Kind::LABEL ? static_cast<const zen::Label*>(node) : nullptr;
     if (sprite) {
-        if (filling.sprites == sight.sprites.size()) sight.sprites.emplace_back();
+        if (filling.sprites == sight.sprites.size()) {
+            sight.sprites.emplace_back();
+            // Room for any frame's name, so that the slot never grows again.
+            sight.sprites.back().frame.reserve(kNameRoom);
+        }
         SeenSprite& seen = sight.sprites[filling.sprites++];
         seen.id = sprite;
         seen.parent = sprite->getParent();
@@ -56,12 +62,9 @@ void look(const zen::Node* node, const zen::Affine& parentToWorld, Filling& fill
         if (!seen.file.empty() || !sprite->getFileName().empty()) seen.file = sprite->getFileName();
         const zen::Size content = sprite->getContentSize();
         seen.position = toWorld.apply(sprite->getAnchorPointInPoints());
-        const zen::Vec2 corner = toWorld.apply(zen::Vec2(0, 0));
-        const zen::Vec2 across = toWorld.apply(zen::Vec2(content.width, 0));
-        const zen::Vec2 up = toWorld.apply(zen::Vec2(0, content.height));
-        const float wx = across.x - corner.x, wy = across.y - corner.y, hx = up.x - corner.x,
-                    hy = up.y - corner.y;
-        seen.size = zen::Size(std::sqrt(wx * wx + wy * wy), std::sqrt(hx * hx + hy * hy));
+        // The content's sides through the transform: its columns scaled by the content size.
+        seen.size = zen::Size(content.width * std::sqrt(toWorld.a * toWorld.a + toWorld.b * toWorld.b),
+                              content.height * std::sqrt(toWorld.c * toWorld.c + toWorld.d * toWorld.d));
         seen.scale = sprite->getScaleX();
         seen.z = sprite->getZOrder();
         seen.flipX = sprite->isFlipX();
