@@ -27,13 +27,14 @@ std::vector<const GameDef*> everyGame() {
 
 }  // namespace
 
-AutoPlay::AutoPlay(float reactionSeconds) : AutoPlay(everyGame(), reactionSeconds) {}
+AutoPlay::AutoPlay(float reactionSeconds, float skill) : AutoPlay(everyGame(), reactionSeconds, skill) {}
 
-AutoPlay::AutoPlay(const std::vector<const GameDef*>& games, float reactionSeconds) {
+AutoPlay::AutoPlay(const std::vector<const GameDef*>& games, float reactionSeconds, float skill) {
     for (const GameDef* game : games) {
         std::unique_ptr<AutoPlayer> bot = game ? makeBot(*game) : nullptr;
         if (!bot) continue;
         bot->setReactionTime(reactionSeconds);
+        bot->setSkill(skill);
         bots.push_back(std::move(bot));
     }
 }
@@ -49,7 +50,8 @@ AutoPlay::~AutoPlay() = default;
 
 void AutoPlay::install() {
     zen::HostHooks::shared().setAutoplayHandler([] {
-        auto player = std::make_shared<AutoPlay>(zen::HostHooks::shared().getOptions().botReaction);
+        const zen::HostOptions& options = zen::HostHooks::shared().getOptions();
+        auto player = std::make_shared<AutoPlay>(options.botReaction, options.botSkill);
         zen::HostHooks::shared().addFrameHandler([player] { player->step(); });
     });
 }

@@ -16,15 +16,17 @@ struct GameDef;
 class AutoPlay {
   public:
     /// The bots of every game of the table, each reacting in `reactionSeconds`.
-    explicit AutoPlay(float reactionSeconds = SceneBot::DEFAULT_REACTION);
+    explicit AutoPlay(float reactionSeconds = SceneBot::DEFAULT_REACTION,
+                      float skill = PlayerModel::DEFAULT_SKILL);
     /// The bots of these games only.
-    AutoPlay(const std::vector<const GameDef*>& games, float reactionSeconds);
+    AutoPlay(const std::vector<const GameDef*>& games, float reactionSeconds,
+             float skill = PlayerModel::DEFAULT_SKILL);
     ~AutoPlay();
 
     /// The bot of `game`, knowing the game by its picture (null when the game has none).
     static std::unique_ptr<AutoPlayer> makeBot(const GameDef& game);
     /// Registers the autoplay handler with the host: when `--autoplay` is given, every frame's touches
-    /// come from step(), with the reaction time of `--bot-reaction`.
+    /// come from step(), with the reaction time of `--bot-reaction` and the skill of `--bot-skill`.
     static void install();
 
     /// The touches for this frame: a tap that dismisses the teaching hint, a bot's touches while its

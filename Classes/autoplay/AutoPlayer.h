@@ -42,6 +42,8 @@ class AutoPlayer {
     virtual std::vector<BotTouch> touchesFor(zen::Scene* scene) = 0;
     /// Seconds between something appearing on screen and the bot acting on it.
     virtual void setReactionTime(float seconds) = 0;
+    /// How steady the bot's hand and eye are (see PlayerSettings::skill); a bot without spreads ignores it.
+    virtual void setSkill(float) {}
 
   private:
     const char* gamePicture = nullptr;

@@ -49,6 +49,13 @@ Button* findContinueButton(BaseGame* game) {
 
 RoundOutcome playBotRound(int game, int level, float reaction, const std::function<void()>& runFrame,
                           float limitSeconds) {
+    PlayerSettings player;
+    player.reaction = reaction;
+    return playBotRound(game, level, player, runFrame, limitSeconds);
+}
+
+RoundOutcome playBotRound(int game, int level, const PlayerSettings& player,
+                          const std::function<void()>& runFrame, float limitSeconds) {
     RoundOutcome outcome;
     const GameDef* def = findGameDef(game);
     if (!def) return outcome;
@@ -57,7 +64,7 @@ RoundOutcome playBotRound(int game, int level, float reaction, const std::functi
     if (!scene) return outcome;
     zen::Director& director = zen::Director::shared();
     director.replaceScene(scene);
-    AutoPlay bots({def}, reaction);
+    AutoPlay bots({def}, player.reaction, player.skill);
     const int frames = static_cast<int>(limitSeconds * 50);
     int pausedFrames = 0;
     for (int frame = 0; frame < frames; ++frame) {

@@ -4,6 +4,8 @@
 
 #include <functional>
 
+#include "autoplay/PlayerModel.h"
+
 class BaseGame;
 class Button;
 
@@ -25,6 +27,9 @@ struct RoundOutcome {
 /// `limitSeconds` of game time (finished false); a game not in the table gives finished false at once.
 RoundOutcome playBotRound(int game, int level, float reaction, const std::function<void()>& runFrame,
                           float limitSeconds = 900);
+/// The same with the bot's skill as well (PlayerSettings::skill).
+RoundOutcome playBotRound(int game, int level, const PlayerSettings& player,
+                          const std::function<void()>& runFrame, float limitSeconds = 900);
 
 /// The continue button of the game's pause dialog while the game is paused (a bot's finger can land on
 /// the pause button), else null.

@@ -78,7 +78,7 @@ std::string roundName(const CampaignRound& round) {
 
 }  // namespace
 
-Campaign::Campaign(float reactionSeconds) : bots(reactionSeconds) {}
+Campaign::Campaign(float reactionSeconds, float skill) : bots(reactionSeconds, skill) {}
 
 Campaign::~Campaign() = default;
 
@@ -268,7 +268,8 @@ void Campaign::install() {
     zen::HostHooks& hooks = zen::HostHooks::shared();
     if (!hooks.getOptions().campaign) return;
     hooks.setAutoplayHandler([] {
-        auto campaign = std::make_shared<Campaign>(zen::HostHooks::shared().getOptions().botReaction);
+        const zen::HostOptions& options = zen::HostHooks::shared().getOptions();
+        auto campaign = std::make_shared<Campaign>(options.botReaction, options.botSkill);
         const bool headless = zen::HostHooks::shared().getOptions().headless;
         campaign->setListener([campaign = campaign.get(), headless](const CampaignEvent& event) {
             switch (event.kind) {

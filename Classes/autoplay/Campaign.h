@@ -58,8 +58,8 @@ class Campaign {
     /// A lost round is retried at most this often in a row before the campaign gives up.
     static constexpr int MAX_ATTEMPTS = 30;
 
-    /// The bots of the table react in `reactionSeconds`.
-    explicit Campaign(float reactionSeconds);
+    /// The bots of the table react in `reactionSeconds` (the median) with the steadiness of `skill`.
+    explicit Campaign(float reactionSeconds, float skill = PlayerModel::DEFAULT_SKILL);
     ~Campaign();
 
     /// The round the progression asks for next, from the store and the table of games: an opened stage

@@ -28,20 +28,27 @@ const float kHandBorderPad = 10;
 const float kExtrapolationError = 0.25f;
 // The hand holds its next chick this long after a throw at the earliest.
 const float kReload = 0.2f;
-// Planning: slots of one gesture each, a second or so ahead.
-const int kSlots = 12;
+// Planning, a slot at a time.
 const float kSample = 0.02f;
+// The plan looks at every other frame: a chick's window is several frames long.
+const float kPlanSample = 0.04f;
 const float kMoveCost = 0.05f;
+// A plan stands this long while nothing seen changes (a throw shows within a frame or two).
+const double kReplanSeconds = 0.3;
 const float kCoinReward = 0.6f;
 const zen::Vec2 kSwipeStart(240, 160);
 const float kSwipeLength = 40;
 
 bool isZib(const SeenSprite& sprite) {
+    // Told by the first letter before the whole names.
+    const char first = sprite.frame.empty() ? 0 : sprite.frame[0];
+    if (first != 'z' && first != 'g' && first != 'r' && first != 'h') return false;
     return sprite.shows("zib_") || sprite.shows("go/zib_go") || sprite.shows("right/zib_left") ||
            sprite.shows("hit/zib_hit");
 }
 
 bool isChick(const SeenSprite& sprite) {
+    if (sprite.frame.empty() || sprite.frame[0] != 'c') return false;
     return sprite.shows("chick.png") || sprite.shows("chick/chick_fly") || sprite.shows("chickready/");
 }
 
@@ -55,6 +62,7 @@ void Game1Bot::onNewScene() {
     flightSeconds = 0.6f;
     chicks.clear();
     coins.clear();
+    planned = false;
 }
 
 int Game1Bot::laneAt(float x, int atStep) {
@@ -75,32 +83,24 @@ int Game1Bot::laneUnder(float x) const {
 
 void Game1Bot::perceive(const Sight& sight) {
     const SeenSprite* hand = sight.first("hand_");
-    if (hand) {
-        if (seenHand && sight.time > handSeenAt)
-            handSpeed = (hand->position.x - handX) / (sight.time - handSeenAt);
-        handX = hand->position.x;
-        handHalfWidth = hand->size.width / 2;
-        handSeenAt = sight.time;
-        bool loaded = false;
-        for (const SeenSprite* held : sight.childrenOf(hand->id)) loaded = loaded || isChick(*held);
-        if (seenHand && handLoaded && !loaded) lastThrowSeen = sight.time;
-        handLoaded = loaded;
-        seenHand = true;
-    }
+    const SeenSprite* zib = nullptr;
+    bool loaded = false;
+    std::vector<Chick>& flying = stillFlying;
+    flying.clear();
+    coins.clear();
+    // One pass over what is drawn: ZIB, the chicks (in the hand and flying) and the coins.
     for (const SeenSprite& sprite : sight.sprites) {
-        if (!isZib(sprite)) continue;
-        if (!seenZib || std::fabs(sprite.position.x - zibX) > 0.5f) zibStillSince = sight.time;
-        zibX = sprite.position.x;
-        step = stepOf(sprite.scale);
-        seenZib = true;
-        // Once he has stood still a while he is where he looks; until then the bot trusts its swipes.
-        if (sight.time - zibStillSince >= 0.1 && zibStillSince > lastLift + 0.05) lane = laneAt(zibX, step);
-        break;
-    }
-
-    std::vector<Chick> flying;
-    for (const SeenSprite& sprite : sight.sprites) {
-        if (!isChick(sprite) || (hand && sprite.parent == hand->id)) continue;
+        if (!zib && isZib(sprite)) zib = &sprite;
+        if (sprite.shows("gold/gold_")) {
+            const int coinStep = stepOf(sprite.scale);
+            coins.push_back({laneAt(sprite.position.x, coinStep), coinStep});
+            continue;
+        }
+        if (!isChick(sprite)) continue;
+        if (hand && sprite.parent == hand->id) {
+            loaded = true;
+            continue;
+        }
         auto known =
             std::find_if(chicks.begin(), chicks.end(), [&](const Chick& c) { return c.id == sprite.id; });
         Chick chick{sprite.id, laneUnder(sprite.position.x), sprite.scale, sight.time, sight.time};
@@ -116,12 +116,24 @@ void Game1Bot::perceive(const Sight& sight) {
         chick.thrownAt = sight.time - (1.0f - sprite.scale) / 0.5f * flightSeconds;
         flying.push_back(chick);
     }
-    chicks = flying;
-
-    coins.clear();
-    for (const SeenSprite* coin : sight.showing("gold/gold_")) {
-        const int coinStep = stepOf(coin->scale);
-        coins.push_back({laneAt(coin->position.x, coinStep), coinStep});
+    chicks.swap(flying);
+    if (hand) {
+        if (seenHand && sight.time > handSeenAt)
+            handSpeed = (hand->position.x - handX) / (sight.time - handSeenAt);
+        handX = hand->position.x;
+        handHalfWidth = hand->size.width / 2;
+        handSeenAt = sight.time;
+        if (seenHand && handLoaded && !loaded) lastThrowSeen = sight.time;
+        handLoaded = loaded;
+        seenHand = true;
+    }
+    if (zib) {
+        if (!seenZib || std::fabs(zib->position.x - zibX) > 0.5f) zibStillSince = sight.time;
+        zibX = zib->position.x;
+        step = stepOf(zib->scale);
+        seenZib = true;
+        // Once he has stood still a while he is where he looks; until then the bot trusts its swipes.
+        if (sight.time - zibStillSince >= 0.1 && zibStillSince > lastLift + 0.05) lane = laneAt(zibX, step);
     }
 }
 
@@ -168,26 +180,69 @@ bool Game1Bot::isThreatened(int atLane, double when) const {
     return false;
 }
 
+void Game1Bot::planDangers(const double slotFrom[], float danger[][LANE_COUNT]) const {
+    float from = 0, to = 0;
+    hitWindow(from, to);
+    const double early = from * flightSeconds - kWindowPad, late = to * flightSeconds + kWindowPad;
+    // Throws not seen yet, once for the whole plan: at each moment after the last sight, the lanes the
+    // hand may throw into; counted up, so that any stretch of moments is two look-ups.
+    const double firstThrow = handSeenAt + kSample;
+    const int moments =
+        std::max(0, static_cast<int>((slotFrom[SLOT_COUNT] - early - firstThrow) / kPlanSample) + 2);
+    std::vector<int> reach[LANE_COUNT];
+    for (auto& counts : reach) counts.assign(moments + 1, 0);
+    for (int i = 0; i < moments; ++i) {
+        const double thrown = firstThrow + i * kPlanSample;
+        int lo = LANE_COUNT, hi = -1;
+        if (handMayThrowAt(thrown)) {
+            const float x = handXAt(thrown);
+            const float doubt = kHandBorderPad + kExtrapolationError * std::fabs(handSpeed) *
+                                                     static_cast<float>(thrown - handSeenAt);
+            lo = laneUnder(x - doubt);
+            hi = laneUnder(x + doubt);
+        }
+        for (int l = 0; l < LANE_COUNT; ++l) reach[l][i + 1] = reach[l][i] + (l >= lo && l <= hi ? 1 : 0);
+    }
+    const auto index = [&](double t) {
+        return std::clamp(static_cast<int>(std::ceil((t - firstThrow) / kPlanSample - 1e-6)), 0, moments);
+    };
+    for (int k = 0; k < SLOT_COUNT; ++k)
+        for (double t = slotFrom[k]; t < slotFrom[k + 1]; t += kPlanSample) {
+            // The lanes in danger at t, one bit each.
+            unsigned threatened = 0;
+            for (const Chick& chick : chicks)
+                if (t >= chick.thrownAt + early && t <= chick.thrownAt + late) threatened |= 1u << chick.lane;
+            if (seenHand) {
+                // Moments in [t - late, t - early], the first no sooner than the first unseen throw.
+                const int a = index(std::max(firstThrow, t - late)), b = index(t - early + kPlanSample);
+                for (int l = 0; l < LANE_COUNT && b > a; ++l)
+                    if (reach[l][b] - reach[l][a] > 0) threatened |= 1u << l;
+            }
+            for (int l = 0; l < LANE_COUNT; ++l)
+                if (threatened & (1u << l)) danger[k][l] += 1;
+        }
+}
+
 Gesture Game1Bot::decide() {
     if (!seenZib || !seenHand) return Gesture();
     const double start = now();
+    // What the plan rests on: a plan still holds until this changes or its first slot is over.
+    const Signature seen = signature();
+    if (planned && seen == plannedOn && start < plannedUntil) return Gesture();
     // Slot 0 runs until a swipe begun now lifts; every later slot is one gesture long.
-    double slotFrom[kSlots + 1];
+    double slotFrom[SLOT_COUNT + 1];
     slotFrom[0] = start;
-    for (int k = 1; k <= kSlots; ++k) slotFrom[k] = start + SWIPE_SECONDS + (k - 1) * GESTURE_GAP;
-    float danger[kSlots][LANE_COUNT] = {};
-    for (int k = 0; k < kSlots; ++k)
-        for (int l = 0; l < LANE_COUNT; ++l)
-            for (double t = slotFrom[k]; t < slotFrom[k + 1]; t += kSample)
-                if (isThreatened(l, t)) danger[k][l] += 1;
+    for (int k = 1; k <= SLOT_COUNT; ++k) slotFrom[k] = start + SWIPE_SECONDS + (k - 1) * GESTURE_GAP;
+    float danger[SLOT_COUNT][LANE_COUNT] = {};
+    planDangers(slotFrom, danger);
     bool coinIn[LANE_COUNT] = {};
     for (const Coin& coin : coins)
         if (coin.step == step) coinIn[coin.lane] = true;
 
     // Cheapest plan from each slot on, lane by lane; ZIB moves at most one lane a slot.
-    float cost[kSlots + 1][LANE_COUNT] = {};
-    int next[kSlots][LANE_COUNT] = {};
-    for (int k = kSlots - 1; k >= 0; --k) {
+    float cost[SLOT_COUNT + 1][LANE_COUNT] = {};
+    int next[SLOT_COUNT][LANE_COUNT] = {};
+    for (int k = SLOT_COUNT - 1; k >= 0; --k) {
         for (int l = 0; l < LANE_COUNT; ++l) {
             float best = 1e9f;
             for (int to = std::max(0, l - 1); to <= std::min(LANE_COUNT - 1, l + 1); ++to) {
@@ -202,10 +257,27 @@ Gesture Game1Bot::decide() {
         }
     }
     const int target = next[0][lane];
+    planned = true;
+    plannedOn = seen;
+    plannedUntil = start + kReplanSeconds;
     if (target == lane) return Gesture();
     const int direction = target > lane ? 1 : -1;
     lane = target;
     lastLift = start + SWIPE_SECONDS;
-    return Gesture::swipe(kSwipeStart, zen::Vec2(kSwipeStart.x + direction * kSwipeLength, kSwipeStart.y),
-                          SWIPE_SECONDS);
+    planned = false;
+    return stroke({kSwipeStart, zen::Vec2(kSwipeStart.x + direction * kSwipeLength, kSwipeStart.y)},
+                  SWIPE_SECONDS);
+}
+
+Game1Bot::Signature Game1Bot::signature() const {
+    Signature sign;
+    sign.lane = lane;
+    sign.step = step;
+    sign.handLoaded = handLoaded;
+    sign.lastThrowSeen = lastThrowSeen;
+    for (const Chick& chick : chicks) sign.chicks.push_back(chick.id);
+    // Only coins at ZIB's step count in a plan.
+    for (const Coin& coin : coins)
+        if (coin.step == step) sign.coins.push_back(coin.lane);
+    return sign;
 }

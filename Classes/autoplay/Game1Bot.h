@@ -1,5 +1,7 @@
 // The bot of game 1: it watches the sweeping hand, the chick it holds and the chicks in flight, and
-// swipes ZIB out of the lanes a chick can reach him in and onto the coins.
+// swipes ZIB out of the lanes a chick can reach him in and onto the coins. It plans anew when what it
+// sees changes (a chick thrown or gone, the hand loaded, a coin, ZIB's place) or its plan's first slot
+// is over, not every frame.
 #pragma once
 
 #include <vector>
@@ -46,6 +48,27 @@ class Game1Bot : public SceneBot {
     static int laneAt(float x, int step);
     static int stepOf(float scale);
 
+    /// What a plan rests on; it is made again when this changes.
+    struct Signature {
+        int lane = -1, step = -1;
+        bool handLoaded = false;
+        double lastThrowSeen = -1;
+        std::vector<const void*> chicks;
+        std::vector<int> coins;
+        bool operator==(const Signature& o) const {
+            return lane == o.lane && step == o.step && handLoaded == o.handLoaded &&
+                   lastThrowSeen == o.lastThrowSeen && chicks == o.chicks && coins == o.coins;
+        }
+    };
+    Signature signature() const;
+    /// How many moments of each slot each lane is in danger (the hand's unseen throws worked out once).
+    void planDangers(const double slotFrom[], float danger[][LANE_COUNT]) const;
+    /// Planning: slots of one gesture each, a second or so ahead.
+    static constexpr int SLOT_COUNT = 12;
+
+    bool planned = false;
+    Signature plannedOn;
+    double plannedUntil = -1;
     int lane = 1;
     int step = 0;
     bool seenZib = false;
@@ -59,6 +82,8 @@ class Game1Bot : public SceneBot {
     /// Seconds a chick flies, learnt from the chicks seen.
     float flightSeconds = 0.6f;
     std::vector<Chick> chicks;
+    /// The chicks of the sight being perceived (kept for its storage).
+    std::vector<Chick> stillFlying;
     std::vector<Coin> coins;
     double lastLift = -1;
 };

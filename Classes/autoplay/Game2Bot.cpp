@@ -2,6 +2,9 @@
 #include "autoplay/Game2Bot.h"
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
 
 #include "autoplay/ScenePicture.h"
 
@@ -17,6 +20,13 @@ const float kDoorOpenX = 355, kDoorShutX = 246;
 const double kToDoorway = 0.4, kDoorMargin = 0.08;
 // Seconds a throw is in the air, and more.
 const double kFlight = 0.9;
+// A weak throw lands in 0.3 s, a perspective step nearer the middle than the hand that threw it; it
+// takes a coin it ends within this of; a coin lies 5 s.
+const double kWeakFlight = 0.3, kWeakGap = 0.45, kCoinSeconds = 5, kCoinMargin = 0.15;
+const float kPerspective = 2.0454545f;
+const float kCoinReach = 8;
+// Throws kept back beyond the hits still needed, for a strong throw that misses.
+const int kSpareThrows = 1;
 
 bool isThrownItem(const SeenSprite& sprite) {
     return sprite.shows("chick") || sprite.shows("slipper.png") || sprite.shows("brick.png") ||
@@ -29,7 +39,9 @@ void Game2Bot::onNewScene() {
     seenHand = handLoaded = itemFlying = false;
     handSpeed = 0;
     rightDoorX = -1;
-    openedAt = shutAt = lastRelease = -1;
+    openedAt = shutAt = lastRelease = nextThrow = -1;
+    throwsLeft = hits = passHits = -1;
+    coinX = coinSince = -1;
     doorPeriod = openSeconds = 0;
 }
 
@@ -48,6 +60,26 @@ void Game2Bot::perceive(const Sight& sight) {
         handMax = 480 - hand->size.width / 2;
         seenHand = true;
         handLoaded = !sight.childrenOf(hand->id).empty();
+    }
+    // The counters: "hits/pass", and the throws left beside it.
+    const SeenText* hitsLabel = nullptr;
+    for (const SeenText& text : sight.texts) {
+        int got = 0, needed = 0;
+        if (std::sscanf(text.text.c_str(), "%d/%d", &got, &needed) != 2) continue;
+        hits = got;
+        passHits = needed;
+        hitsLabel = &text;
+    }
+    for (const SeenText& text : sight.texts)
+        if (hitsLabel && &text != hitsLabel && std::fabs(text.position.x - hitsLabel->position.x) < 1 &&
+            text.text.find('/') == std::string::npos)
+            throwsLeft = std::atoi(text.text.c_str());
+    const SeenSprite* coin = sight.first("gold/gold_");
+    if (!coin) {
+        coinX = coinSince = -1;
+    } else if (std::fabs(coin->position.x - coinX) > 0.5f) {
+        coinX = coin->position.x;
+        coinSince = sight.time;
     }
     itemFlying = false;
     for (const SeenSprite& sprite : sight.sprites) {
@@ -86,12 +118,28 @@ bool Game2Bot::doorsPassAt(double when) const {
     return phase >= kDoorMargin && phase <= openSeconds - kDoorMargin;
 }
 
+bool Game2Bot::hasThrowToSpare() const {
+    if (throwsLeft < 0 || hits < 0 || passHits <= 0) return false;
+    return throwsLeft - 1 >= passHits - hits + kSpareThrows;
+}
+
 Gesture Game2Bot::decide() {
     if (!seenHand || !handLoaded || itemFlying) return Gesture();
-    if (lastRelease >= 0 && now() < lastRelease + kFlight) return Gesture();
+    if (nextThrow >= 0 && now() < nextThrow) return Gesture();
+    const zen::Vec2 finger(FINGER_X, FINGER_Y);
     const double release = now() + HOLD_SECONDS;
-    if (std::fabs(handXAt(release) - kCentreX) > kAimTolerance) return Gesture();
-    if (!doorsPassAt(release + kToDoorway)) return Gesture();
-    lastRelease = release;
-    return Gesture::hold(zen::Vec2(FINGER_X, FINGER_Y), HOLD_SECONDS);
+    if (std::fabs(handXAt(release) - kCentreX) <= kAimTolerance && doorsPassAt(release + kToDoorway)) {
+        lastRelease = release;
+        nextThrow = release + kFlight;
+        return aimedHold(finger, HOLD_SECONDS, 0, true);
+    }
+    // A weak throw for the coin: its end lies a perspective step nearer the middle than the hand.
+    const double weakRelease = now() + WEAK_HOLD_SECONDS;
+    if (coinX < 0 || !hasThrowToSpare()) return Gesture();
+    if (weakRelease + kWeakFlight > coinSince + kCoinSeconds - kCoinMargin) return Gesture();
+    const float endX = kCentreX + (handXAt(weakRelease) - kCentreX) / kPerspective;
+    if (std::fabs(endX - coinX) > kCoinReach) return Gesture();
+    lastRelease = weakRelease;
+    nextThrow = weakRelease + kWeakGap;
+    return aimedHold(finger, WEAK_HOLD_SECONDS, 0, true);
 }

@@ -208,7 +208,7 @@ Gesture Game3Bot::swipeTo(int target) {
         while (next != target && !isOpen(next)) next += direction;
         const zen::Vec2 from(kFinger.x, kFinger.y - 30 * static_cast<float>(fingers.size()));
         fingers.push_back(
-            Gesture::swipe(from, zen::Vec2(from.x + direction * kSwipeLength, from.y), SWIPE_SECONDS));
+            stroke({from, zen::Vec2(from.x + direction * kSwipeLength, from.y)}, SWIPE_SECONDS));
         reached = next;
     }
     lane = target;

@@ -134,5 +134,5 @@ Gesture Game4Bot::decide() {
     }
     lastTarget = hole;
     lastThrow = now();
-    return Gesture::tap(t);
+    return aimedTap(t);
 }

@@ -177,8 +177,11 @@ Gesture Game5Bot::decide() {
 
     // The first depth whose item meets Y, else the first that knocks the middle girl (who stands in
     // front of Y) out of the way; none that may meet ZIB.
-    int best = 0, clearing = 0;
-    for (int power = 16; power <= kPowerMax && best == 0; ++power) {
+    // Every depth is tried: the hand holds a little longer or shorter than meant, so a throw is taken
+    // only when the depths about it are clear of ZIB too.
+    const int lowest = 16, slack = static_cast<int>(std::lround(getPlayer().holdSpread(0.5f, true) / kTick));
+    bool clear[kPowerMax + 1] = {}, meetsY[kPowerMax + 1] = {}, knocks[kPowerMax + 1] = {};
+    for (int power = std::max(1, lowest - slack); power <= kPowerMax; ++power) {
         const float release = since + static_cast<float>(power) * kTick;
         const float hx = handsweep::predictX(hand, earlier->first("hand_"), release, width);
         const zen::Vec2 s(hx, hand->position.y + hand->size.height);
@@ -226,13 +229,31 @@ Gesture Game5Bot::decide() {
                 break;
             }
         }
-        if (blocked) continue;
-        if (hitY)
-            best = power;
-        else if (hitGolden && clearing == 0)
+        clear[power] = !blocked;
+        meetsY[power] = hitY;
+        knocks[power] = hitGolden;
+    }
+    const auto safe = [&](int power) {
+        for (int p = std::max(1, power - slack); p <= std::min(kPowerMax, power + slack); ++p)
+            if (!clear[p]) return false;
+        return true;
+    };
+    // Of the depths that meet Y, the one with most of its neighbours meeting him too: the hold may
+    // come out a tick long or short.
+    int best = 0, clearing = 0, bestRun = 0;
+    for (int power = lowest; power <= kPowerMax; ++power) {
+        if (!safe(power)) continue;
+        if (meetsY[power]) {
+            const int run = 2 + (power > 1 && meetsY[power - 1]) + (power < kPowerMax && meetsY[power + 1]);
+            if (run > bestRun) {
+                best = power;
+                bestRun = run;
+            }
+        } else if (knocks[power] && clearing == 0) {
             clearing = power;
+        }
     }
     if (best == 0) best = clearing;
     if (best == 0) return {};
-    return Gesture::hold(zen::Vec2(width / 2, 160), static_cast<float>(best) * kTick);
+    return aimedHold(zen::Vec2(width / 2, 160), static_cast<float>(best) * kTick, 0, true);
 }

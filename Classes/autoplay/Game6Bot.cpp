@@ -35,6 +35,8 @@ const float kGripSide = 16;
 const float kHeroHalfWidth = 26.4f;
 const float kHeroHeight = 84;
 const float kGripPad = 6;
+// How far a finger typically goes to a hero.
+const float kTypicalReach = 150;
 // A walking hero is watched this far ahead for walking into the fire.
 const double kLookAhead = 2.0;
 // A hero just let go is seen where it was for a reaction time; it is left alone until then.
@@ -173,15 +175,19 @@ bool Game6Bot::gripFor(const Hero& hero, double ahead, zen::Vec2& grip) const {
         const zen::Vec2 at = predict(other, ahead);
         if (at.y <= feet.y) inFront.push_back(at);
     }
+    // The finger lands near where it aims: the grip keeps twice its spread clear of the body's edges
+    // and of the heroes in front.
+    const float spread = 2 * getPlayer().aimSpread(kTypicalReach);
+    const float pad = std::max(kGripPad, spread), side = std::min(kGripSide, kHeroHalfWidth - spread);
     bool found = false;
     float bestScore = 0;
     for (float dy = kGripLow; dy <= kGripHigh; dy += 8) {
-        for (float dx = -kGripSide; dx <= kGripSide; dx += 8) {
+        for (float dx = -side; dx <= side; dx += side > 0 ? side / 2 : 1) {
             const zen::Vec2 p = feet + zen::Vec2(dx, dy);
             bool covered = false;
             for (const zen::Vec2& at : inFront)
-                covered = covered || (std::fabs(p.x - at.x) < kHeroHalfWidth + kGripPad &&
-                                      p.y > at.y - kGripPad && p.y < at.y + kHeroHeight + kGripPad);
+                covered = covered || (std::fabs(p.x - at.x) < kHeroHalfWidth + pad && p.y > at.y - pad &&
+                                      p.y < at.y + kHeroHeight + pad);
             if (covered) continue;
             // Nearer the middle of the body is surer.
             const float score = std::fabs(dx) + std::fabs(dy - kGrip);
@@ -195,7 +201,7 @@ bool Game6Bot::gripFor(const Hero& hero, double ahead, zen::Vec2& grip) const {
     return found;
 }
 
-Gesture Game6Bot::dragHero(const Hero& hero, zen::Vec2 to, double ahead) const {
+Gesture Game6Bot::dragHero(const Hero& hero, zen::Vec2 to, double ahead) {
     const zen::Vec2 from = predict(hero, ahead);
     const zen::Vec2 way = to - from;
     const float length = way.length();
@@ -210,13 +216,13 @@ Gesture Game6Bot::dragHero(const Hero& hero, zen::Vec2 to, double ahead) const {
     const zen::Vec2 finger = way * ((length - slide) / length);
     zen::Vec2 grip;
     if (!gripFor(hero, ahead, grip)) return Gesture();
-    return Gesture::drag({grip, grip + finger}, finger.length() / release->speed);
+    return stroke({grip, grip + finger}, finger.length() / release->speed, hero.velocity.length());
 }
 
 Gesture Game6Bot::decide() {
-    const double ahead = getReactionTime() + 0.04;
+    const double ahead = getLag() + 0.04;
     for (auto it = handledAt.begin(); it != handledAt.end();)
-        it = now() - it->second > getReactionTime() + kSettle ? handledAt.erase(it) : std::next(it);
+        it = now() - it->second > getLag() + kSettle ? handledAt.erase(it) : std::next(it);
 
     if (threat != NONE) {
         // Heroes in the fire's way are dragged out; heroes walking into it are stopped where they are.
@@ -250,7 +256,7 @@ Gesture Game6Bot::decide() {
             if (pick.drag)
                 part = dragHero(*pick.hero, shelterFor(threat, at), ahead);
             else if (gripFor(*pick.hero, ahead, grip))
-                part = Gesture::tap(grip);
+                part = aimedTap(grip, pick.hero->velocity.length());
             if (part.empty()) continue;
             parts.push_back(part);
             handledAt[pick.hero->id] = now() + part.frames() * 0.02;
@@ -276,7 +282,7 @@ Gesture Game6Bot::decide() {
     }
     if (coin && coin != tappedCoin && threat == NONE) {
         tappedCoin = coin;
-        return Gesture::tap(coinAt);
+        return aimedTap(coinAt);
     }
     return Gesture();
 }

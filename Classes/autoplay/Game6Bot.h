@@ -37,7 +37,7 @@ class Game6Bot : public SceneBot {
     /// Where a finger takes this hero and no other (false when the heroes in front cover it).
     bool gripFor(const Hero& hero, double ahead, zen::Vec2& grip) const;
     /// A drag that takes the hero from where it will be to `to`, allowing for the slide on release.
-    Gesture dragHero(const Hero& hero, zen::Vec2 to, double ahead) const;
+    Gesture dragHero(const Hero& hero, zen::Vec2 to, double ahead);
 
     Threat threat = NONE;
     std::vector<Hero> heroes;

@@ -3,8 +3,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
 
 #include "engine/director.h"
+#include "engine/label.h"
 #include "engine/scene.h"
 #include "engine/sprite.h"
 
@@ -12,29 +14,67 @@ namespace {
 
 // Sights kept after they are perceived, for what moves between them.
 const double kMemorySeconds = 1.0;
+// Characters a seen sprite keeps room for in its frame's name.
+const size_t kNameRoom = 48;
+// How fast the reaction time may grow: seconds of lag per second of play.
+const float kLagDrift = 0.5f;
 
-void look(const zen::Node* node, const zen::Affine& parentToWorld, Sight& sight) {
+// A sight being filled: its slots are reused from an earlier one, so that looking allocates nothing
+// once the names fit.
+struct Filling {
+    Sight& sight;
+    size_t sprites = 0, texts = 0;
+};
+
+enum class Kind { SPRITE, LABEL, OTHER };
+
+// What a node is drawn as, by its class: each class is looked up through the class tree once.
+Kind kindOf(const zen::Node* node) {
+    static std::vector<std::pair<const std::type_info*, Kind>> known;
+    const std::type_info& type = typeid(*node);
+    // One object per class in a program: the address tells them apart.
+    for (const auto& [each, kind] : known)
+        if (each == &type) return kind;
+    const Kind kind = dynamic_cast<const zen::Sprite*>(node)  ? Kind::SPRITE
+                      : dynamic_cast<const zen::Label*>(node) ? Kind::LABEL
+                                                              : Kind::OTHER;
+    known.push_back({&type, kind});
+    return kind;
+}
+
+void look(const zen::Node* node, const zen::Affine& parentToWorld, Filling& filling) {
     if (!node->isVisible()) return;
     const zen::Affine toWorld = parentToWorld.concat(node->nodeToParentTransform());
-    if (auto* sprite = dynamic_cast<const zen::Sprite*>(node)) {
-        SeenSprite seen;
+    Sight& sight = filling.sight;
+    const Kind kind = kindOf(node);
+    const zen::Sprite* sprite = kind == Kind::SPRITE ? static_cast<const zen::Sprite*>(node) : nullptr;
+    const zen::Label* label = kind == Kind::LABEL ? static_cast<const zen::Label*>(node) : nullptr;
+    if (sprite) {
+        if (filling.sprites == sight.sprites.size()) {
+            sight.sprites.emplace_back();
+            // Room for any frame's name, so that the slot never grows again.
+            sight.sprites.back().frame.reserve(kNameRoom);
+        }
+        SeenSprite& seen = sight.sprites[filling.sprites++];
         seen.id = sprite;
         seen.parent = sprite->getParent();
         seen.frame = sprite->getFrameName();
-        seen.file = sprite->getFileName();
+        if (!seen.file.empty() || !sprite->getFileName().empty()) seen.file = sprite->getFileName();
         const zen::Size content = sprite->getContentSize();
         seen.position = toWorld.apply(sprite->getAnchorPointInPoints());
-        const zen::Vec2 corner = toWorld.apply(zen::Vec2(0, 0));
-        const zen::Vec2 across = toWorld.apply(zen::Vec2(content.width, 0));
-        const zen::Vec2 up = toWorld.apply(zen::Vec2(0, content.height));
-        seen.size = zen::Size(std::hypot(across.x - corner.x, across.y - corner.y),
-                              std::hypot(up.x - corner.x, up.y - corner.y));
+        // The content's sides through the transform: its columns scaled by the content size.
+        seen.size = zen::Size(content.width * std::sqrt(toWorld.a * toWorld.a + toWorld.b * toWorld.b),
+                              content.height * std::sqrt(toWorld.c * toWorld.c + toWorld.d * toWorld.d));
         seen.scale = sprite->getScaleX();
         seen.z = sprite->getZOrder();
         seen.flipX = sprite->isFlipX();
-        sight.sprites.push_back(seen);
+    } else if (label) {
+        if (filling.texts == sight.texts.size()) sight.texts.emplace_back();
+        SeenText& seen = sight.texts[filling.texts++];
+        seen.text = label->getString();
+        seen.position = toWorld.apply(label->getAnchorPointInPoints());
     }
-    for (const zen::Node* child : node->getChildren()) look(child, toWorld, sight);
+    for (const zen::Node* child : node->getChildren()) look(child, toWorld, filling);
 }
 
 int framesOf(float seconds) {
@@ -46,9 +86,29 @@ int framesOf(float seconds) {
 
 Sight Sight::of(zen::Node* scene, double time) {
     Sight sight;
-    sight.time = time;
-    if (scene) look(scene, zen::Affine::identity(), sight);
+    sight.take(scene, time);
     return sight;
+}
+
+void Sight::take(zen::Node* scene, double seenAt) {
+    time = seenAt;
+    Filling filling{*this};
+    if (scene) look(scene, zen::Affine::identity(), filling);
+    sprites.resize(filling.sprites);
+    texts.resize(filling.texts);
+}
+
+std::vector<const SeenSprite*> Sight::showing(const char* prefix) const {
+    std::vector<const SeenSprite*> found;
+    for (const SeenSprite& sprite : sprites)
+        if (sprite.shows(prefix)) found.push_back(&sprite);
+    return found;
+}
+
+const SeenSprite* Sight::first(const char* prefix) const {
+    for (const SeenSprite& sprite : sprites)
+        if (sprite.shows(prefix)) return &sprite;
+    return nullptr;
 }
 
 std::vector<const SeenSprite*> Sight::showing(const std::string& prefix) const {
@@ -148,7 +208,46 @@ const Sight* SceneBot::seenBefore(double seconds) const {
     return best;
 }
 
+void SceneBot::setReactionTime(float seconds) {
+    PlayerSettings settings = player.getSettings();
+    settings.reaction = seconds;
+    player.setSettings(settings);
+    lag = nextLag = player.getSettings().reaction;
+}
+
+void SceneBot::setSkill(float skill) {
+    PlayerSettings settings = player.getSettings();
+    settings.skill = skill;
+    player.setSettings(settings);
+}
+
+Gesture SceneBot::aimedTap(zen::Vec2 target, float speed) {
+    finger = player.landing(target, finger, speed);
+    return Gesture::tap(finger);
+}
+
+Gesture SceneBot::aimedHold(zen::Vec2 target, float seconds, float speed, bool watched) {
+    finger = player.landing(target, finger, speed);
+    return Gesture::hold(finger, player.holdFor(seconds, watched));
+}
+
+Gesture SceneBot::stroke(const std::vector<zen::Vec2>& path, float seconds, float speed) {
+    if (path.empty()) return Gesture();
+    const zen::Vec2 start = player.landing(path.front(), finger, speed);
+    const zen::Vec2 shift = start - path.front();
+    std::vector<zen::Vec2> way;
+    for (const zen::Vec2& point : path) way.push_back(point + shift);
+    // The hand goes where it meant to, give or take a share of the way.
+    if (way.size() > 1) way.back() = player.landing(way.back(), start);
+    finger = way.back();
+    return Gesture::drag(way, player.strokeFor(seconds));
+}
+
 void SceneBot::forget() {
+    // Each round's player draws afresh from where the run's sequence stands.
+    player.seedFromRun();
+    lag = nextLag = player.drawReaction();
+    finger = zen::Vec2(240, 160);
     drawn.clear();
     seen.clear();
     current = Gesture();
@@ -158,10 +257,14 @@ void SceneBot::forget() {
 
 namespace {
 
-// A bot playing the field keeps its fingers off the pause and skill buttons.
+// A bot playing the field keeps its fingers on the screen and off the pause and skill buttons.
 bool pressesHud(const Gesture& gesture, const Sight& sight) {
+    const zen::Size window = zen::Director::shared().getWinSize();
     for (const Gesture::Step& step : gesture.getSteps()) {
         if (step.phase != zen::TouchPhase::BEGAN) continue;
+        if (step.point.x < 0 || step.point.y < 0 || step.point.x > window.width ||
+            step.point.y > window.height)
+            return true;
         for (const char* button : {"gameui/pause_", "gameui/zorvant_", "gameui/sexylady_"})
             for (const SeenSprite* hud : sight.showing(button))
                 if (std::fabs(step.point.x - hud->position.x) <= hud->size.width / 2 &&
@@ -182,20 +285,37 @@ std::vector<BotTouch> SceneBot::touchesFor(zen::Scene* running) {
     }
     // A small allowance so that a reaction of whole frames is not a frame late from rounding.
     const double slack = 1e-4;
-    drawn.push_back(Sight::of(running, clock));
-    while (!drawn.empty() && drawn.front().time <= clock - reaction + slack) {
+    // A quicker reaction catches up at once; a slower one comes on gradually, as attention wanders:
+    // the eye never stops taking in what is drawn.
+    if (nextLag < lag)
+        lag = nextLag;
+    else
+        lag = std::min(nextLag, lag + kLagDrift * zen::Director::shared().getAnimationInterval());
+    // A sight past memory lends its storage to the new one.
+    if (spare.empty()) spare.emplace_back();
+    drawn.push_back(std::move(spare.back()));
+    spare.pop_back();
+    drawn.back().take(running, clock);
+    while (!drawn.empty() && drawn.front().time <= clock - lag + slack) {
         seen.push_back(std::move(drawn.front()));
         drawn.pop_front();
         perceive(seen.back());
     }
-    while (seen.size() > 2 && seen.front().time < seen.back().time - kMemorySeconds) seen.pop_front();
+    while (seen.size() > 2 && seen.front().time < seen.back().time - kMemorySeconds) {
+        spare.push_back(std::move(seen.front()));
+        seen.pop_front();
+    }
 
     if (current.empty() && (gestureStart < 0 || clock >= gestureStart + GESTURE_GAP - slack)) {
         current = decide();
         // The frame just drawn: with no reaction time it has already been perceived.
         if (pressesHud(current, drawn.empty() ? seen.back() : drawn.back())) current = Gesture();
         currentFrame = 0;
-        if (!current.empty()) gestureStart = clock;
+        if (!current.empty()) {
+            gestureStart = clock;
+            // The next decision is another reaction.
+            nextLag = player.drawReaction();
+        }
     }
     std::vector<BotTouch> touches;
     if (current.empty()) return touches;

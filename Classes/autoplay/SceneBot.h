@@ -3,11 +3,13 @@
 // screen with paced gestures that take real time.
 #pragma once
 
+#include <cstring>
 #include <deque>
 #include <string>
 #include <vector>
 
 #include "autoplay/AutoPlayer.h"
+#include "autoplay/PlayerModel.h"
 
 namespace zen {
 class Node;
@@ -33,20 +35,39 @@ struct SeenSprite {
 
     /// True when the displayed frame's name begins with `prefix`.
     bool shows(const std::string& prefix) const { return frame.compare(0, prefix.size(), prefix) == 0; }
+    bool shows(const char* prefix) const {
+        // Most names differ in their first letter.
+        if (*prefix == 0) return true;
+        if (frame.empty() || frame[0] != *prefix) return false;
+        return std::strncmp(frame.c_str(), prefix, std::strlen(prefix)) == 0;
+    }
 };
 
-/// Every visible sprite of one frame, in drawing order of the tree (a hidden node hides its subtree).
+/// One text label as it was drawn.
+struct SeenText {
+    std::string text;
+    /// Its anchor point, world design points.
+    zen::Vec2 position;
+};
+
+/// Every visible sprite and text of one frame, in drawing order of the tree (a hidden node hides its
+/// subtree).
 struct Sight {
     /// Game time when it was drawn, seconds.
     double time = 0;
     std::vector<SeenSprite> sprites;
+    std::vector<SeenText> texts;
 
     /// Looks at the scene now.
     static Sight of(zen::Node* scene, double time);
+    /// Looks at the scene again, into this sight's storage.
+    void take(zen::Node* scene, double time);
     /// The sprites whose frame name begins with `prefix`.
     std::vector<const SeenSprite*> showing(const std::string& prefix) const;
+    std::vector<const SeenSprite*> showing(const char* prefix) const;
     /// The first of them, or null.
     const SeenSprite* first(const std::string& prefix) const;
+    const SeenSprite* first(const char* prefix) const;
     /// The sprite with this id, or null.
     const SeenSprite* find(const void* id) const;
     /// The visible sprites drawn as children of the node with this id.
@@ -89,8 +110,10 @@ class Gesture {
     int fingers = 0;
 };
 
-/// A game's bot: each frame it looks at the scene, perceives what was drawn `reaction` seconds ago and,
-/// when it may start a gesture (the last one done and begun at least GESTURE_GAP ago), decides on one.
+/// A game's bot: each frame it looks at the scene, perceives what was drawn a reaction time ago and, when
+/// it may start a gesture (the last one done and begun at least GESTURE_GAP ago), decides on one. The
+/// reaction time is drawn anew for each decision (the player model; `--bot-reaction` is its median), and
+/// the gestures made through aimedTap, aimedHold and stroke land and last as a person's would.
 class SceneBot : public AutoPlayer {
   public:
     static constexpr float DEFAULT_REACTION = 0.25f;
@@ -99,8 +122,12 @@ class SceneBot : public AutoPlayer {
     /// Touch id of a gesture's finger 0 (kept apart from the mouse's 0 and the hint's tap).
     static constexpr int FIRST_FINGER = BotFingers::FIRST_GESTURE;
 
-    void setReactionTime(float seconds) override { reaction = seconds < 0 ? 0 : seconds; }
-    float getReactionTime() const { return reaction; }
+    void setReactionTime(float seconds) override;
+    void setSkill(float skill) override;
+    /// The median reaction time.
+    float getReactionTime() const { return player.getSettings().reaction; }
+    /// The reaction time of the decision now under way: how late the bot sees what is drawn.
+    float getLag() const { return lag; }
     std::vector<BotTouch> touchesFor(zen::Scene* scene) final;
 
   protected:
@@ -120,14 +147,31 @@ class SceneBot : public AutoPlayer {
     /// When the gesture now under way (or the last one) ended, game time; negative before any.
     double getGestureEnd() const { return gestureEnd; }
 
+    /// A tap meant for `target`, which moves at `speed` points a second: it lands where the finger takes
+    /// it, the nearer the surer.
+    Gesture aimedTap(zen::Vec2 target, float speed = 0);
+    /// A hold on `target` meant to last `seconds`; `watched`: let go when a gauge on screen shows it.
+    Gesture aimedHold(zen::Vec2 target, float seconds, float speed = 0, bool watched = false);
+    /// A stroke along `path` meant to take `seconds`: it starts near the path's first point, and its end
+    /// strays further the longer the way.
+    Gesture stroke(const std::vector<zen::Vec2>& path, float seconds, float speed = 0);
+    PlayerModel& getPlayer() { return player; }
+    const PlayerModel& getPlayer() const { return player; }
+
   private:
     void forget();
 
-    float reaction = DEFAULT_REACTION;
+    PlayerModel player;
+    float lag = DEFAULT_REACTION;
+    /// The reaction time drawn for the next decision; the lag goes to it.
+    float nextLag = DEFAULT_REACTION;
+    /// Where the last gesture lifted the finger: the next aim starts from there.
+    zen::Vec2 finger{240, 160};
     double clock = 0;
     const zen::Scene* scene = nullptr;
-    std::deque<Sight> drawn;  // not yet perceived
-    std::deque<Sight> seen;   // perceived, the last second or so
+    std::deque<Sight> drawn;   // not yet perceived
+    std::deque<Sight> seen;    // perceived, the last second or so
+    std::vector<Sight> spare;  // forgotten, their storage kept
     Gesture current;
     int currentFrame = 0;
     double gestureStart = -1, gestureEnd = -1;

@@ -24,10 +24,11 @@ namespace {
 
 const char kUsage[] =
     "usage: zorvant-balance --list\n"
-    "       zorvant-balance --game N --level L --reaction SECONDS --seeds FIRST COUNT\n"
+    "       zorvant-balance --game N --level L --reaction SECONDS [--skill K] --seeds FIRST COUNT\n"
     "  --list      the games of this build, one id a line\n"
-    "  otherwise   COUNT rounds of game N at level L (1..5), seeds FIRST.., one line each:\n"
-    "              game level reaction seed won score seconds coins\n";
+    "  otherwise   COUNT rounds of game N at level L (1..5), seeds FIRST.., the bot's median reaction\n"
+    "              SECONDS and its skill K (0.1 to 10, default 1; see zorvant --help), one line each:\n"
+    "              game level reaction seed won score seconds coins skill\n";
 
 int usageError(const std::string& message) {
     std::fprintf(stderr, "zorvant-balance: %s\n%s", message.c_str(), kUsage);
@@ -37,6 +38,7 @@ int usageError(const std::string& message) {
 struct Request {
     long long game = 0, level = 0, firstSeed = 0, count = 0;
     float reaction = -1;
+    float skill = 1;
 };
 
 bool parse(const std::vector<std::string>& args, Request& request, std::string& error) {
@@ -45,7 +47,8 @@ bool parse(const std::vector<std::string>& args, Request& request, std::string& 
         const auto value = [&](size_t ahead) -> const std::string* {
             return i + ahead < args.size() ? &args[i + ahead] : nullptr;
         };
-        if (option != "--game" && option != "--level" && option != "--reaction" && option != "--seeds")
+        if (option != "--game" && option != "--level" && option != "--reaction" && option != "--skill" &&
+            option != "--seeds")
             return error = "unknown option '" + option + "'", false;
         const std::string* first = value(1);
         if (!first) return error = "option " + option + " needs a value", false;
@@ -58,6 +61,9 @@ bool parse(const std::vector<std::string>& args, Request& request, std::string& 
         } else if (option == "--reaction") {
             ok = zen::parseFiniteNumber(*first, request.reaction) && request.reaction >= 0 &&
                  request.reaction <= 5;
+        } else if (option == "--skill") {
+            ok =
+                zen::parseFiniteNumber(*first, request.skill) && request.skill >= 0.1f && request.skill <= 10;
         } else {
             const std::string* second = value(2);
             if (!second) return error = "option --seeds needs FIRST and COUNT", false;
@@ -110,8 +116,11 @@ int main(int argc, char** argv) {
     for (long long i = 0; status == 0 && i < request.count; ++i) {
         const long long seed = request.firstSeed + i;
         srand48(static_cast<long>(seed));
+        PlayerSettings player;
+        player.reaction = request.reaction;
+        player.skill = request.skill;
         const RoundOutcome round =
-            playBotRound(static_cast<int>(request.game), static_cast<int>(request.level), request.reaction,
+            playBotRound(static_cast<int>(request.game), static_cast<int>(request.level), player,
                          [&session] { session.step(); });
         if (!round.finished) {
             std::fprintf(stderr, "zorvant-balance: game %lld level %lld seed %lld did not end\n",
@@ -119,8 +128,8 @@ int main(int argc, char** argv) {
             status = 1;
             break;
         }
-        std::printf("%lld %lld %.3f %lld %d %d %d %d\n", request.game, request.level, request.reaction, seed,
-                    round.won ? 1 : 0, round.score, round.seconds, round.coins);
+        std::printf("%lld %lld %.3f %lld %d %d %d %d %.2f\n", request.game, request.level, request.reaction,
+                    seed, round.won ? 1 : 0, round.score, round.seconds, round.coins, request.skill);
         std::fflush(stdout);
     }
     zen::Director::shared().reset();

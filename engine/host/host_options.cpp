@@ -56,8 +56,8 @@ bool parseHostOptions(const std::vector<std::string>& args, const std::string& l
             options.help = true;
         } else {
             static const char* const kValued[] = {
-                "--frames", "--script", "--record", "--save",       "--lang",         "--window", "--memory",
-                "--seed",   "--dump",   "--start",  "--screenshot", "--bot-reaction", "--art"};
+                "--frames", "--script", "--record", "--save",       "--lang",         "--window",    "--memory",
+                "--seed",   "--dump",   "--start",  "--screenshot", "--bot-reaction", "--bot-skill", "--art"};
             bool known = false;
             for (const char* name : kValued) known = known || option == name;
             if (!known) {
@@ -94,6 +94,11 @@ bool parseHostOptions(const std::vector<std::string>& args, const std::string& l
             } else if (option == "--art") {
                 if (value != "hd" && value != "standard") return error = bad + " (hd or standard)", false;
                 options.art = value == "hd" ? ART_CHOICE::HD : ART_CHOICE::STANDARD;
+            } else if (option == "--bot-skill") {
+                float skill = 0;
+                if (!parseFiniteNumber(value, skill) || skill < 0.1f || skill > 10)
+                    return error = bad + " (0.1 to 10)", false;
+                options.botSkill = skill;
             } else if (option == "--lang") {
                 if (value != "en" && value != "zh") return error = bad + " (en or zh)", false;
                 options.chinese = value == "zh";
@@ -134,7 +139,12 @@ std::string hostUsage() {
            "  --start NAME        open the named scene after the launch\n"
            "  --autoplay          the game's bot plays whatever game is on screen\n"
            "  --campaign          with --autoplay: the bots play the whole progression from the save\n"
-           "  --bot-reaction S    the bot's reaction time in seconds (default 0.25)\n"
+           "  --bot-reaction S    the bot's median reaction time in seconds (default 0.25); each\n"
+           "                      decision's own is drawn about it, skewed to the slow side\n"
+           "  --bot-skill K       the bot plays as a person of skill K (0.1 to 10, default 1, a\n"
+           "                      typical player; 2 a practised one): the spread of its reaction\n"
+           "                      times, of where its finger lands and of how long it holds is\n"
+           "                      divided by K\n"
            "  --mute              no sound\n"
            "  --dump FILE         write the scene dump (JSON) at exit\n"
            "  --screenshot FILE   write a PNG of the last frame at exit\n"

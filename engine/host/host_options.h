@@ -44,6 +44,8 @@ struct HostOptions {
     bool campaign = false;
     /// Seconds the bot needs to react to what it sees (0 to 5).
     float botReaction = 0.25f;
+    /// How steady the bot's hand and eye are: its spreads are divided by this (0.1 to 10).
+    float botSkill = 1;
     /// No sound at all.
     bool mute = false;
     bool fullscreen = false;

@@ -2,6 +2,7 @@
 // take real time.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <vector>
 
@@ -66,6 +67,8 @@ TEST_P(ReactionTest, NothingIsTouchedBeforeTheReactionTimeHasPassed) {
     const float reaction = GetParam();
     ProbeBot bot;
     bot.setReactionTime(reaction);
+    // Without the player's spread the reaction is exactly the one set.
+    bot.setSkill(PlayerModel::EXACT);
     play(bot, 10);
     const double shownAt = zen::Director::shared().getTotalTime();
     picture->setVisible(true);
@@ -79,6 +82,64 @@ TEST_P(ReactionTest, NothingIsTouchedBeforeTheReactionTimeHasPassed) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Reactions, ReactionTest, ::testing::Values(0.0f, 0.15f, 0.25f, 0.6f));
+
+// Taps once each time the picture comes into sight.
+class BlinkBot : public SceneBot {
+  public:
+    bool canPlay(zen::Scene*) const override { return true; }
+
+  protected:
+    void perceive(const Sight& sight) override {
+        shown = sight.showsFile(kPicture);
+        if (!shown) tapped = false;
+    }
+    Gesture decide() override {
+        if (!shown || tapped) return Gesture();
+        tapped = true;
+        return Gesture::tap(zen::Vec2(240, 160));
+    }
+
+  private:
+    bool shown = false, tapped = false;
+};
+
+// A person's reactions vary from one to the next, but a run with the same seed plays the same again.
+TEST_F(SceneBotTest, ReactionsVaryAndTheSameSeedRepeatsThem) {
+    const auto reactions = [this](long seed) {
+        srand48(seed);
+        BlinkBot bot;
+        bot.setReactionTime(0.25f);
+        std::vector<double> delays;
+        for (int blink = 0; blink < 12; ++blink) {
+            picture->setVisible(false);
+            for (int i = 0; i < 40; ++i) {
+                AutoPlay::deliver(bot.touchesFor(runningScene()));
+                runFrames(1);
+            }
+            picture->setVisible(true);
+            const double shownAt = zen::Director::shared().getTotalTime();
+            for (int i = 0; i < 60; ++i) {
+                bool down = false;
+                for (const BotTouch& touch : bot.touchesFor(runningScene()))
+                    down = down || touch.phase == zen::TouchPhase::BEGAN;
+                if (down) {
+                    delays.push_back(zen::Director::shared().getTotalTime() - shownAt);
+                    break;
+                }
+                runFrames(1);
+            }
+        }
+        return delays;
+    };
+    const std::vector<double> once = reactions(11), again = reactions(11), other = reactions(12);
+    ASSERT_EQ(once.size(), 12u);
+    EXPECT_EQ(once, again);
+    EXPECT_NE(once, other);
+    EXPECT_GT(*std::max_element(once.begin(), once.end()),
+              *std::min_element(once.begin(), once.end()) + 0.03);
+    // Nobody reacts quicker than the quickest a person can.
+    for (double delay : once) EXPECT_GE(delay, PlayerModel::QUICKEST_REACTION - 1e-6);
+}
 
 TEST_F(SceneBotTest, GesturesStartAtLeastAGapApartAndTakeTheirTime) {
     ProbeBot bot;

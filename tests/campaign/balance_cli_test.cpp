@@ -28,29 +28,37 @@ TEST(BalanceCli, WritesTheTableAndThePictureOfTheGridAsked) {
     char pattern[] = "/tmp/zorvant-balance-XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
     const std::string dir = pattern;
-    const std::string command = std::string(ZORVANT_SOURCE_DIR) + "/tools/balance --build '" + buildDir() +
-                                "' --games 1,7 --levels 1,5 --reactions 0.15,0.4 --seeds 3 --jobs 2 --out '" +
-                                dir + "' > '" + dir + "/out.txt' 2>&1";
+    const std::string command =
+        std::string(ZORVANT_SOURCE_DIR) + "/tools/balance --build '" + buildDir() +
+        "' --games 1,7 --levels 1,5 --skills 1 --reactions 0.15,0.6 --seeds 3 --jobs 2 --out '" + dir +
+        "' > '" + dir + "/out.txt' 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0) << readFile(dir + "/out.txt");
 
     std::istringstream csv(readFile(dir + "/balance.csv"));
     std::string line;
     std::getline(csv, line);
-    EXPECT_EQ(line, "game,level,reaction,rounds,wins,mean_score,mean_seconds,mean_coins");
+    EXPECT_EQ(line, "game,level,skill,reaction,rounds,wins,mean_score,mean_seconds,mean_coins");
     std::vector<std::string> cells;
     while (std::getline(csv, line)) {
-        // game, level, reaction, rounds
+        // game, level, skill, reaction, rounds
         size_t end = 0;
-        for (int field = 0; field < 4 && end != std::string::npos; ++field)
+        for (int field = 0; field < 5 && end != std::string::npos; ++field)
             end = line.find(',', end + (field > 0));
         cells.push_back(line.substr(0, end));
     }
-    const std::vector<std::string> expected = {"1,1,0.15,3", "1,1,0.4,3", "1,5,0.15,3", "1,5,0.4,3",
-                                               "7,1,0.15,3", "7,1,0.4,3", "7,5,0.15,3", "7,5,0.4,3"};
+    const std::vector<std::string> expected = {"1,1,1.0,0.15,3", "1,1,1.0,0.6,3",  "1,5,1.0,0.15,3",
+                                               "1,5,1.0,0.6,3",  "7,1,1.0,0.15,3", "7,1,1.0,0.6,3",
+                                               "7,5,1.0,0.15,3", "7,5,1.0,0.6,3"};
     EXPECT_EQ(cells, expected);
-    // Game 7's top level is won by a quick bot and lost by a slow one.
-    EXPECT_NE(readFile(dir + "/balance.csv").find("7,5,0.15,3,3,"), std::string::npos);
-    EXPECT_NE(readFile(dir + "/balance.csv").find("7,5,0.4,3,0,"), std::string::npos);
+    // Game 7's top level is won by a quick player (most rounds: a person misses now and then) and lost
+    // by a slow one.
+    const std::string table = readFile(dir + "/balance.csv");
+    const auto winsOf = [&](const std::string& cell) {
+        const size_t at = table.find(cell + ",");
+        return at == std::string::npos ? -1 : std::atoi(table.c_str() + at + cell.size() + 1);
+    };
+    EXPECT_GE(winsOf("7,5,1.0,0.15,3"), 2);
+    EXPECT_EQ(winsOf("7,5,1.0,0.6,3"), 0);
     EXPECT_EQ(readFile(dir + "/balance.png").substr(0, 8), "\x89PNG\r\n\x1a\n");
     EXPECT_NE(readFile(dir + "/out.txt").find("24 rounds"), std::string::npos);
     std::system(("rm -rf '" + dir + "'").c_str());
@@ -73,13 +81,13 @@ TEST(BalanceCli, TheWorkerPlaysARoundOfEveryGameItLists) {
                                   .c_str()),
                   0)
             << readFile(out);
-        // game level reaction seed won score seconds coins
+        // game level reaction seed won score seconds coins skill
         const std::string text = readFile(out);
         const size_t at = text.rfind(id + " 1 0.250 1 ");
         ASSERT_NE(at, std::string::npos) << text;
         std::istringstream line(text.substr(at));
         std::vector<std::string> fields(std::istream_iterator<std::string>(line), {});
-        EXPECT_EQ(fields.size(), 8u) << text;
+        EXPECT_EQ(fields.size(), 9u) << text;
     }
     EXPECT_EQ(games, static_cast<int>(gameTable().size()));
     std::system(("rm -rf '" + dir + "'").c_str());

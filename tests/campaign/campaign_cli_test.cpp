@@ -1,5 +1,6 @@
 // `zorvant --autoplay --campaign` end to end: headless, from a fresh save file, to the end of the
-// progression, then the run ends by itself; the save it leaves has passed every level.
+// progression at the default reaction and skill, then the run ends by itself; the save it leaves has
+// passed every level.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -21,7 +22,7 @@ TEST(CampaignCli, PlaysTheProgressionHeadlessAndEndsTheRun) {
     const std::string dir = pattern;
     const std::string run = std::string("'") + ZORVANT_BINARY +
                             "' --headless --mute --lang en --seed 5 --save '" + dir +
-                            "/save.db' --autoplay --campaign --bot-reaction 0.15";
+                            "/save.db' --autoplay --campaign";
     ASSERT_EQ(std::system((run + " > '" + dir + "/out.txt' 2> '" + dir + "/err.txt'").c_str()), 0);
     const std::string out = readFile(dir + "/out.txt");
     EXPECT_NE(out.find("campaign: level 1 game 1 won"), std::string::npos) << out;

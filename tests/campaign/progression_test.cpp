@@ -12,6 +12,7 @@
 
 #include "autoplay/AutoPlay.h"
 #include "autoplay/Campaign.h"
+#include "autoplay/SceneBot.h"
 #include "common/Singleton.h"
 #include "engine/director.h"
 #include "engine/key_value_store.h"
@@ -28,8 +29,8 @@
 namespace {
 
 constexpr int kTop = 5;
-// The bots' quickest reaction asked of them at the top levels: the fewest replays.
-constexpr float kReaction = 0.15f;
+// The bots play as a typical player: the default reaction and skill (lost rounds are replayed).
+constexpr float kReaction = SceneBot::DEFAULT_REACTION;
 // Game time allowed for the whole campaign (its rounds, replays and screens).
 constexpr float kLimitSeconds = 4 * 3600;
 

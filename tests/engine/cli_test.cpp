@@ -54,6 +54,9 @@ TEST_F(CliTest, ABadOptionOrValueExitsWithStatusTwoNamingIt) {
         {"--headless --dump", "option --dump needs a value"},
         {"--headless --autoplay --bot-reaction quick", "bad value 'quick' for --bot-reaction"},
         {"--headless --autoplay --bot-reaction -0.1", "bad value '-0.1' for --bot-reaction"},
+        {"--headless --autoplay --bot-skill 0", "bad value '0' for --bot-skill"},
+        {"--headless --autoplay --bot-skill 11", "bad value '11' for --bot-skill"},
+        {"--headless --autoplay --bot-skill steady", "bad value 'steady' for --bot-skill"},
         {"--headless --campaign", "option --campaign needs --autoplay"},
         {"--headless --art big", "bad value 'big' for --art (hd or standard)"},
         {"--headless --art", "option --art needs a value"},
@@ -91,7 +94,7 @@ TEST_F(CliTest, HelpListsTheOptions) {
     EXPECT_EQ(run("--help"), 0);
     for (const char* option : {"--headless", "--frames", "--script", "--record", "--save", "--lang",
                                "--window", "--memory", "--seed", "--dump", "--start", "--autoplay",
-                               "--campaign", "--bot-reaction", "--screenshot", "--art"})
+                               "--campaign", "--bot-reaction", "--bot-skill", "--screenshot", "--art"})
         EXPECT_NE(out.find(option), std::string::npos) << option;
 }
 

@@ -135,7 +135,10 @@ TEST(ScriptTest, AByteOrderMarkAtTheStartIsSkipped) {
     ASSERT_TRUE(parseScript("\xef\xbb\xbftap 3 4\n", commands, error)) << error;
     ASSERT_EQ(commands.size(), 1u);
     EXPECT_EQ(commands[0].kind, Kind::TAP);
-    EXPECT_FALSE(parseScript("tap 3 4\n\xef\xbb\xbf" "back\n", commands, error));
+    EXPECT_FALSE(
+        parseScript("tap 3 4\n\xef\xbb\xbf"
+                    "back\n",
+                    commands, error));
 }
 
 TEST(ScriptTest, AMissingScriptFileIsAnError) {
@@ -175,12 +178,14 @@ TEST(HostOptionsTest, ReadsEveryOption) {
     HostOptions options;
     std::string error;
     const std::vector<std::string> args = {
-        "--headless", "--frames", "10",           "--script",     "s.txt",    "--record",       "r.txt",
-        "--save",     "k.db",     "--lang",       "zh",           "--window", "800x480",        "--memory",
-        "512",        "--seed",   "42",           "--dump",       "d.json",   "--start",        "menu",
-        "--autoplay", "--mute",   "--fullscreen", "--screenshot", "p.png",    "--bot-reaction", "0.15"};
+        "--headless",  "--frames", "10",           "--script",     "s.txt",    "--record",       "r.txt",
+        "--save",      "k.db",     "--lang",       "zh",           "--window", "800x480",        "--memory",
+        "512",         "--seed",   "42",           "--dump",       "d.json",   "--start",        "menu",
+        "--autoplay",  "--mute",   "--fullscreen", "--screenshot", "p.png",    "--bot-reaction", "0.15",
+        "--bot-skill", "2.5"};
     ASSERT_TRUE(parseHostOptions(args, "en_US.UTF-8", options, error)) << error;
     EXPECT_FLOAT_EQ(options.botReaction, 0.15f);
+    EXPECT_FLOAT_EQ(options.botSkill, 2.5f);
     EXPECT_TRUE(options.headless);
     EXPECT_EQ(options.frames, 10);
     EXPECT_EQ(options.scriptPath, "s.txt");

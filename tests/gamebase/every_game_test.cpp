@@ -40,6 +40,8 @@ namespace {
 
 constexpr int kLowest = 1;
 constexpr int kHighest = 5;
+// The skill of a practised player (see PlayerModel: the spreads of a typical one, halved).
+constexpr float kPractisedSkill = 2;
 using Touches = std::vector<std::pair<double, BotTouch>>;
 
 // The score-by-time rule as its table states it: the first band the round's seconds fall in.
@@ -95,10 +97,35 @@ const std::map<int, WinCheck>& extraWinChecks() {
           }}},
         {2,
          {nullptr,
-          [](BaseGame& view, int, const Touches& touches, size_t) {
+          [](BaseGame& view, int level, const Touches& touches, size_t) {
               auto& game = static_cast<GameView2&>(view);
               EXPECT_EQ(game.getHits(), game.getLevelData()->getPassHitNum());
-              expectGesturesLast(touches, Game2Bot::HOLD_SECONDS);
+              // The bar fills by 1 a tick (30 in 0.6 s, then wraps): under 10 a weak throw, from 20 a
+              // strong one. Holds are strong or, for a coin, weak; never a middle throw, which only costs
+              // a throw.
+              const double weakHoldLimit = 0.2, strongHoldLeast = 0.4, wrapHold = 0.6;
+              std::map<int, double> downAt;
+              int weak = 0;
+              for (const auto& [time, touch] : touches) {
+                  if (touch.id < SceneBot::FIRST_FINGER) continue;
+                  if (touch.phase == zen::TouchPhase::BEGAN) downAt[touch.id] = time;
+                  if (touch.phase != zen::TouchPhase::ENDED) continue;
+                  const double held = time - downAt[touch.id];
+                  if (held < weakHoldLimit) {
+                      ++weak;
+                  } else {
+                      EXPECT_GE(held, strongHoldLeast) << "at " << time;
+                      EXPECT_LT(held, wrapHold) << "at " << time;
+                  }
+              }
+              // With throws to spare it takes coins (level 1: 8 throws for 3 hits); at the highest level
+              // every throw counts.
+              if (level == kLowest) {
+                  EXPECT_GT(weak, 0);
+                  EXPECT_GT(game.getCoinCount(), 0);
+              } else {
+                  EXPECT_EQ(weak, 0);
+              }
           }}},
         {3,
          {nullptr,
@@ -251,7 +278,9 @@ TEST_P(EveryGameWinTest, TheBotWinsFromTheSelectorAndTheWinIsSavedAndShown) {
         if (check && check->watch) mostWatched = std::max(mostWatched, check->watch(*view));
     };
     Touches touches;
-    ASSERT_TRUE(playWithBot(300, c.reaction, watch, &touches)) << "no end within 300 s";
+    // The highest level is played as a quick, practised player would; the lowest as a typical one.
+    const float skill = c.level == kHighest ? kPractisedSkill : PlayerModel::DEFAULT_SKILL;
+    ASSERT_TRUE(playWithBot(300, c.reaction, watch, &touches, skill)) << "no end within 300 s";
     ASSERT_TRUE(view->isWon());
     EXPECT_TRUE(view->getAddUpDiag()->isVisible());
     EXPECT_FALSE(view->getFailDiag()->isVisible());

@@ -36,11 +36,13 @@ class GameSceneTest : public GameHarness {
         return done();
     }
     /// Lets the bots play (and dismiss the hint) until the round's dialog is up; false on time-out.
-    /// `eachFrame` runs before every frame; `touched`, when given, gets every touch with its game time.
+    /// `eachFrame` runs before every frame; `touched`, when given, gets every touch with its game time;
+    /// `skill` is the bots' player model (see PlayerModel).
     bool playWithBot(float limitSeconds, float reaction = SceneBot::DEFAULT_REACTION,
                      const std::function<void()>& eachFrame = nullptr,
-                     std::vector<std::pair<double, BotTouch>>* touched = nullptr) {
-        AutoPlay player(reaction);
+                     std::vector<std::pair<double, BotTouch>>* touched = nullptr,
+                     float skill = PlayerModel::DEFAULT_SKILL) {
+        AutoPlay player(reaction, skill);
         return runUntil(
             [&] {
                 BaseGame* game = find<BaseGame>();
