@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   build-essential clang cmake ninja-build pkg-config git
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
-  libjsoncpp-dev libsqlite3-dev libexpat1-dev libssl-dev
+  libjsoncpp-dev libsqlite3-dev libexpat1-dev libssl-dev libpng-dev libdeflate-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   default-jdk-headless
   python3 python3-pil python3-numpy python3-fonttools python3-matplotlib lame

@@ -485,54 +485,61 @@ inline uint32_t premultiplyPixel(uint32_t p) {
            div255((p & 255) * a);
 }
 
-// Premultiplies the rows of a 32-bit surface, its bytes read as ARGB (`swapRedBlue`: as ABGR); ANDs
-// every alpha into `alphas`.
-RasterPicture premultipliedRows(const SDL_Surface* surface, bool swapRedBlue, uint32_t& alphas) {
+// The rows of a 32-bit surface, its bytes read as ARGB (`swapRedBlue`: as ABGR), premultiplied.
+RasterPicture premultipliedRows(const SDL_Surface* surface, bool swapRedBlue) {
     RasterPicture picture;
     picture.width = surface->w;
     picture.height = surface->h;
     picture.pixels.resize(static_cast<size_t>(surface->w) * surface->h);
-    picture.opaqueRows.resize(static_cast<size_t>(surface->h));
-    alphas = 0xffu;
     for (int y = 0; y < surface->h; ++y) {
         const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(surface->pixels) +
                                                             y * surface->pitch);
         uint32_t* out = picture.pixels.data() + static_cast<size_t>(y) * surface->w;
-        uint32_t rowAlphas = 0xffu;
-        for (int x = 0; x < surface->w; ++x) {
-            uint32_t p = row[x];
-            if (swapRedBlue) p = (p & 0xff00ff00u) | (p & 0x00ff0000u) >> 16 | (p & 0x000000ffu) << 16;
-            rowAlphas &= p >> 24;
-            out[x] = premultiplyPixel(p);
+        if (!swapRedBlue) {
+            std::memcpy(out, row, sizeof(uint32_t) * surface->w);
+            continue;
         }
-        picture.opaqueRows[y] = rowAlphas == 0xffu;
-        alphas &= rowAlphas;
+        for (int x = 0; x < surface->w; ++x) {
+            const uint32_t p = row[x];
+            out[x] = (p & 0xff00ff00u) | (p & 0x00ff0000u) >> 16 | (p & 0x000000ffu) << 16;
+        }
     }
+    premultiplyInPlace(picture);
     return picture;
 }
 
 }  // namespace
 
+void premultiplyInPlace(RasterPicture& picture) {
+    picture.opaqueRows.resize(static_cast<size_t>(picture.height));
+    uint32_t alphas = 0xffu;
+    for (int y = 0; y < picture.height; ++y) {
+        uint32_t* row = picture.pixels.data() + static_cast<size_t>(y) * picture.width;
+        uint32_t rowAlphas = 0xffu;
+        for (int x = 0; x < picture.width; ++x) {
+            rowAlphas &= row[x] >> 24;
+            row[x] = premultiplyPixel(row[x]);
+        }
+        picture.opaqueRows[y] = rowAlphas == 0xffu;
+        alphas &= rowAlphas;
+    }
+    picture.opaque = alphas == 0xffu;
+}
+
 RasterPicture premultiplied(const SDL_Surface* argb, bool opaque) {
-    uint32_t alphas = 0;
-    RasterPicture picture = premultipliedRows(argb, false, alphas);
+    RasterPicture picture = premultipliedRows(argb, false);
     picture.opaque = opaque;
     return picture;
 }
 
 RasterPicture premultipliedPicture(SDL_Surface* decoded) {
     const Uint32 format = decoded->format->format;
-    uint32_t alphas = 0;
-    RasterPicture picture;
-    if (format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_ABGR8888) {
-        picture = premultipliedRows(decoded, format == SDL_PIXELFORMAT_ABGR8888, alphas);
-    } else {
-        SDL_Surface* argb = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_ARGB8888, 0);
-        if (!argb) return picture;
-        picture = premultipliedRows(argb, false, alphas);
-        SDL_FreeSurface(argb);
-    }
-    picture.opaque = alphas == 0xffu;
+    if (format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_ABGR8888)
+        return premultipliedRows(decoded, format == SDL_PIXELFORMAT_ABGR8888);
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_ARGB8888, 0);
+    if (!argb) return RasterPicture();
+    RasterPicture picture = premultipliedRows(argb, false);
+    SDL_FreeSurface(argb);
     return picture;
 }
 

@@ -17,6 +17,7 @@
 #include "engine/director.h"
 #include "engine/file_locator.h"
 #include "engine/render/picture_source.h"
+#include "engine/render/png_file.h"
 #include "engine/scene.h"
 #include "engine/texture.h"
 
@@ -45,9 +46,11 @@ class TextureCollector : public Renderer {
     std::vector<Texture*> textures;
 };
 
-// A picture file decoded and premultiplied; empty when it does not decode.
+// A picture file decoded and premultiplied; empty when it does not decode. PNG files (all of the
+// game's) are read by libpng straight into the picture; other formats go through SDL_image.
 RasterPicture decodePicture(const std::string& path) {
     RasterPicture picture;
+    if (readPremultipliedPng(path, picture)) return picture;
     if (SDL_Surface* decoded = IMG_Load(path.c_str())) {
         picture = premultipliedPicture(decoded);
         SDL_FreeSurface(decoded);
@@ -197,13 +200,10 @@ int SoftwareRenderer::outputHeight() const {
 bool SoftwareRenderer::savePng(const std::string& path) {
     settleClear();
     // Saved without alpha: a screenshot shows the frame as the screen would.
-    SDL_Surface* pixels = SDL_CreateRGBSurfaceWithFormatFrom(framePixels.data(), frame.width, frame.height,
-                                                             32, frame.stride * 4, SDL_PIXELFORMAT_RGB888);
-    SDL_Surface* shot = pixels ? SDL_ConvertSurfaceFormat(pixels, SDL_PIXELFORMAT_RGB24, 0) : nullptr;
-    const bool ok = shot && IMG_SavePNG(shot, path.c_str()) == 0;
-    if (!ok) std::fprintf(stderr, "screenshot: cannot write %s: %s\n", path.c_str(), SDL_GetError());
-    if (shot) SDL_FreeSurface(shot);
-    if (pixels) SDL_FreeSurface(pixels);
+    std::string error;
+    const bool ok = writeRgbPng(path, frame.pixels, frame.width, frame.height, frame.stride * 4,
+                                PngRowFormat::XRGB32, error);
+    if (!ok) std::fprintf(stderr, "screenshot: cannot write %s: %s\n", path.c_str(), error.c_str());
     return ok;
 }
 

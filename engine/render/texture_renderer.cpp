@@ -2,7 +2,6 @@
 #include "engine/render/texture_renderer.h"
 
 #include <SDL2/SDL.h>
-#include <SDL2/SDL_image.h>
 
 #include <algorithm>
 #include <cmath>
@@ -12,6 +11,7 @@
 
 #include "engine/file_locator.h"
 #include "engine/render/picture_source.h"
+#include "engine/render/png_file.h"
 #include "engine/texture.h"
 
 namespace zen::sdl {
@@ -108,11 +108,14 @@ bool SdlTextureRenderer::savePng(const std::string& path) {
     SDL_RenderFlush(renderer);
     const int w = outputWidth(), h = outputHeight();
     SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 24, SDL_PIXELFORMAT_RGB24);
-    bool ok =
-        shot &&
-        SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGB24, shot->pixels, shot->pitch) == 0 &&
-        IMG_SavePNG(shot, path.c_str()) == 0;
-    if (!ok) std::fprintf(stderr, "screenshot: cannot write %s: %s\n", path.c_str(), SDL_GetError());
+    std::string error;
+    bool ok = shot &&
+              SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGB24, shot->pixels, shot->pitch) == 0;
+    if (!ok)
+        error = SDL_GetError();
+    else
+        ok = writeRgbPng(path, shot->pixels, w, h, shot->pitch, PngRowFormat::RGB24, error);
+    if (!ok) std::fprintf(stderr, "screenshot: cannot write %s: %s\n", path.c_str(), error.c_str());
     if (shot) SDL_FreeSurface(shot);
     return ok;
 }
