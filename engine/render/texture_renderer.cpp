@@ -2,6 +2,8 @@
 #include "engine/render/texture_renderer.h"
 
 #include <SDL2/SDL.h>
+#include <SDL2/SDL_syswm.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <cmath>
@@ -35,9 +37,34 @@ bool drawsWithSoftwareGl(SDL_Renderer* renderer) {
     return false;
 }
 
+// True when the window is on an X server that offers no direct rendering (no DRI3, DRI2 or NVIDIA
+// GLX, as Xvfb or a remote display): its OpenGL can only be drawn by the CPU. Known without
+// creating a GL context, which loads the GL driver and costs a tenth of a second of CPU at start.
+bool onX11WithoutDirectRendering(SDL_Window* window) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+    SDL_SysWMinfo wm;
+    SDL_VERSION(&wm.version);
+    if (!SDL_GetWindowWMInfo(window, &wm) || wm.subsystem != SDL_SYSWM_X11) return false;
+    // SDL loaded libX11 for itself (not into the global namespace); its own copy is asked.
+    void* x11 = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
+    if (!x11) return false;
+    auto query = reinterpret_cast<decltype(&XQueryExtension)>(dlsym(x11, "XQueryExtension"));
+    bool direct = !query;
+    int opcode = 0, event = 0, error = 0;
+    for (const char* extension : {"DRI3", "DRI2", "NV-GLX"})
+        direct = direct || query(wm.info.x11.display, extension, &opcode, &event, &error);
+    dlclose(x11);
+    return !direct;
+#else
+    (void)window;
+    return false;
+#endif
+}
+
 }  // namespace
 
 std::unique_ptr<SdlRenderer> SdlTextureRenderer::createAccelerated(SDL_Window* window) {
+    if (onX11WithoutDirectRendering(window)) return nullptr;
     SDL_Renderer* r = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
     if (!r) return nullptr;
     if (drawsWithSoftwareGl(r)) {
