@@ -281,46 +281,125 @@ inline int clampTo(int v, int low, int end) {
     return v < low ? low : (v >= end ? end - 1 : v);
 }
 
+#if defined(__SSE2__)
+// Four bilinear samples whose taps all lie inside the picture: the texels at `offsets`, weights in
+// 32-bit lanes (0..255 of 256). The arithmetic is bilinear()'s, each sample in a register of its
+// own (its two columns side by side), the four packed at the end.
+inline __m128i bilinearInside4(const uint32_t* texels, int width, const int offsets[4], __m128i wu,
+                               __m128i wv) {
+    const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi32(256);
+    // Per sample k: lane k of `down` is (wv, wv) and of `across` is (256 - wu, wu), in 16 bits.
+    const __m128i wv16 = _mm_packs_epi32(wv, wv);
+    const __m128i down = _mm_unpacklo_epi16(wv16, wv16);
+    const __m128i across =
+        _mm_unpacklo_epi16(_mm_packs_epi32(_mm_sub_epi32(full, wu), zero), _mm_packs_epi32(wu, zero));
+    __m128i samples[4];
+    auto sample = [&](int k, __m128i wDown, __m128i wAcross) {
+        const uint32_t* p = texels + offsets[k];
+        const __m128i top = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)), zero);
+        const __m128i bottom =
+            _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + width)), zero);
+        const __m128i column =
+            _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(top, _mm_sub_epi16(_mm_set1_epi16(256), wDown)),
+                                         _mm_mullo_epi16(bottom, wDown)),
+                           8);
+        const __m128i w = _mm_shufflehi_epi16(_mm_shufflelo_epi16(wAcross, 0x00), 0x55);
+        const __m128i mixed = _mm_mullo_epi16(column, w);
+        samples[k] = _mm_srli_epi16(_mm_add_epi16(mixed, _mm_srli_si128(mixed, 8)), 8);
+    };
+    sample(0, _mm_shuffle_epi32(down, 0x00), _mm_shuffle_epi32(across, 0x00));
+    sample(1, _mm_shuffle_epi32(down, 0x55), _mm_shuffle_epi32(across, 0x55));
+    sample(2, _mm_shuffle_epi32(down, 0xAA), _mm_shuffle_epi32(across, 0xAA));
+    sample(3, _mm_shuffle_epi32(down, 0xFF), _mm_shuffle_epi32(across, 0xFF));
+    return _mm_packus_epi16(_mm_unpacklo_epi64(samples[0], samples[1]),
+                            _mm_unpacklo_epi64(samples[2], samples[3]));
+}
+#endif
+
+// Turned (and maybe scaled or mirrored): u and v both move along a row. Each row's samples are
+// gathered into a run, then blended four at a time as a copy would be.
 template <bool kSmooth, bool kTinted>
 void drawRows(Raster& target, const RasterPicture& picture, const QuadFrame& q, const TexelMap& m,
               const Modulation& tint, const PixelRect& clip) {
     // Texel coordinates step in 16.16 fixed point along a row (pictures are at most a few thousand
     // pixels wide, so they fit), which keeps float conversions out of the pixel loop.
     constexpr float kOne = 65536.0f;
+    static thread_local std::vector<uint32_t> samples;
     const uint32_t* texels = picture.pixels.data();
     const int width = picture.width;
     const int stepU = static_cast<int>(std::lround(m.ux * kOne)),
               stepV = static_cast<int>(std::lround(m.vx * kOne));
+    // One sample, its taps held inside the frame's rectangle.
+    auto sampleAt = [&](int u, int v) -> uint32_t {
+        const int iu = u >> 16, iv = v >> 16;
+        if (!kSmooth)
+            return texels[static_cast<size_t>(clampTo(iv, m.minV, m.endV)) * width +
+                          clampTo(iu, m.minU, m.endU)];
+        const uint32_t wu = (static_cast<uint32_t>(u) >> 8) & 255, wv = (static_cast<uint32_t>(v) >> 8) & 255;
+        const int u0 = clampTo(iu, m.minU, m.endU), u1 = clampTo(iu + 1, m.minU, m.endU);
+        const int v0 = clampTo(iv, m.minV, m.endV), v1 = clampTo(iv + 1, m.minV, m.endV);
+        const uint32_t* r0 = texels + static_cast<size_t>(v0) * width;
+        const uint32_t* r1 = texels + static_cast<size_t>(v1) * width;
+        const uint32_t p00 = r0[u0], p01 = r0[u1], p10 = r1[u0], p11 = r1[u1];
+        return (p00 | p01 | p10 | p11) == 0 ? 0 : bilinear(p00, p01, p10, p11, wu, wv);
+    };
+#if defined(__SSE2__)
+    // Four samples at a time where all their taps lie inside the rectangle (tap columns minU to
+    // endU - 1, rows minV to endV - 1): no clamping, and the texel offsets come from one multiply-add
+    // of (column, row) pairs, which needs both below 2^15.
+    const bool four = kSmooth && width < (1 << 15) && picture.height < (1 << 15);
+    const __m128i minU = _mm_set1_epi32(m.minU), minV = _mm_set1_epi32(m.minV);
+    const __m128i lastU = _mm_set1_epi32(m.endU - 2 - m.minU), lastV = _mm_set1_epi32(m.endV - 2 - m.minV);
+    const __m128i rowTexels = _mm_setr_epi16(1, static_cast<short>(width), 1, static_cast<short>(width), 1,
+                                             static_cast<short>(width), 1, static_cast<short>(width));
+    const __m128i spreadU = _mm_setr_epi32(0, stepU, 2 * stepU, 3 * stepU),
+                  spreadV = _mm_setr_epi32(0, stepV, 2 * stepV, 3 * stepV);
+    const __m128i fourU = _mm_set1_epi32(4 * stepU), fourV = _mm_set1_epi32(4 * stepV);
+    const __m128i low8 = _mm_set1_epi32(255);
+#endif
     for (int y = q.rowFirst; y < q.rowEnd; ++y) {
         int first, end;
         if (!q.span(y, clip.x, clip.x + clip.w, first, end)) continue;
-        uint32_t* row = target.pixels + static_cast<size_t>(y) * target.stride;
         const float yc = y + 0.5f;
         // Bilinear taps sit half a texel up and left of the sample point.
         const float shift = kSmooth ? 0.5f : 0.0f;
-        int u = static_cast<int>(std::lround((m.u0 + m.uy * yc + m.ux * (first + 0.5f) - shift) * kOne));
-        int v = static_cast<int>(std::lround((m.v0 + m.vy * yc + m.vx * (first + 0.5f) - shift) * kOne));
-        for (int x = first; x < end; ++x, u += stepU, v += stepV) {
-            uint32_t s;
-            const int iu = u >> 16, iv = v >> 16;
-            if (kSmooth) {
-                const uint32_t wu = (static_cast<uint32_t>(u) >> 8) & 255,
-                               wv = (static_cast<uint32_t>(v) >> 8) & 255;
-                const int u0 = clampTo(iu, m.minU, m.endU), u1 = clampTo(iu + 1, m.minU, m.endU);
-                const int v0 = clampTo(iv, m.minV, m.endV), v1 = clampTo(iv + 1, m.minV, m.endV);
-                const uint32_t* r0 = texels + static_cast<size_t>(v0) * width;
-                const uint32_t* r1 = texels + static_cast<size_t>(v1) * width;
-                const uint32_t p00 = r0[u0], p01 = r0[u1], p10 = r1[u0], p11 = r1[u1];
-                if ((p00 | p01 | p10 | p11) == 0) continue;  // the clear margin of a turned sprite
-                s = bilinear(p00, p01, p10, p11, wu, wv);
-            } else {
-                s = texels[static_cast<size_t>(clampTo(iv, m.minV, m.endV)) * width +
-                           clampTo(iu, m.minU, m.endU)];
+        const int u =
+            static_cast<int>(std::lround((m.u0 + m.uy * yc + m.ux * (first + 0.5f) - shift) * kOne));
+        const int v =
+            static_cast<int>(std::lround((m.v0 + m.vy * yc + m.vx * (first + 0.5f) - shift) * kOne));
+        const int count = end - first;
+        samples.resize(static_cast<size_t>(count));
+        uint32_t* out = samples.data();
+        int i = 0;
+#if defined(__SSE2__)
+        if (four) {
+            __m128i uq = _mm_add_epi32(_mm_set1_epi32(u), spreadU),
+                    vq = _mm_add_epi32(_mm_set1_epi32(v), spreadV);
+            alignas(16) int offsets[4];
+            for (; i + 4 <= count; i += 4, uq = _mm_add_epi32(uq, fourU), vq = _mm_add_epi32(vq, fourV)) {
+                const __m128i iu = _mm_srai_epi32(uq, 16), iv = _mm_srai_epi32(vq, 16);
+                const __m128i du = _mm_sub_epi32(iu, minU), dv = _mm_sub_epi32(iv, minV);
+                const __m128i outside =
+                    _mm_or_si128(_mm_or_si128(_mm_cmpgt_epi32(du, lastU), _mm_cmpgt_epi32(dv, lastV)),
+                                 _mm_or_si128(_mm_cmpgt_epi32(_mm_setzero_si128(), du),
+                                              _mm_cmpgt_epi32(_mm_setzero_si128(), dv)));
+                if (_mm_movemask_epi8(outside) != 0) {
+                    for (int k = 0; k < 4; ++k)
+                        out[i + k] = sampleAt(u + (i + k) * stepU, v + (i + k) * stepV);
+                    continue;
+                }
+                _mm_store_si128(reinterpret_cast<__m128i*>(offsets),
+                                _mm_madd_epi16(_mm_or_si128(iu, _mm_slli_epi32(iv, 16)), rowTexels));
+                const __m128i wu = _mm_and_si128(_mm_srli_epi32(uq, 8), low8),
+                              wv = _mm_and_si128(_mm_srli_epi32(vq, 8), low8);
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i),
+                                 bilinearInside4(texels, width, offsets, wu, wv));
             }
-            if (s == 0) continue;
-            if (kTinted) s = tint.apply(s);
-            row[x] = over(row[x], s);
         }
+#endif
+        for (; i < count; ++i) out[i] = sampleAt(u + i * stepU, v + i * stepV);
+        blendSpan<kTinted>(target.pixels + static_cast<size_t>(y) * target.stride + first, out, count, 1,
+                           tint);
     }
 }
 
