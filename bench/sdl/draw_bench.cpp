@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -120,27 +121,26 @@ void BM_DrawGameScene(benchmark::State& state, const std::string& name) {
     run.close();
 }
 
-// Scaled sprites with smooth sampling: 100 of the transparent-edged item at 1.3 and 0.7 times their
-// size, drawn by our software renderer and by SDL's own software renderer (the SDL_Renderer backend on
-// a software surface), in the same scene.
-void BM_ScaledSprites(benchmark::State& state, bool sdlSoftware) {
+// 100 of the transparent-edged item placed by `place` (sprite, index), drawn each iteration by
+// `renderer`; returns the pixels their quads cover.
+double drawSprites(benchmark::State& state, std::unique_ptr<zen::sdl::SdlRenderer> renderer,
+                   const std::function<void(zen::Sprite*, int)>& place) {
     OffscreenPlatform platform;
     zen::setPlatform(&platform);
     zen::Director::shared().reset();
     zen::ScreenView::shared().setFrameSize(zen::Size(960, 640));
-    std::unique_ptr<zen::sdl::SdlRenderer> renderer;
-    if (sdlSoftware)
-        renderer = zen::sdl::SdlTextureRenderer::createOffscreen(960, 640);
-    else
-        renderer = zen::sdl::SdlRenderer::createOffscreen(960, 640);
     platform.drawing = renderer.get();
     zen::Scene* scene = zen::Scene::create();
     zen::Texture* item = zen::Texture::create(picture("bench_item.png", 80, 80, false), 80, 80, 2);
+    const zen::ScreenView& view = zen::ScreenView::shared();
+    double pixels = 0;
     for (int i = 0; i < 100; ++i) {
         zen::Sprite* sprite = spriteOf(item);
-        sprite->setPosition(20 + (i * 37) % 440, 20 + (i * 53) % 280);
-        sprite->setScale(i % 2 ? 1.3f : 0.7f);
+        place(sprite, i);
         scene->addChild(sprite);
+        const zen::Size size = sprite->getContentSize();
+        pixels += size.width * sprite->getScaleX() * view.getScaleX() * size.height * sprite->getScaleY() *
+                  view.getScaleY();
     }
     zen::Director::shared().runWithScene(scene);
     zen::Director::shared().drawScene(*renderer);
@@ -148,9 +148,79 @@ void BM_ScaledSprites(benchmark::State& state, bool sdlSoftware) {
     zen::Director::shared().reset();
     platform.drawing = nullptr;
     zen::setPlatform(nullptr);
+    return pixels;
+}
+
+// Scaled sprites with smooth sampling: 100 of the transparent-edged item at 1.3 and 0.7 times their
+// size, drawn by our software renderer and by SDL's own software renderer (the SDL_Renderer backend on
+// a software surface), in the same scene.
+void BM_ScaledSprites(benchmark::State& state, bool sdlSoftware) {
+    std::unique_ptr<zen::sdl::SdlRenderer> renderer;
+    if (sdlSoftware)
+        renderer = zen::sdl::SdlTextureRenderer::createOffscreen(960, 640);
+    else
+        renderer = zen::sdl::SdlRenderer::createOffscreen(960, 640);
+    drawSprites(state, std::move(renderer), [](zen::Sprite* sprite, int i) {
+        sprite->setPosition(20 + (i * 37) % 440, 20 + (i * 53) % 280);
+        sprite->setScale(i % 2 ? 1.3f : 0.7f);
+    });
 }
 BENCHMARK_CAPTURE(BM_ScaledSprites, zen_software, false)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_ScaledSprites, sdl_software, true)->Unit(benchmark::kMicrosecond);
+
+// Turned sprites, smooth: the item at 25 degrees (every other one also 1.3 times its size).
+// "ns_per_pixel" is the time over the pixels their quads cover.
+void BM_TurnedSprites(benchmark::State& state) {
+    const double pixels =
+        drawSprites(state, zen::sdl::SdlRenderer::createOffscreen(960, 640), [](zen::Sprite* sprite, int i) {
+            sprite->setPosition(40 + (i * 37) % 400, 40 + (i * 53) % 240);
+            sprite->setRotation(25);
+            sprite->setScale(i % 2 ? 1.3f : 1.0f);
+        });
+    state.counters["ns_per_pixel"] = benchmark::Counter(
+        pixels * 1e-9, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_TurnedSprites)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// A screenshot of game 1 in play written as PNG (the encode and the file), and what a player
+// waits for from `zorvant --headless --frames 1000 --screenshot FILE`: the app launched, 1000
+// frames run, one frame drawn and written.
+void BM_Screenshot(benchmark::State& state) {
+    bench::AppRun run;
+    run.open();
+    const std::string path = (fs::temp_directory_path() / "bench_screenshot.png").string();
+    if (!run.startPlaying("game1", 2)) {
+        state.SkipWithError("cannot play game1");
+    } else {
+        run.draw();
+        for (auto _ : state)
+            if (!run.renderer().savePng(path)) state.SkipWithError("cannot write the screenshot");
+    }
+    run.close();
+    std::remove(path.c_str());
+}
+BENCHMARK(BM_Screenshot)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_HeadlessRunWithScreenshot(benchmark::State& state) {
+    const std::string path = (fs::temp_directory_path() / "bench_run_screenshot.png").string();
+    for (auto _ : state) {
+        auto run = std::make_unique<bench::AppRun>();
+        run->open();
+        run->launch();
+        run->runFrames(1000);
+        const bool written = run->platform().saveScreenshot(path);
+        state.PauseTiming();
+        run->close();
+        run.reset();
+        state.ResumeTiming();
+        if (!written) {
+            state.SkipWithError("cannot write the screenshot");
+            break;
+        }
+    }
+    std::remove(path.c_str());
+}
+BENCHMARK(BM_HeadlessRunWithScreenshot)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 const bool registered = [] {
     for (const std::string& name : bench::realSceneNames())
