@@ -2,6 +2,7 @@
 # Makes every asset the game names into one directory: sheets and pictures (standard and hd),
 # fonts, sounds, manifest.json and contact_sheet.png. Same inputs, same bytes.
 import argparse
+import fcntl
 import json
 import multiprocessing
 import os
@@ -89,7 +90,13 @@ def main():
     ap.add_argument("--stamp", help="file touched when everything has been written")
     args = ap.parse_args()
     workers = args.jobs or min(8, len(os.sched_getaffinity(0)))
-    took = generate(os.path.abspath(args.out), workers)
+    out = os.path.abspath(args.out)
+    # Build trees may share one asset directory: two builds at once take turns instead of mixing
+    # their files.
+    os.makedirs(os.path.dirname(out), exist_ok=True)
+    with open(out.rstrip("/") + ".lock", "w") as lock:
+        fcntl.flock(lock, fcntl.LOCK_EX)
+        took = generate(out, workers)
     if args.stamp:
         with open(args.stamp, "w") as f:
             f.write("assets generated\n")
