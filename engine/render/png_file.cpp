@@ -57,14 +57,16 @@ bool decode(std::FILE* file, RasterPicture& picture, Failure& failure) {
     const int passes = png_set_interlace_handling(png);
     png_read_update_info(png, info);
     const png_uint_32 width = png_get_image_width(png, info), height = png_get_image_height(png, info);
-    if (png_get_rowbytes(png, info) != static_cast<size_t>(width) * 4 || width > 1u << 14 || height > 1u << 14)
+    if (png_get_rowbytes(png, info) != static_cast<size_t>(width) * 4 || width > 1u << 14 ||
+        height > 1u << 14)
         png_error(png, "unexpected picture size");
     picture.pixels.resize(static_cast<size_t>(width) * height);
     picture.width = static_cast<int>(width);
     picture.height = static_cast<int>(height);
     for (int pass = 0; pass < passes; ++pass)
         for (png_uint_32 y = 0; y < height; ++y)
-            png_read_row(png, reinterpret_cast<png_bytep>(picture.pixels.data() + static_cast<size_t>(y) * width),
+            png_read_row(png,
+                         reinterpret_cast<png_bytep>(picture.pixels.data() + static_cast<size_t>(y) * width),
                          nullptr);
     png_read_end(png, nullptr);
     png_destroy_read_struct(&png, &info, nullptr);
@@ -183,8 +185,9 @@ bool inflateRgbaPng(const std::vector<uint8_t>& file, RasterPicture& picture, bo
         ~Decompressor() { libdeflate_free_decompressor(d); }
     };
     static thread_local Decompressor inflater;
-    if (!inflater.d || libdeflate_zlib_decompress(inflater.d, compressed.data(), compressed.size(), bytes,
-                                                  rawBytes, &produced) != LIBDEFLATE_SUCCESS ||
+    if (!inflater.d ||
+        libdeflate_zlib_decompress(inflater.d, compressed.data(), compressed.size(), bytes, rawBytes,
+                                   &produced) != LIBDEFLATE_SUCCESS ||
         produced != rawBytes)
         return false;
     // The row above, unfiltered, for the filters that read it (its own bytes are overwritten by then).
@@ -194,8 +197,10 @@ bool inflateRgbaPng(const std::vector<uint8_t>& file, RasterPicture& picture, bo
         if (!unfilterRow(raw[0], raw + 1, y > 0 && !prior.empty() ? prior.data() : nullptr, rowBytes, 4))
             return false;
         const bool nextReadsAbove = y + 1 < height && raw[rowBytes + 1] >= 2;
-        if (nextReadsAbove) prior.assign(raw + 1, raw + 1 + rowBytes);
-        else prior.clear();
+        if (nextReadsAbove)
+            prior.assign(raw + 1, raw + 1 + rowBytes);
+        else
+            prior.clear();
         // R, G, B, A bytes to 0xAARRGGBB words.
         uint32_t* out = picture.pixels.data() + static_cast<size_t>(y) * width;
         const uint8_t* in = raw + 1;

@@ -41,8 +41,8 @@ struct PixelAllocator {
         if (bytes >= kHugeBytes) {
             // A sheet's megabytes in 2 MB pages: a few faults instead of thousands, each page zeroed
             // and accounted at once. Mapped with room to start on a 2 MB boundary, the rest given back.
-            auto* spare = static_cast<char*>(
-                mmap(nullptr, bytes + kHugeBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
+            auto* spare = static_cast<char*>(mmap(nullptr, bytes + kHugeBytes, PROT_READ | PROT_WRITE,
+                                                  MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
             if (spare == MAP_FAILED) throw std::bad_alloc();
             const size_t lead = (kHugeBytes - reinterpret_cast<uintptr_t>(spare) % kHugeBytes) % kHugeBytes;
             const size_t kept = (bytes + 4095) / 4096 * 4096;
