@@ -472,26 +472,33 @@ void scaleRows(Raster& target, const RasterPicture& picture, const QuadFrame& q,
         int i = 0;
         if (kSmooth) {
 #if defined(__SSE2__)
-            const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi16(256);
-            // Two taps of two pixels, widened to 16-bit lanes.
-            auto taps = [&](int ua, int ub, int offset) {
-                return _mm_unpacklo_epi8(
-                    _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(column[(ua >> 16) + offset])),
-                                       _mm_cvtsi32_si128(static_cast<int>(column[(ub >> 16) + offset]))),
-                    zero);
-            };
-            auto mix = [&](int ua, int ub) {
-                const short wa = static_cast<short>((ua >> 8) & 255),
-                            wb = static_cast<short>((ub >> 8) & 255);
-                const __m128i w = _mm_setr_epi16(wa, wa, wa, wa, wb, wb, wb, wb);
-                return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(taps(ua, ub, 0), _mm_sub_epi16(full, w)),
-                                                    _mm_mullo_epi16(taps(ua, ub, 1), w)),
-                                      8);
-            };
-            for (; i + 4 <= count; i += 4, u += 4 * stepU) {
-                const __m128i first2 = mix(u, u + stepU), last2 = mix(u + 2 * stepU, u + 3 * stepU);
-                _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(first2, last2));
+            // Four pixels at a time: their columns and weights worked out side by side, each pixel's
+            // two taps loaded together (they are neighbours in the row of columns).
+            const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi32(256), low8 = _mm_set1_epi32(255);
+            __m128i uq = _mm_add_epi32(_mm_set1_epi32(u), _mm_setr_epi32(0, stepU, 2 * stepU, 3 * stepU));
+            const __m128i fourU = _mm_set1_epi32(4 * stepU);
+            alignas(16) int at[4];
+            for (; i + 4 <= count; i += 4, uq = _mm_add_epi32(uq, fourU)) {
+                _mm_store_si128(reinterpret_cast<__m128i*>(at), _mm_srai_epi32(uq, 16));
+                const __m128i w = _mm_and_si128(_mm_srli_epi32(uq, 8), low8);
+                // Lane k: (256 - w, w) of pixel k, in 16 bits.
+                const __m128i across = _mm_unpacklo_epi16(_mm_packs_epi32(_mm_sub_epi32(full, w), zero),
+                                                          _mm_packs_epi32(w, zero));
+                auto mix = [&](int k, __m128i weights) {
+                    const __m128i taps = _mm_unpacklo_epi8(
+                        _mm_loadl_epi64(reinterpret_cast<const __m128i*>(column + at[k])), zero);
+                    const __m128i both =
+                        _mm_mullo_epi16(taps, _mm_shufflehi_epi16(_mm_shufflelo_epi16(weights, 0x00), 0x55));
+                    return _mm_srli_epi16(_mm_add_epi16(both, _mm_srli_si128(both, 8)), 8);
+                };
+                const __m128i p0 = mix(0, _mm_shuffle_epi32(across, 0x00)),
+                              p1 = mix(1, _mm_shuffle_epi32(across, 0x55));
+                const __m128i p2 = mix(2, _mm_shuffle_epi32(across, 0xAA)),
+                              p3 = mix(3, _mm_shuffle_epi32(across, 0xFF));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i),
+                                 _mm_packus_epi16(_mm_unpacklo_epi64(p0, p1), _mm_unpacklo_epi64(p2, p3)));
             }
+            u += i * stepU;
 #endif
             for (; i < count; ++i, u += stepU) {
                 const uint32_t* c = column + (u >> 16);
@@ -528,7 +535,10 @@ void copyRows(Raster& target, const RasterPicture& picture, const QuadFrame& q, 
             continue;
         }
         const uint32_t* src = texelRow + firstU;
-        if (!kTinted && picture.opaque && step > 0) {
+        // Opaque texels are copied as they are (a picture opaque only in some rows, such as a
+        // ground with a soft top edge, too).
+        if (!kTinted && step > 0 &&
+            (picture.opaque || (!picture.opaqueRows.empty() && picture.opaqueRows[iv]))) {
             std::memcpy(row + first, src, sizeof(uint32_t) * (end - first));
             continue;
         }
