@@ -6,8 +6,10 @@
 // than with adaptive filters at the default level, in a fraction of the time.
 #include "engine/render/png_file.h"
 
-#include <libdeflate.h>
 #include <png.h>
+#if defined(ZEN_WITH_LIBDEFLATE)
+#include <libdeflate.h>
+#endif
 
 #include <cerrno>
 #include <csetjmp>
@@ -104,6 +106,7 @@ bool encode(std::FILE* file, const unsigned char* pixels, int width, int height,
     return true;
 }
 
+#if defined(ZEN_WITH_LIBDEFLATE)
 uint32_t bigEndian32(const uint8_t* p) {
     return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
 }
@@ -213,6 +216,8 @@ bool inflateRgbaPng(const std::vector<uint8_t>& file, RasterPicture& picture, bo
     return true;
 }
 
+#endif
+
 }  // namespace
 
 bool readPremultipliedPng(const std::string& path, RasterPicture& picture) {
@@ -227,8 +232,10 @@ bool readPremultipliedPng(const std::string& path, RasterPicture& picture) {
             if (std::fread(bytes.data(), 1, bytes.size(), file) != bytes.size()) bytes.clear();
         }
     }
-    bool handled = false;
-    bool ok = inflateRgbaPng(bytes, picture, handled);
+    bool handled = false, ok = false;
+#if defined(ZEN_WITH_LIBDEFLATE)
+    ok = inflateRgbaPng(bytes, picture, handled);
+#endif
     if (!handled && bytes.size() >= 8 && png_sig_cmp(bytes.data(), 0, 8) == 0) {
         Failure failure{};
         std::rewind(file);

@@ -48,12 +48,19 @@ struct PixelAllocator {
             const size_t kept = (bytes + 4095) / 4096 * 4096;
             if (lead) munmap(spare, lead);
             munmap(spare + lead + kept, kHugeBytes - lead);
+#if defined(MADV_HUGEPAGE)
             madvise(spare + lead, kept, MADV_HUGEPAGE);
+#endif
             return reinterpret_cast<T*>(spare + lead);
         }
         // Every page is written next, so all are mapped in one call rather than faulted in one by one.
+#if defined(MAP_POPULATE)
+        const int populate = MAP_POPULATE;
+#else
+        const int populate = 0;
+#endif
         void* block =
-            mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+            mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | populate, -1, 0);
         if (block == MAP_FAILED) throw std::bad_alloc();
         return static_cast<T*>(block);
     }
