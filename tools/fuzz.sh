@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Runs one libFuzzer target (or all) for a number of seconds under Address and UB sanitizers:
 #   tools/fuzz.sh TARGET SECONDS     TARGET: record_raw record_json base64 sheet script, or all
+# Each target gets SECONDS of a core: with more targets than FUZZ_PARALLEL (default: the cores), all
+# run at once for their share of the time together, so that no core waits for the last of them.
 # The corpus grows in build-fuzz/corpus/TARGET (seeded from fuzz/corpus/TARGET); findings land in
 # build-fuzz/findings/. Prints executions and coverage; exits 1 when a target found something.
 set -euo pipefail
@@ -20,6 +22,11 @@ else
 fi
 seconds=$2
 jobs=${FUZZ_PARALLEL:-$(nproc)}
+if [ "${#chosen[@]}" -gt "$jobs" ]; then
+  # n targets on j cores: each runs n / j times as long, sharing the cores all the way through.
+  seconds=$(( (seconds * ${#chosen[@]} + jobs - 1) / jobs ))
+  echo "fuzz: ${#chosen[@]} targets on $jobs cores at once, $seconds s each ($2 s of a core each)"
+fi
 
 cmake --preset fuzz > /dev/null
 cmake --build --preset fuzz --parallel "$(nproc)" --target "${chosen[@]/#/fuzz_}" > build-fuzz/build.log 2>&1 ||
@@ -58,10 +65,6 @@ pids=()
 for target in "${chosen[@]}"; do
   run_one "$target" &
   pids+=($!)
-  if [ ${#pids[@]} -ge "$jobs" ]; then
-    wait "${pids[0]}" || failed=1
-    pids=("${pids[@]:1}")
-  fi
 done
 for pid in "${pids[@]}"; do wait "$pid" || failed=1; done
 exit $failed

@@ -3,6 +3,7 @@
 # fonts, sounds, manifest.json and contact_sheet.png. Same inputs, same bytes. With --icons DIR it draws
 # only the desktop icons (DIR/hicolor/NxN/apps/zorvant.png), which the package installs.
 import argparse
+import fcntl
 import json
 import multiprocessing
 import os
@@ -96,7 +97,13 @@ def main():
     if not args.out:
         ap.error("--out or --icons is needed")
     workers = args.jobs or min(8, len(os.sched_getaffinity(0)))
-    took = generate(os.path.abspath(args.out), workers)
+    out = os.path.abspath(args.out)
+    # Build trees may share one asset directory: two builds at once take turns instead of mixing
+    # their files.
+    os.makedirs(os.path.dirname(out), exist_ok=True)
+    with open(out.rstrip("/") + ".lock", "w") as lock:
+        fcntl.flock(lock, fcntl.LOCK_EX)
+        took = generate(out, workers)
     if args.stamp:
         with open(args.stamp, "w") as f:
             f.write("assets generated\n")

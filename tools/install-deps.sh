@@ -17,6 +17,8 @@ play=(
   libjsoncpp-dev
   libsqlite3-dev
   libexpat1-dev
+  libpng-dev
+  libdeflate-dev
   python3
   python3-pil
   python3-numpy

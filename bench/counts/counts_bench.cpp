@@ -3,13 +3,17 @@
 // collecting only inside that function. Timings from a plain run are a by-product.
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <string>
 
 #include "engine/director.h"
+#include "engine/render/png_file.h"
 #include "support/app_run.h"
 #include "support/busy_scene.h"
 #include "support/save_record.h"
+#include "support/sprite_scene.h"
 
 // What callgrind counts (its name is the script's --toggle-collect pattern).
 __attribute__((noinline)) void zorvantCountedOperation(const std::function<void()>& operation) {
@@ -52,9 +56,40 @@ void BM_CountDraw(benchmark::State& state, const std::string& name) {
     run.close();
 }
 
-void BM_CountSaveData(benchmark::State& state) {
-    bench::SaveRecord record;
+void BM_CountSaveData(benchmark::State& state, bool inMemory) {
+    bench::SaveRecord record(inMemory);
     for (auto _ : state) zorvantCountedOperation([&record] { record.saveChanged(); });
+}
+
+void BM_CountTurnedSprites(benchmark::State& state) {
+    bench::SpriteScene scene = bench::turnedSprites();
+    for (auto _ : state) zorvantCountedOperation([&scene] { scene.draw(); });
+}
+
+// A game 1 frame written as a screenshot.
+void BM_CountScreenshot(benchmark::State& state) {
+    bench::AppRun run;
+    run.open();
+    const std::string path = (std::filesystem::temp_directory_path() / "count_screenshot.png").string();
+    if (!run.startPlaying("game1", 2)) {
+        state.SkipWithError("cannot play game1");
+    } else {
+        run.draw();
+        for (auto _ : state) zorvantCountedOperation([&] { run.renderer().savePng(path); });
+    }
+    run.close();
+    std::remove(path.c_str());
+}
+
+// The largest "hd" sheet decoded and premultiplied, as a scene's first frame waits for it.
+void BM_CountDecodeSheet(benchmark::State& state) {
+    const std::string path = std::string(ZORVANT_ASSET_DIR) + "/hd/game/gcommon.png";
+    for (auto _ : state)
+        zorvantCountedOperation([&] {
+            zen::sdl::RasterPicture picture;
+            if (!zen::sdl::readPremultipliedPng(path, picture))
+                state.SkipWithError(("cannot decode " + path).c_str());
+        });
 }
 
 const bool registered = [] {
@@ -68,7 +103,11 @@ const bool registered = [] {
     });
     for (const std::string& name : bench::realSceneNames())
         benchmark::RegisterBenchmark(("Count/Draw/" + name).c_str(), BM_CountDraw, name)->Iterations(10);
-    benchmark::RegisterBenchmark("Count/SaveData", BM_CountSaveData)->Iterations(20);
+    benchmark::RegisterBenchmark("Count/SaveData", BM_CountSaveData, false)->Iterations(20);
+    benchmark::RegisterBenchmark("Count/SaveDataInMemory", BM_CountSaveData, true)->Iterations(20);
+    benchmark::RegisterBenchmark("Count/TurnedSprites", BM_CountTurnedSprites)->Iterations(5);
+    benchmark::RegisterBenchmark("Count/Screenshot", BM_CountScreenshot)->Iterations(3);
+    benchmark::RegisterBenchmark("Count/DecodeSheet", BM_CountDecodeSheet)->Iterations(3);
     return true;
 }();
 

@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,41 +22,14 @@
 #include "engine/sprite_frame.h"
 #include "engine/texture.h"
 #include "support/app_run.h"
+#include "support/sprite_scene.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-// A picture written once for the synthetic scene: `opaque` ones have no transparent pixel.
-std::string picture(const std::string& name, int width, int height, bool opaque) {
-    std::string path = (fs::temp_directory_path() / name).string();
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
-    for (int y = 0; y < height; ++y) {
-        auto* row = static_cast<Uint8*>(surface->pixels) + y * surface->pitch;
-        for (int x = 0; x < width; ++x) {
-            float dx = (x - width / 2.0f) / width, dy = (y - height / 2.0f) / height;
-            bool inside = opaque || dx * dx + dy * dy < 0.25f;
-            row[4 * x] = static_cast<Uint8>(x * 255 / width),
-                    row[4 * x + 1] = static_cast<Uint8>(y * 255 / height);
-            row[4 * x + 2] = 128, row[4 * x + 3] = inside ? 255 : 0;
-        }
-    }
-    IMG_SavePNG(surface, path.c_str());
-    SDL_FreeSurface(surface);
-    return path;
-}
-
-zen::Sprite* spriteOf(zen::Texture* texture) {
-    return zen::Sprite::createWithFrame(zen::SpriteFrame::create(
-        texture, zen::Rect(0, 0, texture->getPixelWidth(), texture->getPixelHeight()), false, zen::Vec2(),
-        texture->getContentSize()));
-}
-
-// Drawing with the offscreen renderer as the platform's renderer (so clipping reaches it).
-struct OffscreenPlatform : zen::HeadlessPlatform {
-    zen::Renderer* renderer() override { return drawing; }
-    zen::Renderer* drawing = nullptr;
-};
+using bench::OffscreenPlatform;
+using bench::picture;
+using bench::spriteOf;
 
 // A frame as busy as the games get: an opaque "hd" background, 120 characters and items with
 // transparent edges (a tenth turned, a tenth scaled, some mirrored or fading), 20 labels, and a
@@ -124,33 +98,68 @@ void BM_DrawGameScene(benchmark::State& state, const std::string& name) {
 // size, drawn by our software renderer and by SDL's own software renderer (the SDL_Renderer backend on
 // a software surface), in the same scene.
 void BM_ScaledSprites(benchmark::State& state, bool sdlSoftware) {
-    OffscreenPlatform platform;
-    zen::setPlatform(&platform);
-    zen::Director::shared().reset();
-    zen::ScreenView::shared().setFrameSize(zen::Size(960, 640));
     std::unique_ptr<zen::sdl::SdlRenderer> renderer;
     if (sdlSoftware)
         renderer = zen::sdl::SdlTextureRenderer::createOffscreen(960, 640);
     else
         renderer = zen::sdl::SdlRenderer::createOffscreen(960, 640);
-    platform.drawing = renderer.get();
-    zen::Scene* scene = zen::Scene::create();
-    zen::Texture* item = zen::Texture::create(picture("bench_item.png", 80, 80, false), 80, 80, 2);
-    for (int i = 0; i < 100; ++i) {
-        zen::Sprite* sprite = spriteOf(item);
+    bench::SpriteScene scene(std::move(renderer), [](zen::Sprite* sprite, int i) {
         sprite->setPosition(20 + (i * 37) % 440, 20 + (i * 53) % 280);
         sprite->setScale(i % 2 ? 1.3f : 0.7f);
-        scene->addChild(sprite);
-    }
-    zen::Director::shared().runWithScene(scene);
-    zen::Director::shared().drawScene(*renderer);
-    for (auto _ : state) zen::Director::shared().drawScene(*renderer);
-    zen::Director::shared().reset();
-    platform.drawing = nullptr;
-    zen::setPlatform(nullptr);
+    });
+    for (auto _ : state) scene.draw();
 }
 BENCHMARK_CAPTURE(BM_ScaledSprites, zen_software, false)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_ScaledSprites, sdl_software, true)->Unit(benchmark::kMicrosecond);
+
+// Turned sprites (see bench::turnedSprites). "ns_per_pixel" is the time over the pixels their quads cover.
+void BM_TurnedSprites(benchmark::State& state) {
+    bench::SpriteScene scene = bench::turnedSprites();
+    for (auto _ : state) scene.draw();
+    state.counters["ns_per_pixel"] = benchmark::Counter(
+        scene.pixels() * 1e-9, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_TurnedSprites)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// A screenshot of game 1 in play written as PNG (the encode and the file), and what a player
+// waits for from `zorvant --headless --frames 1000 --screenshot FILE`: the app launched, 1000
+// frames run, one frame drawn and written.
+void BM_Screenshot(benchmark::State& state) {
+    bench::AppRun run;
+    run.open();
+    const std::string path = (fs::temp_directory_path() / "bench_screenshot.png").string();
+    if (!run.startPlaying("game1", 2)) {
+        state.SkipWithError("cannot play game1");
+    } else {
+        run.draw();
+        for (auto _ : state)
+            if (!run.renderer().savePng(path)) state.SkipWithError("cannot write the screenshot");
+    }
+    run.close();
+    std::remove(path.c_str());
+}
+BENCHMARK(BM_Screenshot)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_HeadlessRunWithScreenshot(benchmark::State& state) {
+    const std::string path = (fs::temp_directory_path() / "bench_run_screenshot.png").string();
+    for (auto _ : state) {
+        auto run = std::make_unique<bench::AppRun>();
+        run->open();
+        run->launch();
+        run->runFrames(1000);
+        const bool written = run->platform().saveScreenshot(path);
+        state.PauseTiming();
+        run->close();
+        run.reset();
+        state.ResumeTiming();
+        if (!written) {
+            state.SkipWithError("cannot write the screenshot");
+            break;
+        }
+    }
+    std::remove(path.c_str());
+}
+BENCHMARK(BM_HeadlessRunWithScreenshot)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 const bool registered = [] {
     for (const std::string& name : bench::realSceneNames())

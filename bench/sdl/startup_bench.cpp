@@ -1,6 +1,7 @@
 // From start to the first drawn frame, inside the process: the host set up, the app launched, the
 // scene opened as `zorvant --start NAME` opens it, one frame run and drawn at 960 x 640 ("hd"). Headless
 // for the launch scene and game 1; the window host (when a display can be opened) for the launch scene.
+// Wall time: the sheets of a new scene decode on several threads, and a player waits for them all.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -39,8 +40,10 @@ void BM_StartToFirstFrame(benchmark::State& state, const std::string& name) {
         if (!started) break;
     }
 }
-BENCHMARK_CAPTURE(BM_StartToFirstFrame, launch, std::string())->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_StartToFirstFrame, game1, std::string("game1"))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_StartToFirstFrame, launch, std::string())->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_StartToFirstFrame, game1, std::string("game1"))
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // The window host as `zorvant --mute` runs it: window, renderer, launch, and the first frame shown.
 void BM_WindowStartToFirstFrame(benchmark::State& state) {

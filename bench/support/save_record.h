@@ -13,15 +13,18 @@
 
 namespace bench {
 
-/// Opens a new store file with gold and two bought items in the record; removes it when it goes.
+/// Opens a new store file (or, `inMemory`, the store without a file) with gold and two bought items
+/// in the record; removes the file when it goes.
 class SaveRecord {
   public:
-    SaveRecord() {
-        char pattern[] = "/tmp/zorvant-bench-XXXXXX";
-        const int fd = mkstemp(pattern);
-        close(fd);
-        unlink(pattern);
-        path = pattern;
+    explicit SaveRecord(bool inMemory = false) {
+        if (!inMemory) {
+            char pattern[] = "/tmp/zorvant-bench-XXXXXX";
+            const int fd = mkstemp(pattern);
+            close(fd);
+            unlink(pattern);
+            path = pattern;
+        }
         zen::KeyValueStore::shared().open(path);
         info = Singleton<GameInfo>::instance();
         info->reset();
@@ -34,7 +37,8 @@ class SaveRecord {
         zen::KeyValueStore::shared().close();
         info->reset();
         zen::AutoreleasePool::shared().drain();
-        for (const char* suffix : {"", "-wal", "-shm"}) unlink((path + suffix).c_str());
+        if (!path.empty())
+            for (const char* suffix : {"", "-wal", "-shm"}) unlink((path + suffix).c_str());
     }
     SaveRecord(const SaveRecord&) = delete;
     SaveRecord& operator=(const SaveRecord&) = delete;

@@ -7,57 +7,9 @@
 
 #include <cstdio>
 
-#include "engine/output_file.h"
 #include "engine/render/font_cache.h"
 
 namespace zen::sdl {
-
-namespace {
-
-// An SDL stream that appends what is written to a string, so the encoded file is checked as it is
-// written out.
-std::string& streamBytes(SDL_RWops* stream) {
-    return *static_cast<std::string*>(stream->hidden.unknown.data1);
-}
-size_t appendBytes(SDL_RWops* stream, const void* data, size_t size, size_t count) {
-    streamBytes(stream).append(static_cast<const char*>(data), size * count);
-    return count;
-}
-Sint64 streamSize(SDL_RWops* stream) {
-    return static_cast<Sint64>(streamBytes(stream).size());
-}
-Sint64 streamSeek(SDL_RWops* stream, Sint64 offset, int whence) {
-    // Only "where am I" is asked for; the stream is always at its end.
-    return offset == 0 && whence != RW_SEEK_SET ? streamSize(stream) : -1;
-}
-size_t readNothing(SDL_RWops*, void*, size_t, size_t) {
-    return 0;
-}
-int closeStream(SDL_RWops* stream) {
-    SDL_FreeRW(stream);
-    return 0;
-}
-
-}  // namespace
-
-bool writeScreenshot(SDL_Surface* shot, const std::string& path) {
-    std::string bytes, why;
-    SDL_RWops* stream = shot ? SDL_AllocRW() : nullptr;
-    bool encoded = false;
-    if (stream) {
-        stream->hidden.unknown.data1 = &bytes;
-        stream->write = appendBytes;
-        stream->size = streamSize;
-        stream->seek = streamSeek;
-        stream->read = readNothing;
-        stream->close = closeStream;
-        encoded = IMG_SavePNG_RW(shot, stream, 1) == 0;
-    }
-    if (!encoded) why = SDL_GetError();
-    if (encoded && writeOutputFile(path, bytes, why)) return true;
-    std::fprintf(stderr, "screenshot: cannot write %s: %s\n", path.c_str(), why.c_str());
-    return false;
-}
 
 SDL_Surface* loadPicture(const std::string& path, bool& opaque) {
     opaque = false;

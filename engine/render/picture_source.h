@@ -13,10 +13,6 @@ namespace zen::sdl {
 /// tells whether every pixel is fully opaque. The caller frees the surface.
 SDL_Surface* loadPicture(const std::string& path, bool& opaque);
 
-/// Writes the surface as a PNG file; false, after one "screenshot: cannot write PATH: WHY" line on
-/// stderr, unless the whole file was written, flushed and closed.
-bool writeScreenshot(SDL_Surface* shot, const std::string& path);
-
 /// One line of UTF-8 text in `color` (alpha ignored) at `pixelSize`, as 32-bit ARGB with the glyphs'
 /// coverage in alpha; null when the font cannot be opened or the text is empty. The caller frees it.
 SDL_Surface* renderTextLine(const std::string& fontPath, int pixelSize, const std::string& text,

@@ -281,46 +281,125 @@ inline int clampTo(int v, int low, int end) {
     return v < low ? low : (v >= end ? end - 1 : v);
 }
 
+#if defined(__SSE2__)
+// Four bilinear samples whose taps all lie inside the picture: the texels at `offsets`, weights in
+// 32-bit lanes (0..255 of 256). The arithmetic is bilinear()'s, each sample in a register of its
+// own (its two columns side by side), the four packed at the end.
+inline __m128i bilinearInside4(const uint32_t* texels, int width, const int offsets[4], __m128i wu,
+                               __m128i wv) {
+    const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi32(256);
+    // Per sample k: lane k of `down` is (wv, wv) and of `across` is (256 - wu, wu), in 16 bits.
+    const __m128i wv16 = _mm_packs_epi32(wv, wv);
+    const __m128i down = _mm_unpacklo_epi16(wv16, wv16);
+    const __m128i across =
+        _mm_unpacklo_epi16(_mm_packs_epi32(_mm_sub_epi32(full, wu), zero), _mm_packs_epi32(wu, zero));
+    __m128i samples[4];
+    auto sample = [&](int k, __m128i wDown, __m128i wAcross) {
+        const uint32_t* p = texels + offsets[k];
+        const __m128i top = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)), zero);
+        const __m128i bottom =
+            _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + width)), zero);
+        const __m128i column =
+            _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(top, _mm_sub_epi16(_mm_set1_epi16(256), wDown)),
+                                         _mm_mullo_epi16(bottom, wDown)),
+                           8);
+        const __m128i w = _mm_shufflehi_epi16(_mm_shufflelo_epi16(wAcross, 0x00), 0x55);
+        const __m128i mixed = _mm_mullo_epi16(column, w);
+        samples[k] = _mm_srli_epi16(_mm_add_epi16(mixed, _mm_srli_si128(mixed, 8)), 8);
+    };
+    sample(0, _mm_shuffle_epi32(down, 0x00), _mm_shuffle_epi32(across, 0x00));
+    sample(1, _mm_shuffle_epi32(down, 0x55), _mm_shuffle_epi32(across, 0x55));
+    sample(2, _mm_shuffle_epi32(down, 0xAA), _mm_shuffle_epi32(across, 0xAA));
+    sample(3, _mm_shuffle_epi32(down, 0xFF), _mm_shuffle_epi32(across, 0xFF));
+    return _mm_packus_epi16(_mm_unpacklo_epi64(samples[0], samples[1]),
+                            _mm_unpacklo_epi64(samples[2], samples[3]));
+}
+#endif
+
+// Turned (and maybe scaled or mirrored): u and v both move along a row. Each row's samples are
+// gathered into a run, then blended four at a time as a copy would be.
 template <bool kSmooth, bool kTinted>
 void drawRows(Raster& target, const RasterPicture& picture, const QuadFrame& q, const TexelMap& m,
               const Modulation& tint, const PixelRect& clip) {
     // Texel coordinates step in 16.16 fixed point along a row (pictures are at most a few thousand
     // pixels wide, so they fit), which keeps float conversions out of the pixel loop.
     constexpr float kOne = 65536.0f;
+    static thread_local std::vector<uint32_t> samples;
     const uint32_t* texels = picture.pixels.data();
     const int width = picture.width;
     const int stepU = static_cast<int>(std::lround(m.ux * kOne)),
               stepV = static_cast<int>(std::lround(m.vx * kOne));
+    // One sample, its taps held inside the frame's rectangle.
+    auto sampleAt = [&](int u, int v) -> uint32_t {
+        const int iu = u >> 16, iv = v >> 16;
+        if (!kSmooth)
+            return texels[static_cast<size_t>(clampTo(iv, m.minV, m.endV)) * width +
+                          clampTo(iu, m.minU, m.endU)];
+        const uint32_t wu = (static_cast<uint32_t>(u) >> 8) & 255, wv = (static_cast<uint32_t>(v) >> 8) & 255;
+        const int u0 = clampTo(iu, m.minU, m.endU), u1 = clampTo(iu + 1, m.minU, m.endU);
+        const int v0 = clampTo(iv, m.minV, m.endV), v1 = clampTo(iv + 1, m.minV, m.endV);
+        const uint32_t* r0 = texels + static_cast<size_t>(v0) * width;
+        const uint32_t* r1 = texels + static_cast<size_t>(v1) * width;
+        const uint32_t p00 = r0[u0], p01 = r0[u1], p10 = r1[u0], p11 = r1[u1];
+        return (p00 | p01 | p10 | p11) == 0 ? 0 : bilinear(p00, p01, p10, p11, wu, wv);
+    };
+#if defined(__SSE2__)
+    // Four samples at a time where all their taps lie inside the rectangle (tap columns minU to
+    // endU - 1, rows minV to endV - 1): no clamping, and the texel offsets come from one multiply-add
+    // of (column, row) pairs, which needs both below 2^15.
+    const bool four = kSmooth && width < (1 << 15) && picture.height < (1 << 15);
+    const __m128i minU = _mm_set1_epi32(m.minU), minV = _mm_set1_epi32(m.minV);
+    const __m128i lastU = _mm_set1_epi32(m.endU - 2 - m.minU), lastV = _mm_set1_epi32(m.endV - 2 - m.minV);
+    const __m128i rowTexels = _mm_setr_epi16(1, static_cast<short>(width), 1, static_cast<short>(width), 1,
+                                             static_cast<short>(width), 1, static_cast<short>(width));
+    const __m128i spreadU = _mm_setr_epi32(0, stepU, 2 * stepU, 3 * stepU),
+                  spreadV = _mm_setr_epi32(0, stepV, 2 * stepV, 3 * stepV);
+    const __m128i fourU = _mm_set1_epi32(4 * stepU), fourV = _mm_set1_epi32(4 * stepV);
+    const __m128i low8 = _mm_set1_epi32(255);
+#endif
     for (int y = q.rowFirst; y < q.rowEnd; ++y) {
         int first, end;
         if (!q.span(y, clip.x, clip.x + clip.w, first, end)) continue;
-        uint32_t* row = target.pixels + static_cast<size_t>(y) * target.stride;
         const float yc = y + 0.5f;
         // Bilinear taps sit half a texel up and left of the sample point.
         const float shift = kSmooth ? 0.5f : 0.0f;
-        int u = static_cast<int>(std::lround((m.u0 + m.uy * yc + m.ux * (first + 0.5f) - shift) * kOne));
-        int v = static_cast<int>(std::lround((m.v0 + m.vy * yc + m.vx * (first + 0.5f) - shift) * kOne));
-        for (int x = first; x < end; ++x, u += stepU, v += stepV) {
-            uint32_t s;
-            const int iu = u >> 16, iv = v >> 16;
-            if (kSmooth) {
-                const uint32_t wu = (static_cast<uint32_t>(u) >> 8) & 255,
-                               wv = (static_cast<uint32_t>(v) >> 8) & 255;
-                const int u0 = clampTo(iu, m.minU, m.endU), u1 = clampTo(iu + 1, m.minU, m.endU);
-                const int v0 = clampTo(iv, m.minV, m.endV), v1 = clampTo(iv + 1, m.minV, m.endV);
-                const uint32_t* r0 = texels + static_cast<size_t>(v0) * width;
-                const uint32_t* r1 = texels + static_cast<size_t>(v1) * width;
-                const uint32_t p00 = r0[u0], p01 = r0[u1], p10 = r1[u0], p11 = r1[u1];
-                if ((p00 | p01 | p10 | p11) == 0) continue;  // the clear margin of a turned sprite
-                s = bilinear(p00, p01, p10, p11, wu, wv);
-            } else {
-                s = texels[static_cast<size_t>(clampTo(iv, m.minV, m.endV)) * width +
-                           clampTo(iu, m.minU, m.endU)];
+        const int u =
+            static_cast<int>(std::lround((m.u0 + m.uy * yc + m.ux * (first + 0.5f) - shift) * kOne));
+        const int v =
+            static_cast<int>(std::lround((m.v0 + m.vy * yc + m.vx * (first + 0.5f) - shift) * kOne));
+        const int count = end - first;
+        samples.resize(static_cast<size_t>(count));
+        uint32_t* out = samples.data();
+        int i = 0;
+#if defined(__SSE2__)
+        if (four) {
+            __m128i uq = _mm_add_epi32(_mm_set1_epi32(u), spreadU),
+                    vq = _mm_add_epi32(_mm_set1_epi32(v), spreadV);
+            alignas(16) int offsets[4];
+            for (; i + 4 <= count; i += 4, uq = _mm_add_epi32(uq, fourU), vq = _mm_add_epi32(vq, fourV)) {
+                const __m128i iu = _mm_srai_epi32(uq, 16), iv = _mm_srai_epi32(vq, 16);
+                const __m128i du = _mm_sub_epi32(iu, minU), dv = _mm_sub_epi32(iv, minV);
+                const __m128i outside =
+                    _mm_or_si128(_mm_or_si128(_mm_cmpgt_epi32(du, lastU), _mm_cmpgt_epi32(dv, lastV)),
+                                 _mm_or_si128(_mm_cmpgt_epi32(_mm_setzero_si128(), du),
+                                              _mm_cmpgt_epi32(_mm_setzero_si128(), dv)));
+                if (_mm_movemask_epi8(outside) != 0) {
+                    for (int k = 0; k < 4; ++k)
+                        out[i + k] = sampleAt(u + (i + k) * stepU, v + (i + k) * stepV);
+                    continue;
+                }
+                _mm_store_si128(reinterpret_cast<__m128i*>(offsets),
+                                _mm_madd_epi16(_mm_or_si128(iu, _mm_slli_epi32(iv, 16)), rowTexels));
+                const __m128i wu = _mm_and_si128(_mm_srli_epi32(uq, 8), low8),
+                              wv = _mm_and_si128(_mm_srli_epi32(vq, 8), low8);
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i),
+                                 bilinearInside4(texels, width, offsets, wu, wv));
             }
-            if (s == 0) continue;
-            if (kTinted) s = tint.apply(s);
-            row[x] = over(row[x], s);
         }
+#endif
+        for (; i < count; ++i) out[i] = sampleAt(u + i * stepU, v + i * stepV);
+        blendSpan<kTinted>(target.pixels + static_cast<size_t>(y) * target.stride + first, out, count, 1,
+                           tint);
     }
 }
 
@@ -393,26 +472,33 @@ void scaleRows(Raster& target, const RasterPicture& picture, const QuadFrame& q,
         int i = 0;
         if (kSmooth) {
 #if defined(__SSE2__)
-            const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi16(256);
-            // Two taps of two pixels, widened to 16-bit lanes.
-            auto taps = [&](int ua, int ub, int offset) {
-                return _mm_unpacklo_epi8(
-                    _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(column[(ua >> 16) + offset])),
-                                       _mm_cvtsi32_si128(static_cast<int>(column[(ub >> 16) + offset]))),
-                    zero);
-            };
-            auto mix = [&](int ua, int ub) {
-                const short wa = static_cast<short>((ua >> 8) & 255),
-                            wb = static_cast<short>((ub >> 8) & 255);
-                const __m128i w = _mm_setr_epi16(wa, wa, wa, wa, wb, wb, wb, wb);
-                return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(taps(ua, ub, 0), _mm_sub_epi16(full, w)),
-                                                    _mm_mullo_epi16(taps(ua, ub, 1), w)),
-                                      8);
-            };
-            for (; i + 4 <= count; i += 4, u += 4 * stepU) {
-                const __m128i first2 = mix(u, u + stepU), last2 = mix(u + 2 * stepU, u + 3 * stepU);
-                _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(first2, last2));
+            // Four pixels at a time: their columns and weights worked out side by side, each pixel's
+            // two taps loaded together (they are neighbours in the row of columns).
+            const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi32(256), low8 = _mm_set1_epi32(255);
+            __m128i uq = _mm_add_epi32(_mm_set1_epi32(u), _mm_setr_epi32(0, stepU, 2 * stepU, 3 * stepU));
+            const __m128i fourU = _mm_set1_epi32(4 * stepU);
+            alignas(16) int at[4];
+            for (; i + 4 <= count; i += 4, uq = _mm_add_epi32(uq, fourU)) {
+                _mm_store_si128(reinterpret_cast<__m128i*>(at), _mm_srai_epi32(uq, 16));
+                const __m128i w = _mm_and_si128(_mm_srli_epi32(uq, 8), low8);
+                // Lane k: (256 - w, w) of pixel k, in 16 bits.
+                const __m128i across = _mm_unpacklo_epi16(_mm_packs_epi32(_mm_sub_epi32(full, w), zero),
+                                                          _mm_packs_epi32(w, zero));
+                auto mix = [&](int k, __m128i weights) {
+                    const __m128i taps = _mm_unpacklo_epi8(
+                        _mm_loadl_epi64(reinterpret_cast<const __m128i*>(column + at[k])), zero);
+                    const __m128i both =
+                        _mm_mullo_epi16(taps, _mm_shufflehi_epi16(_mm_shufflelo_epi16(weights, 0x00), 0x55));
+                    return _mm_srli_epi16(_mm_add_epi16(both, _mm_srli_si128(both, 8)), 8);
+                };
+                const __m128i p0 = mix(0, _mm_shuffle_epi32(across, 0x00)),
+                              p1 = mix(1, _mm_shuffle_epi32(across, 0x55));
+                const __m128i p2 = mix(2, _mm_shuffle_epi32(across, 0xAA)),
+                              p3 = mix(3, _mm_shuffle_epi32(across, 0xFF));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i),
+                                 _mm_packus_epi16(_mm_unpacklo_epi64(p0, p1), _mm_unpacklo_epi64(p2, p3)));
             }
+            u += i * stepU;
 #endif
             for (; i < count; ++i, u += stepU) {
                 const uint32_t* c = column + (u >> 16);
@@ -449,7 +535,10 @@ void copyRows(Raster& target, const RasterPicture& picture, const QuadFrame& q, 
             continue;
         }
         const uint32_t* src = texelRow + firstU;
-        if (!kTinted && picture.opaque && step > 0) {
+        // Opaque texels are copied as they are (a picture opaque only in some rows, such as a
+        // ground with a soft top edge, too).
+        if (!kTinted && step > 0 &&
+            (picture.opaque || (!picture.opaqueRows.empty() && picture.opaqueRows[iv]))) {
             std::memcpy(row + first, src, sizeof(uint32_t) * (end - first));
             continue;
         }
@@ -485,54 +574,61 @@ inline uint32_t premultiplyPixel(uint32_t p) {
            div255((p & 255) * a);
 }
 
-// Premultiplies the rows of a 32-bit surface, its bytes read as ARGB (`swapRedBlue`: as ABGR); ANDs
-// every alpha into `alphas`.
-RasterPicture premultipliedRows(const SDL_Surface* surface, bool swapRedBlue, uint32_t& alphas) {
+// The rows of a 32-bit surface, its bytes read as ARGB (`swapRedBlue`: as ABGR), premultiplied.
+RasterPicture premultipliedRows(const SDL_Surface* surface, bool swapRedBlue) {
     RasterPicture picture;
     picture.width = surface->w;
     picture.height = surface->h;
     picture.pixels.resize(static_cast<size_t>(surface->w) * surface->h);
-    picture.opaqueRows.resize(static_cast<size_t>(surface->h));
-    alphas = 0xffu;
     for (int y = 0; y < surface->h; ++y) {
         const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(surface->pixels) +
                                                             y * surface->pitch);
         uint32_t* out = picture.pixels.data() + static_cast<size_t>(y) * surface->w;
-        uint32_t rowAlphas = 0xffu;
-        for (int x = 0; x < surface->w; ++x) {
-            uint32_t p = row[x];
-            if (swapRedBlue) p = (p & 0xff00ff00u) | (p & 0x00ff0000u) >> 16 | (p & 0x000000ffu) << 16;
-            rowAlphas &= p >> 24;
-            out[x] = premultiplyPixel(p);
+        if (!swapRedBlue) {
+            std::memcpy(out, row, sizeof(uint32_t) * surface->w);
+            continue;
         }
-        picture.opaqueRows[y] = rowAlphas == 0xffu;
-        alphas &= rowAlphas;
+        for (int x = 0; x < surface->w; ++x) {
+            const uint32_t p = row[x];
+            out[x] = (p & 0xff00ff00u) | (p & 0x00ff0000u) >> 16 | (p & 0x000000ffu) << 16;
+        }
     }
+    premultiplyInPlace(picture);
     return picture;
 }
 
 }  // namespace
 
+void premultiplyInPlace(RasterPicture& picture) {
+    picture.opaqueRows.resize(static_cast<size_t>(picture.height));
+    uint32_t alphas = 0xffu;
+    for (int y = 0; y < picture.height; ++y) {
+        uint32_t* row = picture.pixels.data() + static_cast<size_t>(y) * picture.width;
+        uint32_t rowAlphas = 0xffu;
+        for (int x = 0; x < picture.width; ++x) {
+            rowAlphas &= row[x] >> 24;
+            row[x] = premultiplyPixel(row[x]);
+        }
+        picture.opaqueRows[y] = rowAlphas == 0xffu;
+        alphas &= rowAlphas;
+    }
+    picture.opaque = alphas == 0xffu;
+}
+
 RasterPicture premultiplied(const SDL_Surface* argb, bool opaque) {
-    uint32_t alphas = 0;
-    RasterPicture picture = premultipliedRows(argb, false, alphas);
+    RasterPicture picture = premultipliedRows(argb, false);
     picture.opaque = opaque;
     return picture;
 }
 
 RasterPicture premultipliedPicture(SDL_Surface* decoded) {
     const Uint32 format = decoded->format->format;
-    uint32_t alphas = 0;
-    RasterPicture picture;
-    if (format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_ABGR8888) {
-        picture = premultipliedRows(decoded, format == SDL_PIXELFORMAT_ABGR8888, alphas);
-    } else {
-        SDL_Surface* argb = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_ARGB8888, 0);
-        if (!argb) return picture;
-        picture = premultipliedRows(argb, false, alphas);
-        SDL_FreeSurface(argb);
-    }
-    picture.opaque = alphas == 0xffu;
+    if (format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_ABGR8888)
+        return premultipliedRows(decoded, format == SDL_PIXELFORMAT_ABGR8888);
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_ARGB8888, 0);
+    if (!argb) return RasterPicture();
+    RasterPicture picture = premultipliedRows(argb, false);
+    SDL_FreeSurface(argb);
     return picture;
 }
 

@@ -31,13 +31,36 @@ template <class T>
 struct PixelAllocator {
     using value_type = T;
     static constexpr size_t kMappedBytes = 256 * 1024;
+    static constexpr size_t kHugeBytes = 2 * 1024 * 1024;
     PixelAllocator() = default;
     template <class U>
     PixelAllocator(const PixelAllocator<U>&) {}
     T* allocate(size_t n) {
-        if (n * sizeof(T) < kMappedBytes) return std::allocator<T>().allocate(n);
+        const size_t bytes = n * sizeof(T);
+        if (bytes < kMappedBytes) return std::allocator<T>().allocate(n);
+        if (bytes >= kHugeBytes) {
+            // A sheet's megabytes in 2 MB pages: a few faults instead of thousands, each page zeroed
+            // and accounted at once. Mapped with room to start on a 2 MB boundary, the rest given back.
+            auto* spare = static_cast<char*>(mmap(nullptr, bytes + kHugeBytes, PROT_READ | PROT_WRITE,
+                                                  MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
+            if (spare == MAP_FAILED) throw std::bad_alloc();
+            const size_t lead = (kHugeBytes - reinterpret_cast<uintptr_t>(spare) % kHugeBytes) % kHugeBytes;
+            const size_t kept = (bytes + 4095) / 4096 * 4096;
+            if (lead) munmap(spare, lead);
+            munmap(spare + lead + kept, kHugeBytes - lead);
+#if defined(MADV_HUGEPAGE)
+            madvise(spare + lead, kept, MADV_HUGEPAGE);
+#endif
+            return reinterpret_cast<T*>(spare + lead);
+        }
+        // Every page is written next, so all are mapped in one call rather than faulted in one by one.
+#if defined(MAP_POPULATE)
+        const int populate = MAP_POPULATE;
+#else
+        const int populate = 0;
+#endif
         void* block =
-            mmap(nullptr, n * sizeof(T), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+            mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | populate, -1, 0);
         if (block == MAP_FAILED) throw std::bad_alloc();
         return static_cast<T*>(block);
     }
@@ -79,6 +102,10 @@ RasterPicture premultiplied(const SDL_Surface* argb, bool opaque);
 /// The pixels of a decoded picture file (any format; 32-bit RGBA and ARGB ones are read directly),
 /// premultiplied, `opaque` when no pixel is transparent; empty when the format cannot be converted.
 RasterPicture premultipliedPicture(SDL_Surface* decoded);
+
+/// Premultiplies the straight-alpha pixels of `picture` where they are, and marks its opaque rows and
+/// whether it is opaque as a whole.
+void premultiplyInPlace(RasterPicture& picture);
 
 /// Fills the parallelogram with corners `corners` (bottom-left, bottom-right, top-right, top-left, in
 /// pixels) with `color`, inside `clip`. Pixels whose centres fall inside are drawn.

@@ -17,6 +17,7 @@
 #include "engine/director.h"
 #include "engine/file_locator.h"
 #include "engine/render/picture_source.h"
+#include "engine/render/png_file.h"
 #include "engine/scene.h"
 #include "engine/texture.h"
 
@@ -45,9 +46,11 @@ class TextureCollector : public Renderer {
     std::vector<Texture*> textures;
 };
 
-// A picture file decoded and premultiplied; empty when it does not decode.
+// A picture file decoded and premultiplied; empty when it does not decode. PNG files (all of the
+// game's) are read by libpng straight into the picture; other formats go through SDL_image.
 RasterPicture decodePicture(const std::string& path) {
     RasterPicture picture;
+    if (readPremultipliedPng(path, picture)) return picture;
     if (SDL_Surface* decoded = IMG_Load(path.c_str())) {
         picture = premultipliedPicture(decoded);
         SDL_FreeSurface(decoded);
@@ -90,17 +93,37 @@ void SoftwareRenderer::resize(int width, int height) {
 }
 
 void SoftwareRenderer::beginFrame(Color4 clear) {
-    if (window) {
-        int w = 0, h = 0;
-        SDL_GetWindowSize(window, &w, &h);
-        if (w > 0 && h > 0 && (w != frame.width || h != frame.height)) resize(w, h);
-    }
+    if (window) followWindow();
     drawingOffscreen = false;
     if (nextFrame()) decodeAhead();
     clearScissor();
     clearColor = 0xff000000u | uint32_t(clear.r) << 16 | uint32_t(clear.g) << 8 | clear.b;
     rowsOwed.assign(static_cast<size_t>(frame.height), 1);
     owedRows = frame.height;
+}
+
+void SoftwareRenderer::followWindow() {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window, &w, &h);
+    // Drawn straight into the window's surface when it holds our pixel layout at the window's size:
+    // showing the frame is then one copy by the system, not a blit of ours before it.
+    SDL_Surface* shown = SDL_GetWindowSurface(window);
+    const bool direct = shown && shown->w == w && shown->h == h && shown->pitch % 4 == 0 &&
+                        !SDL_MUSTLOCK(shown) && shown->format->BytesPerPixel == 4 &&
+                        shown->format->Rmask == 0x00ff0000u && shown->format->Gmask == 0x0000ff00u &&
+                        shown->format->Bmask == 0x000000ffu;
+    if (direct) {
+        if (!framePixels.empty()) std::vector<uint32_t>().swap(framePixels);
+        frame = {static_cast<uint32_t*>(shown->pixels), w, h, shown->pitch / 4};
+        drawsOnWindow = true;
+        return;
+    }
+    if (drawsOnWindow) {
+        // Back to pixels of our own: the surface's may go with it.
+        drawsOnWindow = false;
+        resize(std::max(1, w), std::max(1, h));
+    }
+    if (w > 0 && h > 0 && (w != frame.width || h != frame.height)) resize(w, h);
 }
 
 void SoftwareRenderer::settleClear(int first, int end) {
@@ -173,8 +196,13 @@ void SoftwareRenderer::endFrame() {
     if (!window) return;
     SDL_Surface* shown = SDL_GetWindowSurface(window);
     if (!shown) return;
-    SDL_Surface* pixels = SDL_CreateRGBSurfaceWithFormatFrom(framePixels.data(), frame.width, frame.height,
-                                                             32, frame.stride * 4, SDL_PIXELFORMAT_RGB888);
+    if (drawsOnWindow) {
+        // A surface made anew since beginFrame (the window changed size) holds no frame yet.
+        if (shown->pixels == frame.pixels) SDL_UpdateWindowSurface(window);
+        return;
+    }
+    SDL_Surface* pixels = SDL_CreateRGBSurfaceWithFormatFrom(frame.pixels, frame.width, frame.height, 32,
+                                                             frame.stride * 4, SDL_PIXELFORMAT_RGB888);
     if (pixels) {
         SDL_BlitSurface(pixels, nullptr, shown, nullptr);
         SDL_FreeSurface(pixels);
@@ -197,12 +225,10 @@ int SoftwareRenderer::outputHeight() const {
 bool SoftwareRenderer::savePng(const std::string& path) {
     settleClear();
     // Saved without alpha: a screenshot shows the frame as the screen would.
-    SDL_Surface* pixels = SDL_CreateRGBSurfaceWithFormatFrom(framePixels.data(), frame.width, frame.height,
-                                                             32, frame.stride * 4, SDL_PIXELFORMAT_RGB888);
-    SDL_Surface* shot = pixels ? SDL_ConvertSurfaceFormat(pixels, SDL_PIXELFORMAT_RGB24, 0) : nullptr;
-    const bool ok = writeScreenshot(shot, path);
-    if (shot) SDL_FreeSurface(shot);
-    if (pixels) SDL_FreeSurface(pixels);
+    std::string error;
+    const bool ok = writeRgbPng(path, frame.pixels, frame.width, frame.height, frame.stride * 4,
+                                PngRowFormat::XRGB32, error);
+    if (!ok) std::fprintf(stderr, "screenshot: cannot write %s: %s\n", path.c_str(), error.c_str());
     return ok;
 }
 
@@ -359,7 +385,7 @@ void SoftwareRenderer::drawText(const std::string& fontPath, float fontSize, con
 void SoftwareRenderer::beginOffscreen() {
     settleClear();
     if (canvas.width != frame.width || canvas.height != frame.height) {
-        canvasPixels.assign(framePixels.size(), 0xff000000u);
+        canvasPixels.assign(static_cast<size_t>(frame.width) * frame.height, 0xff000000u);
         canvas = {canvasPixels.data(), frame.width, frame.height, frame.width};
     } else {
         std::fill(canvasPixels.begin(), canvasPixels.end(), 0xff000000u);

@@ -16,7 +16,8 @@ struct SDL_Window;
 namespace zen::sdl {
 
 /// Draws into a 32-bit frame with its own scanline code (see raster.h); a window, when given, is
-/// shown each frame at endFrame and the frame follows the window's size.
+/// shown each frame at endFrame and the frame follows the window's size (drawn on the window's own
+/// surface when its pixels are laid out as ours).
 class SoftwareRenderer : public SdlRenderer {
   public:
     /// An offscreen frame of `width` x `height` pixels.
@@ -61,6 +62,8 @@ class SoftwareRenderer : public SdlRenderer {
     /// touches are cleared now.
     void prepareRows(const PixelPoint corners[4], bool opaque, int& coveredFirst, int& coveredEnd);
     void resize(int width, int height);
+    /// Points the frame at the window's surface, or at our own pixels sized as the window is.
+    void followWindow();
     /// The picture of a texture (loaded on first use), or null when its file does not decode.
     const RasterPicture* pictureOf(Texture* texture);
     const RasterPicture* textPicture(const std::string& fontPath, int pixelSize, const std::string& text,
@@ -74,7 +77,9 @@ class SoftwareRenderer : public SdlRenderer {
     Raster& target() { return drawingOffscreen ? canvas : frame; }
 
     SDL_Window* window = nullptr;
+    // The frame's own pixels; empty while it is drawn on the window's surface (drawsOnWindow).
     std::vector<uint32_t> framePixels, canvasPixels;
+    bool drawsOnWindow = false;
     Raster frame, canvas;
     bool drawingOffscreen = false;
     // The frame's clear waits, row by row, for the first draw on each row: rows an opaque background

@@ -2,7 +2,8 @@
 #include "engine/render/texture_renderer.h"
 
 #include <SDL2/SDL.h>
-#include <SDL2/SDL_image.h>
+#include <SDL2/SDL_syswm.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <cmath>
@@ -12,6 +13,7 @@
 
 #include "engine/file_locator.h"
 #include "engine/render/picture_source.h"
+#include "engine/render/png_file.h"
 #include "engine/texture.h"
 
 namespace zen::sdl {
@@ -35,9 +37,34 @@ bool drawsWithSoftwareGl(SDL_Renderer* renderer) {
     return false;
 }
 
+// True when the window is on an X server that offers no direct rendering (no DRI3, DRI2 or NVIDIA
+// GLX, as Xvfb or a remote display): its OpenGL can only be drawn by the CPU. Known without
+// creating a GL context, which loads the GL driver and costs a tenth of a second of CPU at start.
+bool onX11WithoutDirectRendering(SDL_Window* window) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+    SDL_SysWMinfo wm;
+    SDL_VERSION(&wm.version);
+    if (!SDL_GetWindowWMInfo(window, &wm) || wm.subsystem != SDL_SYSWM_X11) return false;
+    // SDL loaded libX11 for itself (not into the global namespace); its own copy is asked.
+    void* x11 = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
+    if (!x11) return false;
+    auto query = reinterpret_cast<decltype(&XQueryExtension)>(dlsym(x11, "XQueryExtension"));
+    bool direct = !query;
+    int opcode = 0, event = 0, error = 0;
+    for (const char* extension : {"DRI3", "DRI2", "NV-GLX"})
+        direct = direct || query(wm.info.x11.display, extension, &opcode, &event, &error);
+    dlclose(x11);
+    return !direct;
+#else
+    (void)window;
+    return false;
+#endif
+}
+
 }  // namespace
 
 std::unique_ptr<SdlRenderer> SdlTextureRenderer::createAccelerated(SDL_Window* window) {
+    if (onX11WithoutDirectRendering(window)) return nullptr;
     SDL_Renderer* r = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
     if (!r) return nullptr;
     if (drawsWithSoftwareGl(r)) {
@@ -108,9 +135,14 @@ bool SdlTextureRenderer::savePng(const std::string& path) {
     SDL_RenderFlush(renderer);
     const int w = outputWidth(), h = outputHeight();
     SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 24, SDL_PIXELFORMAT_RGB24);
-    const bool read = shot && SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGB24, shot->pixels,
-                                                   shot->pitch) == 0;
-    const bool ok = writeScreenshot(read ? shot : nullptr, path);
+    std::string error;
+    bool ok = shot &&
+              SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGB24, shot->pixels, shot->pitch) == 0;
+    if (!ok)
+        error = SDL_GetError();
+    else
+        ok = writeRgbPng(path, shot->pixels, w, h, shot->pitch, PngRowFormat::RGB24, error);
+    if (!ok) std::fprintf(stderr, "screenshot: cannot write %s: %s\n", path.c_str(), error.c_str());
     if (shot) SDL_FreeSurface(shot);
     return ok;
 }

@@ -1,4 +1,6 @@
 // The save record end to end through the key-value store: writing, reading, tampering, versions.
+#include <openssl/evp.h>
+
 #include <cctype>
 
 #include "data_fixture.h"
@@ -318,6 +320,63 @@ TEST_F(SaveRecordTest, StoredChecksPointsReplaceTheDefaultEntries) {
     EXPECT_EQ(info->getMagicInfo()->getId(), MAGIC_SLIPPER);
     EXPECT_EQ(info->getMagicInfo()->count, 4);
     EXPECT_EQ(info->getMagicInfo()->attack, 2);
+}
+
+}  // namespace
+
+namespace {
+
+std::string sha1Hex(const std::string& bytes) {
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    EVP_Digest(bytes.data(), bytes.size(), digest, &length, EVP_sha1(), nullptr);
+    std::string text;
+    for (unsigned int i = 0; i < length; ++i)
+        text += "0123456789abcdef"[digest[i] >> 4], text += "0123456789abcdef"[digest[i] & 15];
+    return text;
+}
+
+TEST_F(SaveRecordTest, RecordTextIsTheStyledTextOfItsDocument) {
+    // The stored text is what JsonCpp's styled writer makes of the document it holds, byte for byte
+    // (records written by earlier builds and their digests stay as they were); a fresh record's text
+    // is the one every build so far has written.
+    const struct {
+        const char* name;
+        void (*prepare)(GameInfo*, HostPartStandIn&);
+        const char* textSha1;  // of a known text, or null
+    } cases[] = {
+        {"fresh", [](GameInfo*, HostPartStandIn&) {}, "527774b21e1fa545692e079afab39928ea94236c"},
+        {"progress", [](GameInfo* info, HostPartStandIn&) { makeProgress(info); }, nullptr},
+        {"large numbers",
+         [](GameInfo* info, HostPartStandIn& host) {
+             host.setSystemTimeOverride(2147480000);
+             info->refreshLastReviewTime();
+             info->refreshLastMoreTime();
+             info->setCoin(2147483647);
+             info->getCheckPointInfo(5, 7)->score = 2147483647;
+             info->getCheckPointInfo(3, 2)->score = -12;
+             ASSERT_TRUE(info->buyShopItem(5));
+             ASSERT_TRUE(info->buyShopItem(1));
+             ASSERT_TRUE(info->buyShopItem(1));
+         },
+         nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        info->reset();
+        zen::AutoreleasePool::shared().drain();
+        host.setSystemTimeOverride(0);
+        info->initValues();
+        c.prepare(info, host);
+        info->saveData();
+        const std::string data = storedData();
+        ASSERT_GT(data.size(), 40u);
+        const std::string text = info->decode64(data.substr(0, data.size() - 40));
+        EXPECT_EQ(text, storedDocument().toStyledString());
+        if (c.textSha1) {
+            EXPECT_EQ(sha1Hex(text), c.textSha1) << text;
+        }
+    }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <utility>
 #include <vector>
@@ -144,6 +145,67 @@ TEST(Raster, ScaledPicturesSampleBilinearlyInEveryDirection) {
                 EXPECT_NEAR(static_cast<int>((p >> 8) & 255), 32 * v, 2.5) << x << "," << y;
             }
         EXPECT_EQ(frame.at(47, 23), 0xff000000u);
+    }
+}
+
+TEST(Raster, TurnedPicturesSampleBilinearly) {
+    // The ramp of 48 x 24 texels (red 5 per texel along u, green 10 per texel along v) turned, scaled
+    // and mirrored: every drawn pixel shows the bilinear sample of where its centre falls, held
+    // inside the texel centres; translucent and tinted ones too.
+    RasterPicture ramp;
+    ramp.width = 48;
+    ramp.height = 24;
+    for (int v = 0; v < 24; ++v)
+        for (int u = 0; u < 48; ++u)
+            ramp.pixels.push_back(0xff000000u | uint32_t(u * 5) << 16 | uint32_t(v * 10) << 8);
+    const struct {
+        const char* name;
+        float degrees, scale;
+        bool mirrored;
+        uint8_t alpha;
+    } cases[] = {{"25 degrees", 25, 1, false, 255},
+                 {"enlarged, 140 degrees", 140, 1.7f, false, 255},
+                 {"shrunk, -60 degrees", -60, 0.6f, false, 255},
+                 {"mirrored, 200 degrees", 200, 1.2f, true, 255},
+                 {"translucent, 33 degrees", 33, 1.1f, false, 128}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const float radians = c.degrees * 3.14159265f / 180, cs = std::cos(radians) * c.scale,
+                    sn = std::sin(radians) * c.scale;
+        // Texel (u, v) lands on (64 + cs (u - 24) - sn (v - 12), 64 + sn (u - 24) + cs (v - 12)).
+        auto place = [&](float u, float v) {
+            return PixelPoint{64 + cs * (u - 24) - sn * (v - 12), 64 + sn * (u - 24) + cs * (v - 12)};
+        };
+        PixelPoint texels[4] = {{0, 24}, {48, 24}, {48, 0}, {0, 0}};
+        if (c.mirrored) std::swap(texels[0], texels[1]), std::swap(texels[2], texels[3]);
+        PixelPoint quad[4];
+        for (int i = 0; i < 4; ++i) quad[i] = place(texels[i].x, texels[i].y);
+        if (c.mirrored)  // the texels swapped ends: the quad is that of the unmirrored picture
+            for (int i = 0; i < 4; ++i) quad[i] = place(48 - texels[i].x, texels[i].y);
+        Frame frame(128, 128);
+        ASSERT_TRUE(zen::sdl::drawPictureQuad(frame.raster, ramp, quad, texels,
+                                              zen::Color4(255, 255, 255, c.alpha), true, {0, 0, 128, 128}));
+        int drawn = 0;
+        for (int y = 0; y < 128; ++y)
+            for (int x = 0; x < 128; ++x) {
+                // Where the pixel's centre falls on the picture (the inverse of `place`).
+                const float dx = x + 0.5f - 64, dy = y + 0.5f - 64, det = cs * cs + sn * sn;
+                float u = 24 + (cs * dx + sn * dy) / det, v = 12 + (-sn * dx + cs * dy) / det;
+                const uint32_t p = frame.at(x, y);
+                if (u < 0.05f || u > 47.95f || v < 0.05f || v > 23.95f) {
+                    // Near the edge a pixel may or may not be drawn; well outside, none is.
+                    const bool outside = u < -0.05f || u > 48.05f || v < -0.05f || v > 24.05f;
+                    EXPECT_TRUE(!outside || p == 0xff000000u) << x << "," << y << ": " << std::hex << p;
+                    continue;
+                }
+                ++drawn;
+                if (c.mirrored) u = 48 - u;
+                u = std::min(std::max(u - 0.5f, 0.0f), 47.0f), v = std::min(std::max(v - 0.5f, 0.0f), 23.0f);
+                const float opacity = c.alpha / 255.0f;
+                EXPECT_NEAR(static_cast<int>((p >> 16) & 255), 5 * u * opacity, 2.5) << x << "," << y;
+                EXPECT_NEAR(static_cast<int>((p >> 8) & 255), 10 * v * opacity, 2.5) << x << "," << y;
+            }
+        EXPECT_GT(drawn, 300);
     }
 }
 

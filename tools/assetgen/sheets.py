@@ -3,9 +3,10 @@
 # the pixels, so a frame measures the same in points at either scale.
 import os
 import plistlib
+import struct
+import zlib
 
 import numpy as np
-from PIL import Image
 
 from . import art, packer
 
@@ -18,9 +19,21 @@ SCALES = {1: "", 2: "hd"}
 
 
 def save_png(path, pixels):
+    """Writes RGBA pixels as a PNG with no row filter at zlib's best level: on flat art that is smaller
+    than adaptive filtering and decodes faster (no per-row unfiltering). No metadata chunks: the same
+    pixels always give the same bytes."""
     os.makedirs(os.path.dirname(path), exist_ok=True)
-    # no metadata chunks: the same pixels always give the same bytes
-    Image.fromarray(pixels, "RGBA").save(path, format="PNG", optimize=False, compress_level=6)
+    height, width = pixels.shape[:2]
+    rows = np.zeros((height, width * 4 + 1), dtype=np.uint8)  # each row starts with filter type 0
+    rows[:, 1:] = np.ascontiguousarray(pixels, dtype=np.uint8).reshape(height, width * 4)
+
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+
+    header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)  # 8-bit RGBA, not interlaced
+    with open(path, "wb") as f:
+        f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) +
+                chunk(b"IDAT", zlib.compress(rows.tobytes(), 9)) + chunk(b"IEND", b""))
 
 
 def _extrude(tex, x, y, w, h, e):

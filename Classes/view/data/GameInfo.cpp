@@ -9,6 +9,9 @@
 #include <cstdlib>
 #include <memory>
 #include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "SaveSalt.h"
 #include "common/Logger.h"
@@ -55,6 +58,54 @@ int raiseStamp(int& stamp, int now) {
 }
 bool isPromptDue(int now, int stamp) {
     return static_cast<long long>(now) - stamp > kPromptInterval;
+}
+
+// The save record's text is written as JsonCpp's styled writer writes the document (Value::
+// toStyledString), without building the document first: the record and its digest stay byte for byte
+// what they have always been. Members go in byte order of their names, nested objects and arrays open
+// on a line of their own, one tab a level.
+using StyledMembers = std::vector<std::pair<std::string, std::string>>;  // name, value text
+
+void appendStyledObject(std::string& out, StyledMembers members, const std::string& indent) {
+    if (members.empty()) {
+        out += "{}";
+        return;
+    }
+    std::sort(members.begin(), members.end());
+    out += "{";
+    for (size_t i = 0; i < members.size(); ++i) {
+        out += (i ? ",\n" : "\n") + indent + "\t\"" + members[i].first + "\" : " + members[i].second;
+    }
+    out += "\n" + indent + "}";
+}
+
+// `"name" : ` and the opening of a value that is not empty on the next line.
+void appendStyledName(std::string& out, const char* name, bool empty) {
+    out += "\n\t\"";
+    out += name;
+    out += empty ? "\" : " : "\" : \n\t";
+}
+
+void appendStyledObjectMember(std::string& out, const char* name, const StyledMembers& members, bool last) {
+    appendStyledName(out, name, members.empty());
+    appendStyledObject(out, members, "\t");
+    if (!last) out += ",";
+}
+
+void appendStyledArrayMember(std::string& out, const char* name, const std::vector<StyledMembers>& items,
+                             bool last) {
+    appendStyledName(out, name, items.empty());
+    if (items.empty()) {
+        out += "[]";
+    } else {
+        out += "[";
+        for (size_t i = 0; i < items.size(); ++i) {
+            out += i ? ",\n\t\t" : "\n\t\t";
+            appendStyledObject(out, items[i], "\t\t");
+        }
+        out += "\n\t]";
+    }
+    if (!last) out += ",";
 }
 
 // Keys exist for levels 1..5 only; anything else has no key (-1) rather than an overflowing one.
@@ -207,47 +258,45 @@ std::string GameInfo::makeDigest(const std::string& body) {
 }
 
 void GameInfo::saveData() {
-    Json::Value info(Json::objectValue);
-    info["level"] = state.gameLevel;
-    info["gold"] = state.coin;
-    info["isShowAds"] = state.showAds;
-    info["isShowPassHint"] = state.showPassHint;
-    info["isPassAll"] = state.passAll;
-    info["isNeedRevalue"] = state.needRevalue;
-    info["isShowedFirst"] = state.showedFirst;
-    info["isShowedSecond"] = state.showedSecond;
-    info["ver"] = kRecordVersion;
-    info["christmasLevel"] = state.christmasLevel;
-    info["colorTwoLevel"] = state.colorTwoLevel;
-    info["isShowChistmas"] = state.showOpenChristmas;
-    info["isShowAddChistmas"] = state.showAddChristmas;
-    info["lastReviewTime"] = state.lastReviewTime;
-    info["lastMoreTime"] = state.lastMoreTime;
-
-    Json::Value cpis(Json::arrayValue);
+    const auto number = [](int value) { return std::to_string(value); };
+    const auto truth = [](bool value) { return std::string(value ? "true" : "false"); };
+    StyledMembers info = {{"level", number(state.gameLevel)},
+                          {"gold", number(state.coin)},
+                          {"isShowAds", truth(state.showAds)},
+                          {"isShowPassHint", truth(state.showPassHint)},
+                          {"isPassAll", truth(state.passAll)},
+                          {"isNeedRevalue", truth(state.needRevalue)},
+                          {"isShowedFirst", truth(state.showedFirst)},
+                          {"isShowedSecond", truth(state.showedSecond)},
+                          {"ver", number(kRecordVersion)},
+                          {"christmasLevel", number(state.christmasLevel)},
+                          {"colorTwoLevel", number(state.colorTwoLevel)},
+                          {"isShowChistmas", truth(state.showOpenChristmas)},
+                          {"isShowAddChistmas", number(state.showAddChristmas)},
+                          {"lastReviewTime", number(state.lastReviewTime)},
+                          {"lastMoreTime", number(state.lastMoreTime)}};
+    std::vector<StyledMembers> cpis;
     for (int key : checkPoints->keys()) {
         CheckPointInfo* entry = checkPoints->get(key);
-        Json::Value item(Json::objectValue);
-        item["id"] = entry->id;
-        item["isOpened"] = entry->isOpened;
-        item["isShouldHint"] = entry->isShouldHint;
-        item["score"] = entry->score;
-        cpis.append(item);
+        cpis.push_back({{"id", number(entry->id)},
+                        {"isOpened", truth(entry->isOpened)},
+                        {"isShouldHint", truth(entry->isShouldHint)},
+                        {"score", number(entry->score)}});
     }
-    Json::Value mis(Json::arrayValue);
+    std::vector<StyledMembers> mis;
     for (int key : magics->keys()) {
         MagicInfo* owned = magics->get(key);
-        Json::Value item(Json::objectValue);
-        item["id"] = owned->getId();
-        item["count"] = owned->count;
-        mis.append(item);
+        mis.push_back({{"id", number(owned->getId())}, {"count", number(owned->count)}});
     }
-    Json::Value root(Json::objectValue);
-    root["gameInfo"] = info;
-    root["cpis"] = cpis;
-    root["mis"] = mis;
+    std::string text;
+    text.reserve(4096);
+    text += "{";
+    appendStyledArrayMember(text, "cpis", cpis, false);
+    appendStyledObjectMember(text, "gameInfo", info, false);
+    appendStyledArrayMember(text, "mis", mis, true);
+    text += "\n}\n";
 
-    std::string body = encode64(root.toStyledString());
+    std::string body = encode64(text);
     zen::KeyValueStore& store = zen::KeyValueStore::shared();
     store.setBool(kKeyExists, true);
     store.setString(kKeyData, body + makeDigest(body));
