@@ -10,6 +10,9 @@
 #include "engine/host/host_paths.h"
 #include "engine/host/host_runner.h"
 #include "engine/sdl/window_backend.h"
+#ifdef __EMSCRIPTEN__
+#include "engine/sdl/web_host.h"
+#endif
 
 namespace {
 
@@ -31,5 +34,11 @@ int main(int argc, char** argv) {
     environment.resourceRoot = zen::resourceRootFromEnvironment(ZORVANT_ASSET_DIR);
     environment.defaultSaveFile = zen::defaultSaveFile;
     environment.startScenes = &SceneDirectory::names;
+#ifdef __EMSCRIPTEN__
+    // The page runs the frames after main has returned.
+    zen::sdl::startWebHost(std::vector<std::string>(argv + 1, argv + argc), environment);
+    return 0;
+#else
     return zen::runHost(std::vector<std::string>(argv + 1, argv + argc), environment);
+#endif
 }

@@ -44,32 +44,42 @@ bool wantsScreenshots(const HostOptions& options, const std::vector<ScriptComman
 
 }  // namespace
 
-int runHost(const std::vector<std::string>& args, const HostEnvironment& environment) {
-    HostOptions options;
+HostRun::HostRun(const HostEnvironment& hostEnvironment) : environment(hostEnvironment) {}
+
+HostRun::~HostRun() {
+    if (backend) finish();
+}
+
+bool HostRun::start(const std::vector<std::string>& args) {
     std::string error;
-    if (!parseHostOptions(args, languageFromEnvironment(), options, error))
-        return fail(2, error + " (zorvant --help lists the options)");
+    if (!parseHostOptions(args, languageFromEnvironment(), options, error)) {
+        status = fail(2, error + " (zorvant --help lists the options)");
+        return false;
+    }
     if (options.help) {
         std::fputs(hostUsage().c_str(), stdout);
-        return 0;
+        return false;
     }
-    std::vector<ScriptCommand> commands;
-    if (!options.scriptPath.empty() && !loadScript(options.scriptPath, commands, error))
-        return fail(2, error);
+    if (!options.scriptPath.empty() && !loadScript(options.scriptPath, commands, error)) {
+        status = fail(2, error);
+        return false;
+    }
     if (!options.startScene.empty() && environment.startScenes) {
         const std::vector<std::string> names = environment.startScenes();
         if (std::find(names.begin(), names.end(), options.startScene) == names.end()) {
             std::string known;
             for (const std::string& name : names) known += " " + name;
-            return fail(2, "unknown scene '" + options.startScene + "' (known:" + known + ")");
+            status = fail(2, "unknown scene '" + options.startScene + "' (known:" + known + ")");
+            return false;
         }
     }
 
     ScreenView::shared().setFrameSize(options.windowPixels);
-    std::unique_ptr<HostBackend> backend =
-        environment.createBackend(options, wantsScreenshots(options, commands));
-    if (!backend)
-        return fail(1, options.headless ? "cannot start the headless host" : "cannot open a window");
+    backend = environment.createBackend(options, wantsScreenshots(options, commands));
+    if (!backend) {
+        status = fail(1, options.headless ? "cannot start the headless host" : "cannot open a window");
+        return false;
+    }
     setPlatform(&backend->getPlatform());
     FileLocator::shared().setResourceRoot(environment.resourceRoot);
     std::string savePath = options.savePath;
@@ -78,16 +88,15 @@ int runHost(const std::vector<std::string>& args, const HostEnvironment& environ
     KeyValueStore::shared().open(savePath);
     HostHooks::shared().setOptions(options);
 
-    HostSession session(*backend);
-    ScriptPlayer script(commands);
-    InputRecorder recorder;
-    recorder.setHeader(replayHeader(options));
-    if (!options.scriptPath.empty()) session.setScript(&script);
-    if (!options.recordPath.empty()) session.setRecorder(&recorder);
+    session = std::make_unique<HostSession>(*backend);
+    script = std::make_unique<ScriptPlayer>(commands);
+    recorder = std::make_unique<InputRecorder>();
+    recorder->setHeader(replayHeader(options));
+    if (!options.scriptPath.empty()) session->setScript(script.get());
+    if (!options.recordPath.empty()) session->setRecorder(recorder.get());
 
-    std::unique_ptr<Application> app = environment.createApplication();
-    session.attachApplication(app.get());
-    int status = 0;
+    app = environment.createApplication();
+    session->attachApplication(app.get());
     if (!app->onLaunch()) {
         status = fail(1, "the app did not start");
     } else {
@@ -97,18 +106,28 @@ int runHost(const std::vector<std::string>& args, const HostEnvironment& environ
             status = fail(2, "unknown scene '" + options.startScene + "'");
         if (status == 0 && options.autoplay) HostHooks::shared().runAutoplayHandler();
     }
-    while (status == 0 && !session.isQuitRequested()) {
-        if (options.frames >= 0 && session.getFrame() >= options.frames) break;
-        // A headless run with a script and no frame limit ends with the script.
-        if (options.headless && options.frames < 0 && !options.scriptPath.empty() &&
-            script.isFinished(session.getFrame()))
-            break;
-        session.step();
-    }
+    return true;
+}
+
+bool HostRun::isRunning() const {
+    if (!session || status != 0 || session->isQuitRequested()) return false;
+    if (options.frames >= 0 && session->getFrame() >= options.frames) return false;
+    // A headless run with a script and no frame limit ends with the script.
+    return !(options.headless && options.frames < 0 && !options.scriptPath.empty() &&
+             script->isFinished(session->getFrame()));
+}
+
+void HostRun::step() {
+    session->step();
+}
+
+int HostRun::finish() {
+    if (!backend) return status;
     if (status == 0) {
-        if (!options.dumpPath.empty() && !session.writeDump(options.dumpPath)) status = 1;
-        if (!options.screenshotPath.empty() && !session.writeScreenshot(options.screenshotPath)) status = 1;
-        if (!options.recordPath.empty() && !recorder.save(options.recordPath, session.getFrame())) status = 1;
+        if (!options.dumpPath.empty() && !session->writeDump(options.dumpPath)) status = 1;
+        if (!options.screenshotPath.empty() && !session->writeScreenshot(options.screenshotPath)) status = 1;
+        if (!options.recordPath.empty() && !recorder->save(options.recordPath, session->getFrame()))
+            status = 1;
     }
     KeyValueStore::shared().flush();
     Director::shared().reset();
@@ -117,8 +136,16 @@ int runHost(const std::vector<std::string>& args, const HostEnvironment& environ
     KeyValueStore::shared().close();
     HostHooks::shared().reset();
     setPlatform(nullptr);
+    session.reset();
     backend.reset();
     return status;
+}
+
+int runHost(const std::vector<std::string>& args, const HostEnvironment& environment) {
+    HostRun run(environment);
+    if (run.start(args))
+        while (run.isRunning()) run.step();
+    return run.finish();
 }
 
 }  // namespace zen

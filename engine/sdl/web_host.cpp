@@ -1,0 +1,192 @@
+// Web host: frames from requestAnimationFrame (emscripten_set_main_loop), never a blocking loop, so a
+// slow frame cannot freeze the tab; the store's folder lives in IDBFS.
+#include "engine/sdl/web_host.h"
+
+#include <SDL2/SDL.h>
+#include <emscripten.h>
+#include <emscripten/html5.h>
+#include <json/writer.h>
+
+#include <cstdlib>
+#include <memory>
+
+#include "engine/director.h"
+#include "engine/host/host_session.h"
+#include "engine/key_value_store.h"
+
+extern "C" void zen_web_link_sdl_helpers();
+
+namespace zen::sdl {
+
+namespace {
+
+// The page paces the frames: the backend's own wait (a sleep) must never run here.
+class PagePacedBackend : public HostBackend {
+  public:
+    explicit PagePacedBackend(std::unique_ptr<HostBackend> backend) : inner(std::move(backend)) {}
+    Platform& getPlatform() override { return inner->getPlatform(); }
+    void waitNextFrame(float) override {}
+    void pollEvents(InputSink& sink) override { inner->pollEvents(sink); }
+    void frameDone(float interval) override { inner->frameDone(interval); }
+    bool saveScreenshot(const std::string& path) override { return inner->saveScreenshot(path); }
+
+  private:
+    std::unique_ptr<HostBackend> inner;
+};
+
+// A headless run in the page gets this much of each browser frame, then gives the tab back.
+constexpr double kHeadlessSliceMs = 12;
+// After a longer stall (a hidden tab) the window run starts afresh instead of catching up.
+constexpr int kMostFramesPerCallback = 3;
+
+struct WebRun {
+    std::vector<std::string> args;
+    HostEnvironment environment;
+    std::unique_ptr<HostRun> run;
+    double nextDueMs = 0;
+};
+
+WebRun* current = nullptr;
+
+// The save folder: the store's usual place under the data home.
+std::string dataHome() {
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (xdg && *xdg == '/') return xdg;
+    const char* home = std::getenv("HOME");
+    return std::string(home && *home ? home : "/home/web_user") + "/.local/share";
+}
+
+EM_JS(void, web_mount_and_load, (const char* folder), {
+    var path = UTF8ToString(folder);
+    FS.mkdirTree(path);
+    FS.mount(IDBFS, {}, path);
+    Module.zorvantSaves = 0;
+    Module.zorvantSyncSaves = function() {
+        if (Module.zorvantSyncing) {
+            Module.zorvantSyncAgain = true;
+            return;
+        }
+        Module.zorvantSyncing = true;
+        FS.syncfs(
+            false, function done(error) {
+                if (error) console.error("zorvant: cannot keep the progress in this browser: " + error);
+                if (Module.zorvantSyncAgain) {
+                    Module.zorvantSyncAgain = false;
+                    FS.syncfs(false, done);
+                    return;
+                }
+                Module.zorvantSyncing = false;
+                Module.zorvantSaves++;
+            });
+    };
+    var hidden = function() {
+        if (document.visibilityState == = "hidden") Module.zorvantSyncSaves();
+    };
+    document.addEventListener("visibilitychange", hidden);
+    window.addEventListener(
+        "pagehide", function() { Module.zorvantSyncSaves(); });
+    FS.syncfs(
+        true, function(error) {
+            if (error) console.error("zorvant: cannot read the progress kept in this browser: " + error);
+            Module._zen_web_begin();
+        });
+});
+
+EM_JS(void, web_sync_saves, (), { Module.zorvantSyncSaves(); });
+
+EM_JS(void, web_report_exit, (int status), {
+    if (Module.onZorvantExit) Module.onZorvantExit(status);
+});
+
+EM_JS(void, web_page_size, (int* width, int* height), {
+    var canvas = Module.canvas;
+    var rect = canvas ? canvas.getBoundingClientRect() : null;
+    HEAP32[width >> 2] = Math.round(rect && rect.width ? rect.width : window.innerWidth);
+    HEAP32[height >> 2] = Math.round(rect && rect.height ? rect.height : window.innerHeight);
+});
+
+// The canvas follows the page (a phone turned, a window resized): the window gets the new size, so
+// the frame stays sharp and the design screen stays stretched over all of it.
+EM_BOOL onResize(int, const EmscriptenUiEvent*, void*) {
+    SDL_Window* window = SDL_GetWindowFromID(1);
+    if (!window) return EM_FALSE;
+    int width = 0, height = 0;
+    web_page_size(&width, &height);
+    if (width > 0 && height > 0) SDL_SetWindowSize(window, width, height);
+    return EM_FALSE;
+}
+
+void end(WebRun& web) {
+    emscripten_cancel_main_loop();
+    const int status = web.run->finish();
+    web_sync_saves();
+    web_report_exit(status);
+}
+
+void frame(void* data) {
+    WebRun& web = *static_cast<WebRun*>(data);
+    HostRun& run = *web.run;
+    if (!run.isRunning()) return end(web);
+    const double started = emscripten_get_now();
+    if (run.getOptions().headless) {
+        do run.step();
+        while (run.isRunning() && emscripten_get_now() - started < kHeadlessSliceMs);
+        return;
+    }
+    const double intervalMs = Director::shared().getAnimationInterval() * 1000.0;
+    if (web.nextDueMs == 0) web.nextDueMs = started;
+    for (int frames = 0; frames < kMostFramesPerCallback && started >= web.nextDueMs && run.isRunning();
+         ++frames) {
+        run.step();
+        web.nextDueMs += intervalMs;
+    }
+    if (web.nextDueMs < started) web.nextDueMs = started + intervalMs;
+}
+
+}  // namespace
+
+void startWebHost(const std::vector<std::string>& args, const HostEnvironment& environment) {
+    zen_web_link_sdl_helpers();
+    current = new WebRun{args, environment, nullptr, 0};
+    const auto makeBackend = environment.createBackend;
+    current->environment.createBackend = [makeBackend](const HostOptions& options, bool drawOffscreen) {
+        std::unique_ptr<HostBackend> backend = makeBackend(options, drawOffscreen);
+        if (!backend) return backend;
+        return std::unique_ptr<HostBackend>(new PagePacedBackend(std::move(backend)));
+    };
+    web_mount_and_load(dataHome().c_str());
+}
+
+}  // namespace zen::sdl
+
+extern "C" EMSCRIPTEN_KEEPALIVE void zen_web_begin() {
+    using namespace zen::sdl;
+    WebRun& web = *current;
+    web.run = std::make_unique<zen::HostRun>(web.environment);
+    // Every completed save goes to the browser's storage at once.
+    zen::KeyValueStore::shared().setCommitObserver([] { web_sync_saves(); });
+    if (!web.run->start(web.args)) {
+        const int status = web.run->finish();
+        web_report_exit(status);
+        return;
+    }
+    if (!web.run->getOptions().headless)
+        emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, onResize);
+    emscripten_set_main_loop_arg(frame, &web, 0, 0);
+}
+
+// What a test of the page reads: the scene tree as the script command `dump` writes it ...
+extern "C" EMSCRIPTEN_KEEPALIVE const char* zen_web_dump() {
+    static std::string text;
+    Json::StreamWriterBuilder builder;
+    builder["indentation"] = "";
+    text = Json::writeString(builder, zen::Director::shared().dump());
+    return text.c_str();
+}
+
+// ... and the frames run so far.
+extern "C" EMSCRIPTEN_KEEPALIVE double zen_web_frames() {
+    using namespace zen::sdl;
+    zen::HostSession* session = current && current->run ? current->run->getSession() : nullptr;
+    return session ? static_cast<double>(session->getFrame()) : 0;
+}

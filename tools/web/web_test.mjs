@@ -1,0 +1,235 @@
+// The web page in a real browser (Debian's chromium through puppeteer-core):
+//   node web_test.mjs --url URL --out DIR --scenes "menu selector ..." [--only NAME]
+// 1. frames: every scene in the page's headless mode, written to DIR/web/*.png for web_test.sh to
+//    compare with the native build's;
+// 2. window mode: a touch on Play reaches the selector and the audio context runs after that first
+//    tap; the bot wins game 1's first round; two fingers drag two heroes in game 6; the won round is
+//    still there after the browser is closed and started again on the same profile.
+// Prints "web: ..." figures (time to the menu, frames per second, heap) and fails on the first fault.
+import fs from "node:fs";
+import os from "node:os";
+import path from "node:path";
+import { createRequire } from "node:module";
+
+const require = createRequire(path.join(process.env.WEB_TEST_MODULES || process.cwd(), "x.js"));
+const puppeteer = require("puppeteer-core");
+
+const options = {};
+for (let i = 2; i < process.argv.length; i += 2) options[process.argv[i].replace(/^--/, "")] = process.argv[i + 1];
+const baseUrl = options.url;
+const out = options.out;
+const only = options.only || "";
+const DESIGN = { width: 480, height: 320 };
+const VIEW = { width: 960, height: 640 };
+const SAVE = "/home/web_user/.local/share/zorvant/save.db";
+
+function fail(message) {
+  throw new Error(message);
+}
+
+function chromiumPath() {
+  if (process.env.CHROMIUM) return process.env.CHROMIUM;
+  for (const dir of (process.env.PATH || "").split(":")) {
+    for (const name of ["chromium", "chromium-browser", "google-chrome"]) {
+      const candidate = path.join(dir, name);
+      if (fs.existsSync(candidate)) return candidate;
+    }
+  }
+  fail("no chromium on PATH (set CHROMIUM)");
+}
+
+async function launch(profile) {
+  const args = ["--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
+    "--disable-background-networking", "--disable-component-update", "--disable-sync",
+    "--user-data-dir=" + profile, "--remote-debugging-port=0", "--window-size=960,640", "about:blank"];
+  if (process.getuid?.() === 0) args.push("--no-sandbox");
+  return puppeteer.launch({ executablePath: chromiumPath(), ignoreDefaultArgs: true, args,
+    defaultViewport: VIEW, protocolTimeout: 120000 });
+}
+
+async function open(browser, args, lines) {
+  const page = await browser.newPage();
+  page.on("console", (message) => {
+    lines.push(message.text());
+    if (process.env.WEB_TEST_VERBOSE) console.log("page: " + message.text());
+  });
+  page.on("pageerror", (error) => lines.push("page error: " + error.message));
+  await page.goto(baseUrl + "?args=" + encodeURIComponent(args.join(" ")));
+  return page;
+}
+
+// The running scene tree (as the `dump` script command writes it), or null before the game runs.
+async function dump(page) {
+  const text = await page.evaluate(() =>
+    window.Module && Module._zen_web_dump && Module.calledRun ? Module.UTF8ToString(Module._zen_web_dump()) : "");
+  return text ? JSON.parse(text) : null;
+}
+
+function nodes(tree) {
+  const all = [];
+  const walk = (node) => {
+    all.push(node);
+    for (const child of node.children || []) walk(child);
+  };
+  if (tree) walk(tree.scene);
+  return all;
+}
+
+function layer(tree) {
+  return tree && tree.scene.children.length ? tree.scene.children[0].type : "";
+}
+
+async function until(what, seconds, check) {
+  const started = Date.now();
+  for (;;) {
+    const value = await check();
+    if (value) return value;
+    if (Date.now() - started > seconds * 1000) fail("timed out after " + seconds + " s waiting for " + what);
+    await new Promise((resolve) => setTimeout(resolve, 100));
+  }
+}
+
+// Design points (origin bottom-left) to page pixels.
+function toPage(x, y) {
+  return { x: (x * VIEW.width) / DESIGN.width, y: ((DESIGN.height - y) * VIEW.height) / DESIGN.height };
+}
+
+async function frames(browser, scenes) {
+  fs.mkdirSync(path.join(out, "web"), { recursive: true });
+  for (const run of scenes) {
+    const lines = [];
+    const page = await open(browser, run.args, lines);
+    const status = await until(run.name + " to end", 120, () =>
+      page.evaluate(() => (window.Module && Module.zorvantExit !== undefined ? "" + Module.zorvantExit : "")));
+    if (status !== "0") fail(run.name + ": exit status " + status + "\n" + lines.join("\n"));
+    const base64 = await page.evaluate((file) => {
+      const bytes = Module.FS.readFile(file);
+      let text = "";
+      for (let i = 0; i < bytes.length; i += 0x8000) text += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
+      return btoa(text);
+    }, run.file);
+    fs.writeFileSync(path.join(out, "web", run.name + ".png"), Buffer.from(base64, "base64"));
+    await page.close();
+  }
+}
+
+async function tap(page, x, y) {
+  const at = toPage(x, y);
+  await page.touchscreen.tap(at.x, at.y);
+}
+
+async function menuToSelector(browser) {
+  const lines = [];
+  const page = await open(browser, ["--seed", "11"], lines);
+  const menu = await until("the menu", 30, async () => {
+    const tree = await dump(page);
+    return layer(tree) === "MenuView" ? tree : null;
+  });
+  const menuMs = await page.evaluate(() => performance.now());
+  console.log("web: menu on screen " + Math.round(menuMs) + " ms after the page opened");
+  const before = await page.evaluate(() => (Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : "none"));
+  const play = nodes(menu).find((node) => node.type === "Button" && node.frame === "menu/start_01.png");
+  if (!play) fail("no Play button on the menu");
+  await tap(page, play.wx, play.wy);
+  await until("the selector after a tap on Play", 20, async () => layer(await dump(page)) === "GameSelector");
+  const after = await until("the audio context to run", 10, () =>
+    page.evaluate(() => (Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state === "running" ? "running" : "")));
+  console.log("web: audio context " + before + " before the first tap, " + after + " after it");
+  await page.close();
+}
+
+async function campaignRound(browser) {
+  const lines = [];
+  const page = await open(browser, ["--autoplay", "--campaign", "--seed", "3", "--mute"], lines);
+  const line = await until("the bot to win game 1's first round", 120, () =>
+    lines.find((text) => text.startsWith("campaign: level 1 game 1")));
+  if (!/ won /.test(line)) fail("the bot did not win game 1: " + line);
+  console.log("web: " + line);
+  // the won round's save reaches the browser's storage
+  await until("the save to be kept", 20, () => page.evaluate(() => Module.zorvantSaves > 0 && !Module.zorvantSyncing));
+  await page.close();
+}
+
+async function selectorShowsWin(browser) {
+  const lines = [];
+  const page = await open(browser, ["--start", "selector", "--mute"], lines);
+  const tree = await until("the selector", 30, async () => {
+    const tree = await dump(page);
+    return layer(tree) === "GameSelector" ? tree : null;
+  });
+  const points = nodes(tree).filter((node) => node.type === "CheckPoint");
+  const score = (points[0].children || []).find((node) => node.type === "Label");
+  const secondLocked = (points[1].children || []).some((node) => node.file === "selector/lock.png" && node.visible);
+  if (!score || score.text !== "300" || secondLocked)
+    fail("the selector after a restart shows no won round (game 1 best " + (score && score.text) + ", game 2 " +
+      (secondLocked ? "locked" : "open") + ")");
+  console.log("web: the won round is still there after the browser was started again");
+  await page.close();
+}
+
+async function twoFingers(browser) {
+  const lines = [];
+  const page = await open(browser, ["--start", "game6", "--seed", "3", "--mute"], lines);
+  const heroes = async () => nodes(await dump(page)).filter((node) => node.type === "ZIB" && node.visible);
+  await until("game 6's crowd", 30, async () => (await heroes()).length >= 6);
+  await new Promise((resolve) => setTimeout(resolve, 500));
+  const crowd = (await heroes()).sort((a, b) => a.wx - b.wx);
+  const picked = [crowd[0], crowd[crowd.length - 1]];
+  const client = await page.createCDPSession();
+  const points = (offset) => picked.map((hero, i) => {
+    const at = toPage(hero.x, hero.y + 20 + offset);
+    return { x: at.x, y: at.y, id: i + 1, radiusX: 4, radiusY: 4, force: 1 };
+  });
+  await client.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: points(0) });
+  for (let step = 1; step <= 10; ++step) {
+    await client.send("Input.dispatchTouchEvent", { type: "touchMove", touchPoints: points(step * 4) });
+    await new Promise((resolve) => setTimeout(resolve, 40));
+  }
+  await new Promise((resolve) => setTimeout(resolve, 200));
+  const held = await heroes();
+  await client.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
+  for (const hero of picked) {
+    const moved = held.some((other) => Math.abs(other.x - hero.x) < 1 && Math.abs(other.y - (hero.y + 40)) < 1);
+    if (!moved) fail("the hero at " + hero.x + "," + hero.y + " did not follow its finger 40 points up");
+  }
+  console.log("web: two fingers dragged two heroes in game 6");
+  await page.close();
+}
+
+async function speed(browser) {
+  const lines = [];
+  const page = await open(browser, ["--start", "game6", "--autoplay", "--seed", "3", "--mute"], lines);
+  await until("game 6", 30, async () => layer(await dump(page)) === "GameView6");
+  await new Promise((resolve) => setTimeout(resolve, 1000));
+  const count = () => page.evaluate(() => Module._zen_web_frames());
+  const first = await count();
+  const started = Date.now();
+  await new Promise((resolve) => setTimeout(resolve, 5000));
+  const fps = ((await count()) - first) / ((Date.now() - started) / 1000);
+  const heap = await page.evaluate(() => Module.HEAP8.length);
+  console.log("web: game 6 with its bot runs " + fps.toFixed(1) + " frames per second; wasm heap " +
+    (heap / 1048576).toFixed(0) + " MB");
+  await page.close();
+}
+
+const profile = fs.mkdtempSync(path.join(os.tmpdir(), "zorvant-web-"));
+let browser;
+try {
+  browser = await launch(profile);
+  if (!only || only === "frames") {
+    const scenes = JSON.parse(options.scenes || "[]");
+    await frames(browser, scenes);
+  }
+  if (!only || only === "window") {
+    await menuToSelector(browser);
+    await twoFingers(browser);
+    await speed(browser);
+    await campaignRound(browser);
+    await browser.close();
+    browser = await launch(profile);
+    await selectorShowsWin(browser);
+  }
+} finally {
+  if (browser) await browser.close();
+  fs.rmSync(profile, { recursive: true, force: true });
+}
