@@ -14,3 +14,4 @@ step "crash test" tools/crash_test.sh 100
 step "monkey, fixed seed" tools/monkey.sh 20000 20261224
 step "monkey, random seed" tools/monkey.sh 20000
 step "fuzzing" env FUZZ_PARALLEL=2 tools/fuzz.sh all 60
+step "web page" tools/web_test.sh

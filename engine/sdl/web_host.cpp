@@ -14,7 +14,14 @@
 #include "engine/host/host_session.h"
 #include "engine/key_value_store.h"
 
-extern "C" void zen_web_link_sdl_helpers();
+// In web_host.js.
+extern "C" {
+void zen_web_link_sdl_helpers();
+void zen_web_mount_and_load(const char* folder);
+void zen_web_sync_saves();
+void zen_web_report_exit(int status);
+void zen_web_page_size(int* width, int* height);
+}
 
 namespace zen::sdl {
 
@@ -56,62 +63,13 @@ std::string dataHome() {
     return std::string(home && *home ? home : "/home/web_user") + "/.local/share";
 }
 
-EM_JS(void, web_mount_and_load, (const char* folder), {
-    var path = UTF8ToString(folder);
-    FS.mkdirTree(path);
-    FS.mount(IDBFS, {}, path);
-    Module.zorvantSaves = 0;
-    Module.zorvantSyncSaves = function() {
-        if (Module.zorvantSyncing) {
-            Module.zorvantSyncAgain = true;
-            return;
-        }
-        Module.zorvantSyncing = true;
-        FS.syncfs(
-            false, function done(error) {
-                if (error) console.error("zorvant: cannot keep the progress in this browser: " + error);
-                if (Module.zorvantSyncAgain) {
-                    Module.zorvantSyncAgain = false;
-                    FS.syncfs(false, done);
-                    return;
-                }
-                Module.zorvantSyncing = false;
-                Module.zorvantSaves++;
-            });
-    };
-    var hidden = function() {
-        if (document.visibilityState == = "hidden") Module.zorvantSyncSaves();
-    };
-    document.addEventListener("visibilitychange", hidden);
-    window.addEventListener(
-        "pagehide", function() { Module.zorvantSyncSaves(); });
-    FS.syncfs(
-        true, function(error) {
-            if (error) console.error("zorvant: cannot read the progress kept in this browser: " + error);
-            Module._zen_web_begin();
-        });
-});
-
-EM_JS(void, web_sync_saves, (), { Module.zorvantSyncSaves(); });
-
-EM_JS(void, web_report_exit, (int status), {
-    if (Module.onZorvantExit) Module.onZorvantExit(status);
-});
-
-EM_JS(void, web_page_size, (int* width, int* height), {
-    var canvas = Module.canvas;
-    var rect = canvas ? canvas.getBoundingClientRect() : null;
-    HEAP32[width >> 2] = Math.round(rect && rect.width ? rect.width : window.innerWidth);
-    HEAP32[height >> 2] = Math.round(rect && rect.height ? rect.height : window.innerHeight);
-});
-
 // The canvas follows the page (a phone turned, a window resized): the window gets the new size, so
 // the frame stays sharp and the design screen stays stretched over all of it.
 EM_BOOL onResize(int, const EmscriptenUiEvent*, void*) {
     SDL_Window* window = SDL_GetWindowFromID(1);
     if (!window) return EM_FALSE;
     int width = 0, height = 0;
-    web_page_size(&width, &height);
+    zen_web_page_size(&width, &height);
     if (width > 0 && height > 0) SDL_SetWindowSize(window, width, height);
     return EM_FALSE;
 }
@@ -119,8 +77,8 @@ EM_BOOL onResize(int, const EmscriptenUiEvent*, void*) {
 void end(WebRun& web) {
     emscripten_cancel_main_loop();
     const int status = web.run->finish();
-    web_sync_saves();
-    web_report_exit(status);
+    zen_web_sync_saves();
+    zen_web_report_exit(status);
 }
 
 void frame(void* data) {
@@ -154,7 +112,7 @@ void startWebHost(const std::vector<std::string>& args, const HostEnvironment& e
         if (!backend) return backend;
         return std::unique_ptr<HostBackend>(new PagePacedBackend(std::move(backend)));
     };
-    web_mount_and_load(dataHome().c_str());
+    zen_web_mount_and_load(dataHome().c_str());
 }
 
 }  // namespace zen::sdl
@@ -164,10 +122,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE void zen_web_begin() {
     WebRun& web = *current;
     web.run = std::make_unique<zen::HostRun>(web.environment);
     // Every completed save goes to the browser's storage at once.
-    zen::KeyValueStore::shared().setCommitObserver([] { web_sync_saves(); });
+    zen::KeyValueStore::shared().setCommitObserver([] { zen_web_sync_saves(); });
     if (!web.run->start(web.args)) {
         const int status = web.run->finish();
-        web_report_exit(status);
+        zen_web_report_exit(status);
         return;
     }
     if (!web.run->getOptions().headless)

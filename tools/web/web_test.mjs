@@ -71,12 +71,12 @@ function nodes(tree) {
     all.push(node);
     for (const child of node.children || []) walk(child);
   };
-  if (tree) walk(tree.scene);
+  if (tree && tree.scene) walk(tree.scene);
   return all;
 }
 
 function layer(tree) {
-  return tree && tree.scene.children.length ? tree.scene.children[0].type : "";
+  return tree && tree.scene && tree.scene.children && tree.scene.children.length ? tree.scene.children[0].type : "";
 }
 
 async function until(what, seconds, check) {
@@ -127,14 +127,22 @@ async function menuToSelector(browser) {
   });
   const menuMs = await page.evaluate(() => performance.now());
   console.log("web: menu on screen " + Math.round(menuMs) + " ms after the page opened");
-  const before = await page.evaluate(() => (Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : "none"));
+  // Headless chromium lets any page play sound; a phone's browser holds the context suspended until a
+  // gesture, as here.
+  const before = await page.evaluate(async () => {
+    const audio = Module.SDL2 && Module.SDL2.audioContext;
+    if (!audio) return "none";
+    await audio.suspend();
+    return audio.state;
+  });
+  if (before !== "suspended") fail("no audio context to hold (" + before + ")");
   const play = nodes(menu).find((node) => node.type === "Button" && node.frame === "menu/start_01.png");
   if (!play) fail("no Play button on the menu");
   await tap(page, play.wx, play.wy);
   await until("the selector after a tap on Play", 20, async () => layer(await dump(page)) === "GameSelector");
   const after = await until("the audio context to run", 10, () =>
     page.evaluate(() => (Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state === "running" ? "running" : "")));
-  console.log("web: audio context " + before + " before the first tap, " + after + " after it");
+  console.log("web: the audio context, held suspended, runs after the first tap");
   await page.close();
 }
 
@@ -172,7 +180,8 @@ async function twoFingers(browser) {
   const page = await open(browser, ["--start", "game6", "--seed", "3", "--mute"], lines);
   const heroes = async () => nodes(await dump(page)).filter((node) => node.type === "ZIB" && node.visible);
   await until("game 6's crowd", 30, async () => (await heroes()).length >= 6);
-  await new Promise((resolve) => setTimeout(resolve, 500));
+  // the first hero splits into the crowd before touches count
+  await new Promise((resolve) => setTimeout(resolve, 3000));
   const crowd = (await heroes()).sort((a, b) => a.wx - b.wx);
   const picked = [crowd[0], crowd[crowd.length - 1]];
   const client = await page.createCDPSession();
@@ -190,7 +199,9 @@ async function twoFingers(browser) {
   await client.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
   for (const hero of picked) {
     const moved = held.some((other) => Math.abs(other.x - hero.x) < 1 && Math.abs(other.y - (hero.y + 40)) < 1);
-    if (!moved) fail("the hero at " + hero.x + "," + hero.y + " did not follow its finger 40 points up");
+    if (!moved)
+      fail("the hero at " + hero.x + "," + hero.y + " did not follow its finger 40 points up; heroes: " +
+        held.map((other) => other.x + "," + other.y).join(" "));
   }
   console.log("web: two fingers dragged two heroes in game 6");
   await page.close();
