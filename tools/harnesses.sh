@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The harnesses CI runs after the suite (tools/test.sh builds the default and asan trees first):
 # the crash test (100 kills), the monkey on the sanitizer build (20,000 events with a fixed seed and
-# with a random one) and every fuzz target for 60 s. Each step prints the time it took.
+# with a random one), every fuzz target for 60 s and the web page in a browser (tools/web_test.sh).
+# Each step prints the time it took.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 step() {

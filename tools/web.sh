@@ -18,7 +18,7 @@ while [ $# -gt 0 ]; do
   shift
 done
 
-packages=(emscripten dpkg-dev cmake ninja-build pkg-config tcl python3 python3-pil python3-numpy
+packages=(emscripten dpkg-dev cmake ninja-build pkg-config tcl optipng python3 python3-pil python3-numpy
   python3-fonttools lame fonts-wqy-microhei fonts-arphic-gkai00mp fonts-dejavu-core)
 missing=()
 for package in "${packages[@]}"; do

@@ -7,7 +7,6 @@
 #include <emscripten/html5.h>
 #include <json/writer.h>
 
-#include <cstdlib>
 #include <memory>
 
 #include "engine/director.h"
@@ -43,7 +42,8 @@ class PagePacedBackend : public HostBackend {
 
 // A headless run in the page gets this much of each browser frame, then gives the tab back.
 constexpr double kHeadlessSliceMs = 12;
-// After a longer stall (a hidden tab) the window run starts afresh instead of catching up.
+// A window run catches up at most this many frames in one browser frame; after a longer stall (a
+// hidden tab) it starts afresh.
 constexpr int kMostFramesPerCallback = 3;
 
 struct WebRun {
@@ -54,14 +54,6 @@ struct WebRun {
 };
 
 WebRun* current = nullptr;
-
-// The save folder: the store's usual place under the data home.
-std::string dataHome() {
-    const char* xdg = std::getenv("XDG_DATA_HOME");
-    if (xdg && *xdg == '/') return xdg;
-    const char* home = std::getenv("HOME");
-    return std::string(home && *home ? home : "/home/web_user") + "/.local/share";
-}
 
 // The canvas follows the page (a phone turned, a window resized): the window gets the new size, so
 // the frame stays sharp and the design screen stays stretched over all of it.
@@ -112,7 +104,10 @@ void startWebHost(const std::vector<std::string>& args, const HostEnvironment& e
         if (!backend) return backend;
         return std::unique_ptr<HostBackend>(new PagePacedBackend(std::move(backend)));
     };
-    zen_web_mount_and_load(dataHome().c_str());
+    // The store's usual folder (made by defaultSaveFile) is kept in IndexedDB.
+    const std::string saveFile = environment.defaultSaveFile ? environment.defaultSaveFile() : "";
+    const size_t slash = saveFile.rfind('/');
+    zen_web_mount_and_load(slash == std::string::npos ? "" : saveFile.substr(0, slash).c_str());
 }
 
 }  // namespace zen::sdl

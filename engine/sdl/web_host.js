@@ -6,15 +6,20 @@ mergeInto(LibraryManager.library, {
   zen_web_link_sdl_helpers__deps: ["$autoResumeAudioContext", "$dynCall"],
   zen_web_link_sdl_helpers: function() {},
 
-  // Mounts IndexedDB at the folder, loads what it holds, then calls zen_web_begin. From then on
+  // Mounts IndexedDB at the folder ("" for none), loads what it holds, then calls zen_web_begin. From then on
   // Module.zorvantSyncSaves() writes the folder back (one write at a time; a request during a write
   // makes one more) and counts the finished writes in Module.zorvantSaves.
   zen_web_mount_and_load__deps: ["$FS", "$IDBFS"],
   zen_web_mount_and_load: function(folder) {
     var path = UTF8ToString(folder);
+    Module.zorvantSaves = 0;
+    if (!path) {
+      Module.zorvantSyncSaves = function() {};
+      Module["_zen_web_begin"]();
+      return;
+    }
     FS.mkdirTree(path);
     FS.mount(IDBFS, {}, path);
-    Module.zorvantSaves = 0;
     Module.zorvantSyncSaves = function() {
       if (Module.zorvantSyncing) {
         Module.zorvantSyncAgain = true;

@@ -18,8 +18,16 @@ export NODE_PATH=/usr/share/nodejs
 export PKG_CONFIG_LIBDIR=$prefix/lib/pkgconfig
 export PKG_CONFIG_PATH=
 export EM_PKG_CONFIG_LIBDIR=$PKG_CONFIG_LIBDIR
-CFLAGS_WEB="-O2"
+# SIMD on as in every x86-64 build: the libraries' SSE2 paths (SDL's blitters, SDL_ttf's glyph blending)
+# are taken as natively, so the page draws the native build's pixels.
+CFLAGS_WEB="-O2 -msimd128 -msse2"
 export CFLAGS=$CFLAGS_WEB CXXFLAGS=$CFLAGS_WEB
+# libraries built with other flags are built again
+if [ "$(cat "$prefix/.flags" 2>/dev/null)" != "$CFLAGS_WEB" ]; then
+  rm -rf "$prefix" "$work"
+  mkdir -p "$prefix/lib/pkgconfig" "$prefix/include" "$work"
+  echo "$CFLAGS_WEB" >"$prefix/.flags"
+fi
 
 apt_private=(-o "Dir::Etc::sourcelist=$apt_dir/sources.list" -o "Dir::Etc::sourceparts=$apt_dir/parts"
   -o "Dir::Etc::preferencesparts=$apt_dir/prefs" -o "Dir::State::Lists=$apt_dir/lists"
@@ -123,7 +131,7 @@ build_sqlite() {
   local dir=$work/sqlite
   rm -rf "$dir" && mkdir -p "$dir"
   # the amalgamation is made from the source tree with tclsh
-  (cd "$dir" && "$src/sqlite3/configure" --disable-tcl >/dev/null && make -s sqlite3.c >/dev/null) ||
+  (cd "$dir" && env CFLAGS= CXXFLAGS= "$src/sqlite3/configure" --disable-tcl >/dev/null && make -s sqlite3.c >/dev/null) ||
     { echo "web deps: cannot make the SQLite amalgamation" >&2; return 1; }
   emcc $CFLAGS_WEB -DSQLITE_THREADSAFE=0 -DSQLITE_OMIT_LOAD_EXTENSION -DSQLITE_OMIT_WAL -c "$dir/sqlite3.c" -o "$dir/sqlite3.o"
   emar rcs "$prefix/lib/libsqlite3.a" "$dir/sqlite3.o"

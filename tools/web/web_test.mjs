@@ -1,10 +1,11 @@
 // The web page in a real browser (Debian's chromium through puppeteer-core):
-//   node web_test.mjs --url URL --out DIR --scenes "menu selector ..." [--only NAME]
+//   node web_test.mjs --url URL --out DIR --runs JSON [--only frames|window|determinism]
 // 1. frames: every scene in the page's headless mode, written to DIR/web/*.png for web_test.sh to
 //    compare with the native build's;
 // 2. window mode: a touch on Play reaches the selector and the audio context runs after that first
 //    tap; the bot wins game 1's first round; two fingers drag two heroes in game 6; the won round is
 //    still there after the browser is closed and started again on the same profile.
+// 3. (only when asked) determinism: headless runs whose dumps, saves and lines web_test.sh compares.
 // Prints "web: ..." figures (time to the menu, frames per second, heap) and fails on the first fault.
 import fs from "node:fs";
 import os from "node:os";
@@ -94,21 +95,27 @@ function toPage(x, y) {
   return { x: (x * VIEW.width) / DESIGN.width, y: ((DESIGN.height - y) * VIEW.height) / DESIGN.height };
 }
 
-async function frames(browser, scenes) {
-  fs.mkdirSync(path.join(out, "web"), { recursive: true });
-  for (const run of scenes) {
+// Headless runs in the page: each writes its files (run.files, in the page's file system) and its
+// printed lines to DIR/SUBDIR/NAME.EXT and NAME.log.
+async function headlessRuns(browser, runs, subdir) {
+  fs.mkdirSync(path.join(out, subdir), { recursive: true });
+  for (const run of runs) {
     const lines = [];
     const page = await open(browser, run.args, lines);
-    const status = await until(run.name + " to end", 120, () =>
+    const status = await until(run.name + " to end", run.seconds || 120, () =>
       page.evaluate(() => (window.Module && Module.zorvantExit !== undefined ? "" + Module.zorvantExit : "")));
     if (status !== "0") fail(run.name + ": exit status " + status + "\n" + lines.join("\n"));
-    const base64 = await page.evaluate((file) => {
-      const bytes = Module.FS.readFile(file);
-      let text = "";
-      for (let i = 0; i < bytes.length; i += 0x8000) text += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
-      return btoa(text);
-    }, run.file);
-    fs.writeFileSync(path.join(out, "web", run.name + ".png"), Buffer.from(base64, "base64"));
+    for (const file of run.files) {
+      const base64 = await page.evaluate((file) => {
+        const bytes = Module.FS.readFile(file);
+        let text = "";
+        for (let i = 0; i < bytes.length; i += 0x8000)
+          text += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
+        return btoa(text);
+      }, file);
+      fs.writeFileSync(path.join(out, subdir, run.name + path.extname(file)), Buffer.from(base64, "base64"));
+    }
+    fs.writeFileSync(path.join(out, subdir, run.name + ".log"), lines.join("\n") + "\n");
     await page.close();
   }
 }
@@ -126,7 +133,9 @@ async function menuToSelector(browser) {
     return layer(tree) === "MenuView" ? tree : null;
   });
   const menuMs = await page.evaluate(() => performance.now());
-  console.log("web: menu on screen " + Math.round(menuMs) + " ms after the page opened");
+  const readyMs = await page.evaluate(() => Module.readyMs);
+  console.log("web: code and assets loaded " + Math.round(readyMs) + " ms after the page opened; menu on screen " +
+    Math.round(menuMs) + " ms after it (the launch scene and its fade take 1.6 s of that)");
   // Headless chromium lets any page play sound; a phone's browser holds the context suspended until a
   // gesture, as here.
   const before = await page.evaluate(async () => {
@@ -227,10 +236,8 @@ const profile = fs.mkdtempSync(path.join(os.tmpdir(), "zorvant-web-"));
 let browser;
 try {
   browser = await launch(profile);
-  if (!only || only === "frames") {
-    const scenes = JSON.parse(options.scenes || "[]");
-    await frames(browser, scenes);
-  }
+  if (!only || only === "frames") await headlessRuns(browser, JSON.parse(options.runs || "[]"), "web");
+  if (only === "determinism") await headlessRuns(browser, JSON.parse(options.runs || "[]"), "determinism");
   if (!only || only === "window") {
     await menuToSelector(browser);
     await twoFingers(browser);
