@@ -1,12 +1,18 @@
 // Game 7's bot: follows the thrown items, learns their arcs, and taps the lit circles at a person's pace.
 #include "autoplay/Game7Bot.h"
 
+#include <algorithm>
+#include <tuple>
+#include <vector>
+
 #include "autoplay/ScenePicture.h"
 #include "engine/scene.h"
 
 namespace {
 
 const char* const kCircle = "ring.png";
+// Farther than an item moves between two sights (a frame apart).
+const float kOneSightMove = 30;
 // How far ahead of now the tap lands: the press itself.
 const double kPressSeconds = 0.02;
 // A tapped item's burst shows this long.
@@ -60,19 +66,31 @@ void Game7Bot::perceive(const Sight& sight) {
         if (!isItem(sprite) || still.count(sprite.parent)) continue;
         auto known = flying.find(sprite.parent);
         Track track;
-        // An item only shrinks as it flies: a bigger one at a known address is a new item.
-        if (known != flying.end() && sprite.size.width <= known->second.width + 0.5f) track = known->second;
+        // An item only shrinks as it flies and moves a little from one sight to the next: a bigger one,
+        // or one far from where the last was, at a known address is a new item made where a gone one was.
+        if (known != flying.end() && sprite.size.width <= known->second.width + 0.5f &&
+            near(known->second.points.back().second, sprite.position, kOneSightMove))
+            track = known->second;
         if (track.points.empty()) track.firstSeen = sight.time;
         track.lastSeen = sight.time;
         track.width = sprite.size.width;
         track.points.push_back({sight.time, sprite.position});
         still[sprite.parent] = track;
     }
-    // Items gone from sight: a flight that moved far is an arc worth knowing.
+    // Items gone from sight: a flight that moved far is an arc worth knowing. They are learned in the
+    // order they were first seen, not in the order of their addresses, which differ from run to run.
+    std::vector<const Track*> gone;
     for (auto& [id, track] : flying) {
         if (still.count(id) || track.points.size() < 10) continue;
         if (near(track.points.front().second, track.points.back().second, 40)) continue;
-        learned.push_back(track);
+        gone.push_back(&track);
+    }
+    std::stable_sort(gone.begin(), gone.end(), [](const Track* a, const Track* b) {
+        const zen::Vec2 pa = a->points.front().second, pb = b->points.front().second;
+        return std::tie(a->firstSeen, pa.x, pa.y) < std::tie(b->firstSeen, pb.x, pb.y);
+    });
+    for (const Track* track : gone) {
+        learned.push_back(*track);
         if (learned.size() > kLearnedKept) learned.erase(learned.begin());
     }
     flying.swap(still);
@@ -83,8 +101,10 @@ void Game7Bot::perceive(const Sight& sight) {
         lit[circle->parent] = known != litSince.end() ? known->second : sight.time;
     }
     litSince.swap(lit);
+    // An item out of sight is done with: a new one may be made at its address.
     for (auto it = tapped.begin(); it != tapped.end();)
-        it = sight.time - it->second > kBurstSeconds ? tapped.erase(it) : std::next(it);
+        it = sight.time - it->second > kBurstSeconds || !flying.count(it->first) ? tapped.erase(it)
+                                                                                 : std::next(it);
 }
 
 zen::Vec2 Game7Bot::predict(const Track& track, double ahead) const {

@@ -3,6 +3,7 @@
 // screen with paced gestures that take real time.
 #pragma once
 
+#include <cstdint>
 #include <deque>
 #include <string>
 #include <vector>
@@ -128,7 +129,8 @@ class SceneBot : public AutoPlayer {
 
     float reaction = DEFAULT_REACTION;
     double clock = 0;
-    const zen::Scene* scene = nullptr;
+    // the scene looked at, by its serial: a new scene can be made where a freed one was
+    uint64_t sceneSerial = 0;
     std::deque<Sight> drawn;  // not yet perceived
     std::deque<Sight> seen;   // perceived, the last second or so
     Gesture current;
