@@ -35,7 +35,8 @@ int main(int argc, char** argv) {
     environment.defaultSaveFile = zen::defaultSaveFile;
     environment.startScenes = &SceneDirectory::names;
 #ifdef __EMSCRIPTEN__
-    // The page runs the frames after main has returned.
+    // The page's file packages put the assets here; it runs the frames after main has returned.
+    environment.resourceRoot = "/assets";
     zen::sdl::startWebHost(std::vector<std::string>(argv + 1, argv + argc), environment);
     return 0;
 #else

@@ -2,7 +2,8 @@
 # The web page in Debian's chromium: every --start scene in the page's headless mode must give the
 # native build's frame (hd at 960 x 640 in English, standard art at 480 x 320 in Chinese); then the
 # window tests of tools/web/web_test.mjs (touch, the bot, two fingers, sound, progress kept over a
-# restart of the browser). Builds the page (tools/web.sh --no-serve) and the native zorvant when needed.
+# restart of the browser); then the determinism runs (3 in the page). Builds the page
+# (tools/web.sh --no-serve) and the native zorvant when needed.
 #   tools/web_test.sh [frames|window]
 #   tools/web_test.sh determinism [N]   a bot campaign with one seed, natively and N times in the page:
 #                                       the same lines, save record and final scene tree every time
@@ -30,7 +31,7 @@ fi
 rm -rf "$out" && mkdir -p "$out/native"
 if [ "$only" = determinism ]; then
   # one bot campaign, the same seed every time: natively twice, then N times in the page
-  args=(--headless --autoplay --campaign --seed 9 --frames "${WEB_CAMPAIGN_FRAMES:-15000}")
+  args=(--headless --autoplay --campaign --seed 9 --frames "${WEB_CAMPAIGN_FRAMES:-200000}")
   for run in 1 2; do
     rm -f "$out/native/run-$run.db"
     build/app/zorvant "${args[@]}" --save "$out/native/run-$run.db" --dump "$out/native/run-$run.json" \
@@ -127,4 +128,10 @@ for name in runs:
 print("web test: %d of %d page runs equal the native run" % (same, len(runs)))
 sys.exit(0 if same_native and same == len(runs) and runs else 1)
 EOF
+fi
+# the whole test ends with the determinism runs (this run's server stopped first)
+if [ -z "$only" ]; then
+  kill "$SERVER_PID" 2>/dev/null || true
+  trap - EXIT
+  "$0" determinism 3
 fi
