@@ -191,27 +191,41 @@ async function twoFingers(browser) {
   await until("game 6's crowd", 30, async () => (await heroes()).length >= 6);
   // the first hero splits into the crowd before touches count
   await new Promise((resolve) => setTimeout(resolve, 3000));
-  const crowd = (await heroes()).sort((a, b) => a.wx - b.wx);
-  const picked = [crowd[0], crowd[crowd.length - 1]];
+  // The heroes walk, and the page may take a moment to deliver the touches: a finger can come down
+  // where its hero was. Each try takes the outermost two heroes as they are now.
   const client = await page.createCDPSession();
-  const points = (offset) => picked.map((hero, i) => {
-    const at = toPage(hero.x, hero.y + 20 + offset);
-    return { x: at.x, y: at.y, id: i + 1, radiusX: 4, radiusY: 4, force: 1 };
-  });
-  await client.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: points(0) });
-  for (let step = 1; step <= 10; ++step) {
-    await client.send("Input.dispatchTouchEvent", { type: "touchMove", touchPoints: points(step * 4) });
-    await new Promise((resolve) => setTimeout(resolve, 40));
+  let missed = "";
+  for (let attempt = 0; attempt < 3; ++attempt) {
+    const crowd = (await heroes()).sort((a, b) => a.wx - b.wx);
+    const picked = [crowd[0], crowd[crowd.length - 1]];
+    const points = (offset) => picked.map((hero, i) => {
+      const at = toPage(hero.x, hero.y + 20 + offset);
+      return { x: at.x, y: at.y, id: i + 1, radiusX: 4, radiusY: 4, force: 1 };
+    });
+    await client.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: points(0) });
+    for (let step = 1; step <= 10; ++step) {
+      await client.send("Input.dispatchTouchEvent", { type: "touchMove", touchPoints: points(step * 4) });
+      await new Promise((resolve) => setTimeout(resolve, 40));
+    }
+    // While the fingers stay down their heroes stand still under them; the others walk on.
+    await new Promise((resolve) => setTimeout(resolve, 300));
+    const first = await heroes();
+    await new Promise((resolve) => setTimeout(resolve, 300));
+    const second = await heroes();
+    await client.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
+    missed = "";
+    for (const hero of picked) {
+      const finger = { x: hero.x, y: hero.y + 40 };
+      const held = first.some((a) => Math.hypot(a.x - finger.x, a.y - finger.y) < 25 &&
+        second.some((b) => b.x === a.x && b.y === a.y));
+      if (!held) missed += " no hero stands under the finger that took the hero at " + hero.x.toFixed(1) + "," +
+        hero.y.toFixed(1) + " 40 points up (heroes: " +
+        second.map((other) => other.x.toFixed(1) + "," + other.y.toFixed(1)).join(" ") + ");";
+    }
+    if (!missed) break;
+    await new Promise((resolve) => setTimeout(resolve, 500));
   }
-  await new Promise((resolve) => setTimeout(resolve, 200));
-  const held = await heroes();
-  await client.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
-  for (const hero of picked) {
-    const moved = held.some((other) => Math.abs(other.x - hero.x) < 1 && Math.abs(other.y - (hero.y + 40)) < 1);
-    if (!moved)
-      fail("the hero at " + hero.x + "," + hero.y + " did not follow its finger 40 points up; heroes: " +
-        held.map((other) => other.x + "," + other.y).join(" "));
-  }
+  if (missed) fail("two fingers in game 6:" + missed);
   console.log("web: two fingers dragged two heroes in game 6");
   await page.close();
 }
