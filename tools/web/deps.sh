@@ -165,8 +165,11 @@ build_expat() {
 build_sdl2() {
   built sdl2 && return 0
   fetch libsdl2
-  cmake_build "$src/libsdl2" sdl2 -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_PTHREADS=OFF \
-    -DSDL_THREADS=OFF
+  # the configure checks' answers for this emscripten, when it is the one they were taken from
+  local answers=()
+  if emcc --version | head -1 | grep -q ") 3\.1\.6 "; then answers=(-C "$here/sdl2-checks.cmake"); fi
+  cmake_build "$src/libsdl2" sdl2 "${answers[@]}" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF \
+    -DSDL_PTHREADS=OFF -DSDL_THREADS=OFF
   done_with sdl2
 }
 
