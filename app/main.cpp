@@ -10,6 +10,9 @@
 #include "engine/host/host_paths.h"
 #include "engine/host/host_runner.h"
 #include "engine/sdl/window_backend.h"
+#ifdef __EMSCRIPTEN__
+#include "engine/sdl/web_host.h"
+#endif
 
 namespace {
 
@@ -34,5 +37,12 @@ int main(int argc, char** argv) {
         zen::executablePath(), {"../share/games/zorvant", "../assets"}, "manifest.json"));
     environment.defaultSaveFile = zen::defaultSaveFile;
     environment.startScenes = &SceneDirectory::names;
+#ifdef __EMSCRIPTEN__
+    // The page's file packages put the assets here; it runs the frames after main has returned.
+    environment.resourceRoot = "/assets";
+    zen::sdl::startWebHost(std::vector<std::string>(argv + 1, argv + argc), environment);
+    return 0;
+#else
     return zen::runHost(std::vector<std::string>(argv + 1, argv + argc), environment);
+#endif
 }

@@ -5,6 +5,11 @@
 
 namespace zen {
 
+uint64_t Scene::nextSerial() {
+    static uint64_t lastSerial = 0;
+    return ++lastSerial;
+}
+
 Scene* Scene::create() {
     return createAutoreleased<Scene>();
 }

@@ -1,6 +1,8 @@
 // The root of what the director shows.
 #pragma once
 
+#include <cstdint>
+
 #include "engine/node.h"
 
 namespace zen {
@@ -11,6 +13,13 @@ class Scene : public Node {
     /// An autoreleased, empty, window-sized scene.
     static Scene* create();
     bool init() override;
+    /// Numbers scenes in the order they were made, never twice: unlike its address, which a later scene
+    /// can get once this one is freed, it tells scenes apart over a whole run.
+    uint64_t getSerial() const { return serial; }
+
+  private:
+    static uint64_t nextSerial();
+    const uint64_t serial = nextSerial();
 };
 
 }  // namespace zen

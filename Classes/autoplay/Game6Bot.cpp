@@ -132,6 +132,8 @@ void Game6Bot::perceive(const Sight& sight) {
     const SeenSprite* seenCoin = sight.first("gold/gold_");
     coin = seenCoin ? seenCoin->id : nullptr;
     if (seenCoin) coinAt = seenCoin->position;
+    // Coins come one at a time with floor between them; the next may be made where the last one was.
+    if (!seenCoin) tappedCoin = nullptr;
 }
 
 zen::Vec2 Game6Bot::predict(const Hero& hero, double ahead) {

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
+#include <vector>
 
 #include "autoplay/ScenePicture.h"
 #include "engine/scene.h"
@@ -10,6 +12,8 @@
 namespace {
 
 const char* const kCircle = "ring.png";
+// Farther than an item moves between two sights (a frame apart).
+const float kOneSightMove = 30;
 // How far ahead of now the tap lands: the press itself.
 const double kPressSeconds = 0.02;
 // A tapped item's burst shows this long.
@@ -147,8 +151,11 @@ void Game7Bot::perceive(const Sight& sight) {
         if (!isItem(sprite) || still.count(sprite.parent)) continue;
         auto known = flying.find(sprite.parent);
         Track track;
-        // An item only shrinks as it flies: a bigger one at a known address is a new item.
-        if (known != flying.end() && sprite.size.width <= known->second.width + 0.5f) track = known->second;
+        // An item only shrinks as it flies and moves a little from one sight to the next: a bigger one,
+        // or one far from where the last was, at a known address is a new item made where a gone one was.
+        if (known != flying.end() && sprite.size.width <= known->second.width + 0.5f &&
+            near(known->second.points.back().second, sprite.position, kOneSightMove))
+            track = known->second;
         // An item in the hand stands still; the thrown one may take its address: a flight starts when
         // what stood still moves.
         const size_t seen = track.points.size();
@@ -175,9 +182,18 @@ void Game7Bot::perceive(const Sight& sight) {
         }
         still[sprite.parent] = track;
     }
-    // Items gone from sight: a flight that moved far is an arc worth knowing.
+    // Items gone from sight: a flight that moved far is an arc worth knowing. They are learned in the
+    // order they were first seen, not in the order of their addresses, which differ from run to run.
+    std::vector<const Track*> gone;
     for (auto& [id, track] : flying) {
-        if (still.count(id)) continue;
+        if (!still.count(id)) gone.push_back(&track);
+    }
+    std::stable_sort(gone.begin(), gone.end(), [](const Track* a, const Track* b) {
+        const zen::Vec2 pa = a->points.front().second, pb = b->points.front().second;
+        return std::tie(a->firstSeen, pa.x, pa.y) < std::tie(b->firstSeen, pb.x, pb.y);
+    });
+    for (const Track* ended : gone) {
+        const Track& track = *ended;
         if (track.litFrom >= 0) {
             std::vector<double>& opens = opened[track.window];
             opens.push_back(track.litFrom);
@@ -212,8 +228,10 @@ void Game7Bot::perceive(const Sight& sight) {
         if (tap != tapped.end() && sight.time > tap->second + kMissSeen) tapped.erase(tap);
     }
     litSince.swap(lit);
+    // An item out of sight is done with: a new one may be made at its address.
     for (auto it = tapped.begin(); it != tapped.end();)
-        it = sight.time - it->second > kBurstSeconds ? tapped.erase(it) : std::next(it);
+        it = sight.time - it->second > kBurstSeconds || !flying.count(it->first) ? tapped.erase(it)
+                                                                                 : std::next(it);
 }
 
 bool Game7Bot::Track::moved() const {

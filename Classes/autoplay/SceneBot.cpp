@@ -278,8 +278,9 @@ bool pressesHud(const Gesture& gesture, const Sight& sight) {
 
 std::vector<BotTouch> SceneBot::touchesFor(zen::Scene* running) {
     clock = zen::Director::shared().getTotalTime();
-    if (running != scene) {
-        scene = running;
+    const uint64_t serial = running ? running->getSerial() : 0;
+    if (serial != sceneSerial) {
+        sceneSerial = serial;
         forget();
         onNewScene();
     }

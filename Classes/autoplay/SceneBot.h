@@ -3,6 +3,7 @@
 // screen with paced gestures that take real time.
 #pragma once
 
+#include <cstdint>
 #include <cstring>
 #include <deque>
 #include <string>
@@ -168,7 +169,8 @@ class SceneBot : public AutoPlayer {
     /// Where the last gesture lifted the finger: the next aim starts from there.
     zen::Vec2 finger{240, 160};
     double clock = 0;
-    const zen::Scene* scene = nullptr;
+    // the scene looked at, by its serial: a new scene can be made where a freed one was
+    uint64_t sceneSerial = 0;
     std::deque<Sight> drawn;   // not yet perceived
     std::deque<Sight> seen;    // perceived, the last second or so
     std::vector<Sight> spare;  // forgotten, their storage kept

@@ -53,27 +53,6 @@ void noteEndSignal(int signal) {
     endSignal = signal;
 }
 
-// Installs the handlers for the run and puts the previous ones back when it ends.
-class EndSignals {
-  public:
-    EndSignals() {
-        endSignal = 0;
-        struct sigaction action = {};
-        action.sa_handler = noteEndSignal;
-        sigemptyset(&action.sa_mask);
-        for (size_t i = 0; i < kSignals.size(); ++i) sigaction(kSignals[i], &action, &previous[i]);
-    }
-    ~EndSignals() {
-        for (size_t i = 0; i < kSignals.size(); ++i) sigaction(kSignals[i], &previous[i], nullptr);
-    }
-    EndSignals(const EndSignals&) = delete;
-    EndSignals& operator=(const EndSignals&) = delete;
-
-  private:
-    static constexpr std::array<int, 3> kSignals = {SIGTERM, SIGINT, SIGHUP};
-    std::array<struct sigaction, 3> previous = {};
-};
-
 // Where progress is kept: --save, else the host's default file (window only); says so when the
 // window host has nowhere to keep it.
 void openStore(const HostOptions& options, const HostEnvironment& environment) {
@@ -96,48 +75,78 @@ void openStore(const HostOptions& options, const HostEnvironment& environment) {
 
 }  // namespace
 
-int runHost(const std::vector<std::string>& args, const HostEnvironment& environment) {
-    HostOptions options;
+// Installs the handlers for the run and puts the previous ones back when it ends.
+class EndSignals {
+  public:
+    EndSignals() {
+        endSignal = 0;
+        struct sigaction action = {};
+        action.sa_handler = noteEndSignal;
+        sigemptyset(&action.sa_mask);
+        for (size_t i = 0; i < kSignals.size(); ++i) sigaction(kSignals[i], &action, &previous[i]);
+    }
+    ~EndSignals() {
+        for (size_t i = 0; i < kSignals.size(); ++i) sigaction(kSignals[i], &previous[i], nullptr);
+    }
+    EndSignals(const EndSignals&) = delete;
+    EndSignals& operator=(const EndSignals&) = delete;
+
+  private:
+    static constexpr std::array<int, 3> kSignals = {SIGTERM, SIGINT, SIGHUP};
+    std::array<struct sigaction, 3> previous = {};
+};
+
+HostRun::HostRun(const HostEnvironment& hostEnvironment) : environment(hostEnvironment) {}
+
+HostRun::~HostRun() {
+    if (backend) finish();
+}
+
+bool HostRun::start(const std::vector<std::string>& args) {
     std::string error;
-    if (!parseHostOptions(args, languageFromEnvironment(), options, error))
-        return fail(2, error + " (zorvant --help lists the options)");
+    if (!parseHostOptions(args, languageFromEnvironment(), options, error)) {
+        status = fail(2, error + " (zorvant --help lists the options)");
+        return false;
+    }
     if (options.help) {
         std::fputs(hostUsage().c_str(), stdout);
-        return 0;
+        return false;
     }
-    std::vector<ScriptCommand> commands;
-    if (!options.scriptPath.empty() && !loadScript(options.scriptPath, commands, error))
-        return fail(2, error);
+    if (!options.scriptPath.empty() && !loadScript(options.scriptPath, commands, error)) {
+        status = fail(2, error);
+        return false;
+    }
     if (!options.startScene.empty() && environment.startScenes) {
         const std::vector<std::string> names = environment.startScenes();
         if (std::find(names.begin(), names.end(), options.startScene) == names.end()) {
             std::string known;
             for (const std::string& name : names) known += " " + name;
-            return fail(2, "unknown scene '" + options.startScene + "' (known:" + known + ")");
+            status = fail(2, "unknown scene '" + options.startScene + "' (known:" + known + ")");
+            return false;
         }
     }
 
     ScreenView::shared().setFrameSize(options.windowPixels);
-    std::unique_ptr<HostBackend> backend =
-        environment.createBackend(options, wantsScreenshots(options, commands));
-    if (!backend)
-        return fail(1, options.headless ? "cannot start the headless host" : "cannot open a window");
+    backend = environment.createBackend(options, wantsScreenshots(options, commands));
+    if (!backend) {
+        status = fail(1, options.headless ? "cannot start the headless host" : "cannot open a window");
+        return false;
+    }
     setPlatform(&backend->getPlatform());
     FileLocator::shared().setResourceRoot(environment.resourceRoot);
-    EndSignals endSignals;
+    endSignals = std::make_unique<EndSignals>();
     openStore(options, environment);
     HostHooks::shared().setOptions(options);
 
-    HostSession session(*backend);
-    ScriptPlayer script(commands);
-    InputRecorder recorder;
-    recorder.setHeader(replayHeader(options));
-    if (!options.scriptPath.empty()) session.setScript(&script);
-    if (!options.recordPath.empty()) session.setRecorder(&recorder);
+    session = std::make_unique<HostSession>(*backend);
+    script = std::make_unique<ScriptPlayer>(commands);
+    recorder = std::make_unique<InputRecorder>();
+    recorder->setHeader(replayHeader(options));
+    if (!options.scriptPath.empty()) session->setScript(script.get());
+    if (!options.recordPath.empty()) session->setRecorder(recorder.get());
 
-    std::unique_ptr<Application> app = environment.createApplication();
-    session.attachApplication(app.get());
-    int status = 0;
+    app = environment.createApplication();
+    session->attachApplication(app.get());
     if (!app->onLaunch()) {
         status = fail(1, "the app did not start");
     } else {
@@ -147,18 +156,28 @@ int runHost(const std::vector<std::string>& args, const HostEnvironment& environ
             status = fail(2, "unknown scene '" + options.startScene + "'");
         if (status == 0 && options.autoplay) HostHooks::shared().runAutoplayHandler();
     }
-    while (status == 0 && !session.isQuitRequested() && endSignal == 0) {
-        if (options.frames >= 0 && session.getFrame() >= options.frames) break;
-        // A headless run with a script and no frame limit ends with the script.
-        if (options.headless && options.frames < 0 && !options.scriptPath.empty() &&
-            script.isFinished(session.getFrame()))
-            break;
-        session.step();
-    }
+    return true;
+}
+
+bool HostRun::isRunning() const {
+    if (!session || status != 0 || session->isQuitRequested() || endSignal != 0) return false;
+    if (options.frames >= 0 && session->getFrame() >= options.frames) return false;
+    // A headless run with a script and no frame limit ends with the script.
+    return !(options.headless && options.frames < 0 && !options.scriptPath.empty() &&
+             script->isFinished(session->getFrame()));
+}
+
+void HostRun::step() {
+    session->step();
+}
+
+int HostRun::finish() {
+    if (!backend) return status;
     if (status == 0) {
-        if (!options.dumpPath.empty() && !session.writeDump(options.dumpPath)) status = 1;
-        if (!options.screenshotPath.empty() && !session.writeScreenshot(options.screenshotPath)) status = 1;
-        if (!options.recordPath.empty() && !recorder.save(options.recordPath, session.getFrame())) status = 1;
+        if (!options.dumpPath.empty() && !session->writeDump(options.dumpPath)) status = 1;
+        if (!options.screenshotPath.empty() && !session->writeScreenshot(options.screenshotPath)) status = 1;
+        if (!options.recordPath.empty() && !recorder->save(options.recordPath, session->getFrame()))
+            status = 1;
     }
     KeyValueStore::shared().flush();
     Director::shared().reset();
@@ -167,8 +186,17 @@ int runHost(const std::vector<std::string>& args, const HostEnvironment& environ
     KeyValueStore::shared().close();
     HostHooks::shared().reset();
     setPlatform(nullptr);
+    session.reset();
     backend.reset();
+    endSignals.reset();
     return status;
+}
+
+int runHost(const std::vector<std::string>& args, const HostEnvironment& environment) {
+    HostRun run(environment);
+    if (run.start(args))
+        while (run.isRunning()) run.step();
+    return run.finish();
 }
 
 }  // namespace zen

@@ -24,6 +24,7 @@ class ProbeBot : public SceneBot {
     bool eager = false;
     Gesture gesture = Gesture::tap(zen::Vec2(10, 10));
     double firstSeenAt = -1;
+    int newScenes = 0;
 
     bool canPlay(zen::Scene*) const override { return true; }
 
@@ -32,6 +33,7 @@ class ProbeBot : public SceneBot {
         if (firstSeenAt < 0 && sight.showsFile(kPicture)) firstSeenAt = sight.time;
     }
     Gesture decide() override { return eager || firstSeenAt >= 0 ? gesture : Gesture(); }
+    void onNewScene() override { ++newScenes; }
 };
 
 class SceneBotTest : public EngineHarness {
@@ -224,3 +226,22 @@ TEST_F(SceneBotTest, ASightHoldsOnlyWhatIsVisibleWhereItIsDrawn) {
 }
 
 }  // namespace
+
+TEST_F(SceneBotTest, ASceneMadeWhereAFreedOneWasIsANewScene) {
+    ProbeBot bot;
+    zen::Scene* first = zen::Scene::create();
+    first->retain();
+    zen::AutoreleasePool::shared().drain();
+    bot.touchesFor(first);
+    EXPECT_EQ(bot.newScenes, 1);
+    bot.touchesFor(first);
+    EXPECT_EQ(bot.newScenes, 1);
+    const void* freedAt = first;
+    first->release();
+    // The allocator hands the freed block to the next scene of the same size (not under a sanitizer,
+    // which keeps freed memory aside).
+    zen::Scene* second = zen::Scene::create();
+    if (static_cast<const void*>(second) != freedAt) GTEST_SKIP() << "the new scene got another address";
+    bot.touchesFor(second);
+    EXPECT_EQ(bot.newScenes, 2);
+}

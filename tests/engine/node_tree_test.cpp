@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/scene.h"
 #include "engine/sprite.h"
 #include "engine_test_support.h"
 
@@ -318,4 +319,13 @@ TEST(AffineTest, ConcatAppliesInnerFirstAndInverseUndoes) {
     EXPECT_FLOAT_EQ(back.y, 1);
     EXPECT_FLOAT_EQ(Vec2(3, 4).length(), 5);
     EXPECT_FLOAT_EQ(Vec2(1, 1).distance(Vec2(4, 5)), 5);
+}
+
+TEST_F(NodeTreeTest, ScenesAreNumberedInTheOrderTheyAreMadeAndNeverTwice) {
+    zen::Scene* first = zen::Scene::create();
+    zen::Scene* second = zen::Scene::create();
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_GT(first->getSerial(), 0u);
+    EXPECT_EQ(second->getSerial(), first->getSerial() + 1);
 }

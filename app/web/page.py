@@ -1,0 +1,140 @@
+#!/usr/bin/env python3
+"""Makes the web page's downloads from the generated assets, in three file packages:
+  assets.js/.data     what every screen needs: the sounds and the two fonts, cut down to the characters
+                      the game can draw (both languages' texts, the labels, the game code's literals and
+                      printable ASCII for the numbers and labels built at run time);
+  assets-sd.js/.data  the standard pictures;
+  assets-hd.js/.data  the "hd" pictures (every standard picture has an hd twin, so a screen takes one
+                      of the two, chosen by the page);
+and index.html. Pictures are deflated again, harder (optipng, the same pixels and colour type): a
+quarter less to download."""
+import argparse
+import concurrent.futures
+import os
+import shutil
+import subprocess
+import sys
+from pathlib import Path
+
+# Files of the asset directory the game never opens.
+NOT_SHIPPED = {"manifest.json", "contact_sheet.png"}
+# Layout characters, never drawn as glyphs.
+LAYOUT = {"\n", "\t", "\r", "\0"}
+
+
+def drawable_characters(source):
+    """Every character the game can draw."""
+    sys.path.insert(0, str(source / "tools" / "checks"))
+    import common  # the asset checks' own reading of the texts and the game code
+
+    chars = {chr(code) for code in range(0x20, 0x7F)}
+    texts = common.load_texts()
+    for row in texts["table"]:
+        for lang in ("en", "zh"):
+            for text in row[lang]:
+                chars.update(text)
+    for text in texts["labels"]:
+        chars.update(text)
+    for path in common.source_files(str(source), dirs=("Classes", "engine")):
+        with open(path, encoding="utf-8", errors="replace") as f:
+            for _, literal in common.string_literals(f.read()):
+                chars.update(literal)
+    return chars - LAYOUT
+
+
+def subset_font(path, target, chars):
+    """The font with only the glyphs of `chars`; outlines, hinting, metrics, kerning and layout
+    features of those glyphs are kept, so text measures and draws as with the whole font."""
+    import logging
+
+    from fontTools import subset
+    from fontTools.ttLib import TTFont
+
+    # tables it cannot cut (the Kai's old 'mort' shaping table, which nothing here reads) are dropped
+    logging.getLogger("fontTools.subset").setLevel(logging.ERROR)
+
+    options = subset.Options()
+    options.layout_features = ["*"]
+    options.name_IDs = ["*"]
+    options.name_languages = ["*"]
+    options.name_legacy = True
+    options.legacy_kern = True
+    options.notdef_outline = True
+    options.hinting = True
+    options.recalc_timestamp = False
+    options.recalc_bounds = False
+    font = TTFont(str(path), recalcTimestamp=False, recalcBBoxes=False)
+    subsetter = subset.Subsetter(options)
+    subsetter.populate(unicodes=sorted(ord(ch) for ch in chars))
+    subsetter.subset(font)
+    font.save(str(target))
+
+
+def recompress(paths):
+    """Deflates the PNG files again with optipng's harder trials, keeping pixels and colour type."""
+    def one(path):
+        subprocess.run(["optipng", "-quiet", "-o2", "-nx", str(path)], check=True)
+
+    with concurrent.futures.ThreadPoolExecutor(max_workers=min(6, os.cpu_count() or 1)) as pool:
+        list(pool.map(one, paths))
+
+
+def stage(assets, out, wanted, chars):
+    """Copies the files `wanted(relative path)` accepts into `out` (the game's paths below /assets)."""
+    if out.exists():
+        shutil.rmtree(out)
+    pictures = []
+    for path in sorted(assets.rglob("*")):
+        if not path.is_file():
+            continue
+        relative = path.relative_to(assets)
+        if relative.parts[0] in NOT_SHIPPED or not wanted(relative):
+            continue
+        target = out / relative
+        target.parent.mkdir(parents=True, exist_ok=True)
+        if relative.suffix == ".ttf":
+            subset_font(path, target, chars)
+        else:
+            shutil.copyfile(path, target)
+            if relative.suffix == ".png":
+                pictures.append(target)
+    recompress(pictures)
+
+
+def pack(packager, staged, page, name):
+    # the packager's advice lines are printed only when it fails
+    done = subprocess.run([sys.executable, packager, str(page / (name + ".data")),
+                           "--preload", "%s@/assets" % staged, "--js-output=%s" % (page / (name + ".js"))],
+                          cwd=page, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+    if done.returncode != 0:
+        sys.exit("file packager failed for %s:\n%s" % (name, done.stderr))
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--assets", required=True, type=Path)
+    parser.add_argument("--page", required=True, type=Path)
+    parser.add_argument("--source", required=True, type=Path)
+    parser.add_argument("--packager", required=True)
+    args = parser.parse_args()
+    args.page.mkdir(parents=True, exist_ok=True)
+    chars = drawable_characters(args.source)
+    hd_twins = {p.relative_to(args.assets / "hd") for p in (args.assets / "hd").rglob("*") if p.is_file()}
+    packages = {
+        "assets": lambda relative: relative.parts[0] != "hd" and relative not in hd_twins,
+        "assets-sd": lambda relative: relative in hd_twins,
+        "assets-hd": lambda relative: relative.parts[0] == "hd",
+    }
+    work = args.page / "staging"
+    for name, wanted in packages.items():
+        staged = work / name
+        stage(args.assets, staged, wanted, chars)
+        pack(args.packager, staged, args.page, name)
+    shutil.rmtree(work)
+    shutil.copyfile(Path(__file__).with_name("index.html"), args.page / "index.html")
+    (args.page / "page.stamp").write_text("")
+
+
+if __name__ == "__main__":
+    os.environ.setdefault("PYTHONDONTWRITEBYTECODE", "1")
+    main()

@@ -1,0 +1,145 @@
+// Web host: frames from requestAnimationFrame (emscripten_set_main_loop), never a blocking loop, so a
+// slow frame cannot freeze the tab; the store's folder lives in IDBFS.
+#include "engine/sdl/web_host.h"
+
+#include <SDL2/SDL.h>
+#include <emscripten.h>
+#include <emscripten/html5.h>
+#include <json/writer.h>
+
+#include <memory>
+
+#include "engine/director.h"
+#include "engine/host/host_session.h"
+#include "engine/key_value_store.h"
+
+// In web_host.js.
+extern "C" {
+void zen_web_link_sdl_helpers();
+void zen_web_mount_and_load(const char* folder);
+void zen_web_sync_saves();
+void zen_web_report_exit(int status);
+void zen_web_page_size(int* width, int* height);
+}
+
+namespace zen::sdl {
+
+namespace {
+
+// The page paces the frames: the backend's own wait (a sleep) must never run here.
+class PagePacedBackend : public HostBackend {
+  public:
+    explicit PagePacedBackend(std::unique_ptr<HostBackend> backend) : inner(std::move(backend)) {}
+    Platform& getPlatform() override { return inner->getPlatform(); }
+    void waitNextFrame(float) override {}
+    void pollEvents(InputSink& sink) override { inner->pollEvents(sink); }
+    void frameDone(float interval) override { inner->frameDone(interval); }
+    bool saveScreenshot(const std::string& path) override { return inner->saveScreenshot(path); }
+
+  private:
+    std::unique_ptr<HostBackend> inner;
+};
+
+// A headless run in the page gets this much of each browser frame, then gives the tab back.
+constexpr double kHeadlessSliceMs = 12;
+// A window run catches up at most this many frames in one browser frame; after a longer stall (a
+// hidden tab) it starts afresh.
+constexpr int kMostFramesPerCallback = 3;
+
+struct WebRun {
+    std::vector<std::string> args;
+    HostEnvironment environment;
+    std::unique_ptr<HostRun> run;
+    double nextDueMs = 0;
+};
+
+WebRun* current = nullptr;
+
+// The canvas follows the page (a phone turned, a window resized): the window gets the new size, so
+// the frame stays sharp and the design screen stays stretched over all of it.
+EM_BOOL onResize(int, const EmscriptenUiEvent*, void*) {
+    SDL_Window* window = SDL_GetWindowFromID(1);
+    if (!window) return EM_FALSE;
+    int width = 0, height = 0;
+    zen_web_page_size(&width, &height);
+    if (width > 0 && height > 0) SDL_SetWindowSize(window, width, height);
+    return EM_FALSE;
+}
+
+void end(WebRun& web) {
+    emscripten_cancel_main_loop();
+    const int status = web.run->finish();
+    zen_web_sync_saves();
+    zen_web_report_exit(status);
+}
+
+void frame(void* data) {
+    WebRun& web = *static_cast<WebRun*>(data);
+    HostRun& run = *web.run;
+    if (!run.isRunning()) return end(web);
+    const double started = emscripten_get_now();
+    if (run.getOptions().headless) {
+        do run.step();
+        while (run.isRunning() && emscripten_get_now() - started < kHeadlessSliceMs);
+        return;
+    }
+    const double intervalMs = Director::shared().getAnimationInterval() * 1000.0;
+    if (web.nextDueMs == 0) web.nextDueMs = started;
+    for (int frames = 0; frames < kMostFramesPerCallback && started >= web.nextDueMs && run.isRunning();
+         ++frames) {
+        run.step();
+        web.nextDueMs += intervalMs;
+    }
+    if (web.nextDueMs < started) web.nextDueMs = started + intervalMs;
+}
+
+}  // namespace
+
+void startWebHost(const std::vector<std::string>& args, const HostEnvironment& environment) {
+    zen_web_link_sdl_helpers();
+    current = new WebRun{args, environment, nullptr, 0};
+    const auto makeBackend = environment.createBackend;
+    current->environment.createBackend = [makeBackend](const HostOptions& options, bool drawOffscreen) {
+        std::unique_ptr<HostBackend> backend = makeBackend(options, drawOffscreen);
+        if (!backend) return backend;
+        return std::unique_ptr<HostBackend>(new PagePacedBackend(std::move(backend)));
+    };
+    // The store's usual folder (made by defaultSaveFile) is kept in IndexedDB.
+    const std::string saveFile = environment.defaultSaveFile ? environment.defaultSaveFile() : "";
+    const size_t slash = saveFile.rfind('/');
+    zen_web_mount_and_load(slash == std::string::npos ? "" : saveFile.substr(0, slash).c_str());
+}
+
+}  // namespace zen::sdl
+
+extern "C" EMSCRIPTEN_KEEPALIVE void zen_web_begin() {
+    using namespace zen::sdl;
+    WebRun& web = *current;
+    web.run = std::make_unique<zen::HostRun>(web.environment);
+    // Every completed save goes to the browser's storage at once.
+    zen::KeyValueStore::shared().setCommitObserver([] { zen_web_sync_saves(); });
+    if (!web.run->start(web.args)) {
+        const int status = web.run->finish();
+        zen_web_report_exit(status);
+        return;
+    }
+    if (!web.run->getOptions().headless)
+        emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, onResize);
+    emscripten_set_main_loop_arg(frame, &web, 0, 0);
+}
+
+// What a test of the page reads: the scene tree as the script command `dump` writes it ...
+extern "C" EMSCRIPTEN_KEEPALIVE const char* zen_web_dump() {
+    static std::string text;
+    Json::StreamWriterBuilder builder;
+    builder["indentation"] = "";
+    text = Json::writeString(builder, zen::Director::shared().dump());
+    return text.c_str();
+}
+
+// ... and the frames run so far.
+extern "C" EMSCRIPTEN_KEEPALIVE double zen_web_frames() {
+    using namespace zen::sdl;
+    zen::HostSession* session = current && current->run ? current->run->getSession() : nullptr;
+    return session ? static_cast<double>(session->getFrame()) : 0;
+}

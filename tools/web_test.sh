@@ -1,0 +1,137 @@
+#!/usr/bin/env bash
+# The web page in Debian's chromium: every --start scene in the page's headless mode must give the
+# native build's frame (hd at 960 x 640 in English, standard art at 480 x 320 in Chinese); then the
+# window tests of tools/web/web_test.mjs (touch, the bot, two fingers, sound, progress kept over a
+# restart of the browser); then the determinism runs (3 in the page). Builds the page
+# (tools/web.sh --no-serve) and the native zorvant when needed.
+#   tools/web_test.sh [frames|window]
+#   tools/web_test.sh determinism [N]   a bot campaign with one seed, natively and N times in the page:
+#                                       the same lines, save record and final scene tree every time
+set -euo pipefail
+cd "$(dirname "$0")/.."
+only=${1:-}
+runs_wanted=${2:-10}
+out=build-web/test
+jobs=$(nproc)
+[ "$jobs" -gt 6 ] && jobs=6
+
+run_as_root() { if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi; }
+if ! command -v chromium >/dev/null && [ -z "${CHROMIUM:-}" ]; then
+  run_as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends chromium
+fi
+tools/web.sh --no-serve
+cmake --build --preset default --parallel "$jobs" --target zorvant >/dev/null
+modules=build-web/webtest
+if ! cmp -s tools/web/package.json "$modules/package.json" || [ ! -d "$modules/node_modules/puppeteer-core" ]; then
+  mkdir -p "$modules"
+  cp tools/web/package.json "$modules/"
+  (cd "$modules" && npm install --no-audit --no-fund --loglevel=error)
+fi
+
+rm -rf "$out" && mkdir -p "$out/native"
+if [ "$only" = determinism ]; then
+  # one bot campaign, the same seed every time: natively twice, then N times in the page
+  args=(--headless --autoplay --campaign --seed 9 --frames "${WEB_CAMPAIGN_FRAMES:-200000}")
+  for run in 1 2; do
+    rm -f "$out/native/run-$run.db"
+    build/app/zorvant "${args[@]}" --save "$out/native/run-$run.db" --dump "$out/native/run-$run.json" \
+      >"$out/native/run-$run.log"
+  done
+  runs=$(/usr/bin/python3 -c '
+import json, sys
+print(json.dumps([{"name": "run-%d" % n, "files": ["/tmp/run.json", "/tmp/run.db"], "seconds": 900,
+                   "args": sys.argv[2:] + ["--save", "/tmp/run.db", "--dump", "/tmp/run.json"]}
+                  for n in range(1, int(sys.argv[1]) + 1)]))' "$runs_wanted" "${args[@]}")
+else
+  scenes=$( (build/app/zorvant --start list-them 2>&1 || true) | sed -n 's/.*(known: \(.*\)).*/\1/p')
+  [ -n "$scenes" ] || { echo "web test: cannot list the start scenes" >&2; exit 1; }
+  variants=("hd en 960x640" "sd zh 480x320")
+  for scene in $scenes; do
+    for variant in "${variants[@]}"; do
+      read -r art lang size <<<"$variant"
+      build/app/zorvant --headless --start "$scene" --seed 5 --frames 120 --lang "$lang" --window "$size" \
+        --screenshot "$out/native/$scene-$art-$lang.png"
+    done
+  done
+  # the same runs in the page, written to its own file system
+  runs=$(/usr/bin/python3 -c '
+import json, sys
+runs = []
+for scene in sys.argv[2:]:
+    for variant in sys.argv[1].split(";"):
+        art, lang, size = variant.split()
+        name = "%s-%s-%s" % (scene, art, lang)
+        runs.append({"name": name, "files": ["/tmp/%s.png" % name],
+                     "args": ["--headless", "--start", scene, "--seed", "5", "--frames", "120", "--lang", lang,
+                              "--window", size, "--screenshot", "/tmp/%s.png" % name]})
+print(json.dumps(runs))' "$(IFS=';'; echo "${variants[*]}")" $scenes)
+fi
+
+coproc SERVER { exec /usr/bin/python3 tools/web/serve.py --root build-web/page --port 0; }
+trap 'kill "$SERVER_PID" 2>/dev/null || true' EXIT
+read -r line <&"${SERVER[0]}"
+port=${line##* }
+WEB_TEST_MODULES=$PWD/$modules/node_modules node tools/web/web_test.mjs --url "http://127.0.0.1:$port/" \
+  --out "$out" --runs "$runs" ${only:+--only "$only"}
+
+if [ -z "$only" ] || [ "$only" = frames ]; then
+  /usr/bin/python3 - "$out" <<'EOF'
+import sys
+from pathlib import Path
+from PIL import Image, ImageChops
+out = Path(sys.argv[1])
+bad = 0
+names = sorted(path.name for path in (out / "native").glob("*.png"))
+for name in names:
+    native = Image.open(out / "native" / name).convert("RGB")
+    web = Image.open(out / "web" / name).convert("RGB")
+    if native.size != web.size:
+        print("web test: %s is %s on the web, %s natively" % (name, web.size, native.size))
+        bad += 1
+        continue
+    difference = ImageChops.difference(native, web)
+    if difference.getbbox():
+        pixels = sum(1 for value in difference.convert("L").getdata() if value)
+        print("web test: %s differs from the native frame in %d pixels (box %s)" % (name, pixels, difference.getbbox()))
+        bad += 1
+print("web test: %d of %d frames equal the native build's" % (len(names) - bad, len(names)))
+sys.exit(1 if bad else 0)
+EOF
+fi
+
+if [ "$only" = determinism ]; then
+  /usr/bin/python3 - "$out" <<'EOF'
+import json, sqlite3, sys
+from pathlib import Path
+out = Path(sys.argv[1])
+
+def result(folder, name):
+    """The run's printed campaign lines, its save record and its last scene tree."""
+    lines = [l for l in (folder / (name + ".log")).read_text().splitlines() if l.startswith("campaign:")]
+    with sqlite3.connect(str(folder / (name + ".db"))) as db:
+        record = dict(db.execute("SELECT key, value FROM kv"))
+    tree = json.loads((folder / (name + ".json")).read_text())
+    return lines, record, tree
+
+reference = result(out / "native", "run-1")
+same_native = result(out / "native", "run-2") == reference
+print("web test: native runs the same: %s (%d campaign lines)" % (same_native, len(reference[0])))
+runs = sorted(p.stem for p in (out / "determinism").glob("*.db"))
+same = 0
+for name in runs:
+    got = result(out / "determinism", name)
+    if got == reference:
+        same += 1
+    else:
+        what = [part for part, a, b in zip(("lines", "record", "tree"), got, reference) if a != b]
+        print("web test: %s differs from the native run in its %s" % (name, ", ".join(what)))
+print("web test: %d of %d page runs equal the native run" % (same, len(runs)))
+sys.exit(0 if same_native and same == len(runs) and runs else 1)
+EOF
+fi
+# the whole test ends with the determinism runs (this run's server stopped first)
+if [ -z "$only" ]; then
+  kill "$SERVER_PID" 2>/dev/null || true
+  trap - EXIT
+  "$0" determinism 3
+fi
