@@ -54,6 +54,22 @@ bool near(zen::Vec2 a, zen::Vec2 b, float within) {
     return dx * dx + dy * dy <= within * within;
 }
 
+// The items in the order they were first seen (then by where): their addresses, the map's order,
+// differ from run to run, and a choice between equals must not.
+template <typename Tracks>
+std::vector<typename Tracks::value_type*> inSightOrder(Tracks& tracks) {
+    std::vector<typename Tracks::value_type*> ordered;
+    for (auto& entry : tracks) ordered.push_back(&entry);
+    std::stable_sort(ordered.begin(), ordered.end(), [](const auto* a, const auto* b) {
+        const auto& ta = a->second;
+        const auto& tb = b->second;
+        const zen::Vec2 pa = ta.points.empty() ? zen::Vec2() : ta.points.front().second;
+        const zen::Vec2 pb = tb.points.empty() ? zen::Vec2() : tb.points.front().second;
+        return std::tie(ta.firstSeen, pa.x, pa.y) < std::tie(tb.firstSeen, pb.x, pb.y);
+    });
+    return ordered;
+}
+
 }  // namespace
 
 void Game7Bot::onNewScene() {
@@ -94,7 +110,8 @@ Gesture Game7Bot::anticipate() {
     const double last = *std::max_element(throws.begin(), throws.end());
     const double pressAt = now() + kPressSeconds;
     // The hands loaded now (the item in a hand stands still).
-    for (const auto& [id, held] : flying) {
+    for (const auto* entry : inSightOrder(flying)) {
+        const Track& held = entry->second;
         if (held.moved() || held.points.size() < 2) continue;
         const int hand = held.hand();
         const double opens = windowOpens(windowOf(hand)), lasts = windowLasts(windowOf(hand));
@@ -184,16 +201,9 @@ void Game7Bot::perceive(const Sight& sight) {
     }
     // Items gone from sight: a flight that moved far is an arc worth knowing. They are learned in the
     // order they were first seen, not in the order of their addresses, which differ from run to run.
-    std::vector<const Track*> gone;
-    for (auto& [id, track] : flying) {
-        if (!still.count(id)) gone.push_back(&track);
-    }
-    std::stable_sort(gone.begin(), gone.end(), [](const Track* a, const Track* b) {
-        const zen::Vec2 pa = a->points.front().second, pb = b->points.front().second;
-        return std::tie(a->firstSeen, pa.x, pa.y) < std::tie(b->firstSeen, pb.x, pb.y);
-    });
-    for (const Track* ended : gone) {
-        const Track& track = *ended;
+    for (const auto* entry : inSightOrder(flying)) {
+        if (still.count(entry->first)) continue;
+        const Track& track = entry->second;
         if (track.litFrom >= 0) {
             std::vector<double>& opens = opened[track.window];
             opens.push_back(track.litFrom);
@@ -305,7 +315,9 @@ Gesture Game7Bot::decide() {
     const void* chosen = nullptr;
     double chosenCloses = 0;
     bool chosenAgain = true;
-    for (auto& [id, track] : flying) {
+    for (auto* entry : inSightOrder(flying)) {
+        const void* id = entry->first;
+        Track& track = entry->second;
         if (!track.moved()) continue;
         // Tapped ahead of its throw: as if tapped then.
         auto sent = sentAhead.find(track.hand());

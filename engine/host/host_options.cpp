@@ -55,9 +55,10 @@ bool parseHostOptions(const std::vector<std::string>& args, const std::string& l
         } else if (option == "--help" || option == "-h") {
             options.help = true;
         } else {
-            static const char* const kValued[] = {
-                "--frames", "--script", "--record", "--save",       "--lang",         "--window",    "--memory",
-                "--seed",   "--dump",   "--start",  "--screenshot", "--bot-reaction", "--bot-skill", "--art"};
+            static const char* const kValued[] = {"--frames",    "--script", "--record",     "--save",
+                                                  "--lang",      "--window", "--memory",     "--seed",
+                                                  "--dump",      "--start",  "--screenshot", "--bot-reaction",
+                                                  "--bot-skill", "--art"};
             bool known = false;
             for (const char* name : kValued) known = known || option == name;
             if (!known) {

@@ -162,6 +162,44 @@ build_expat() {
   done_with expat
 }
 
+# zlib and libpng: the screenshot writer and the picture reader use libpng directly. Both are
+# compiled file by file (libpng with its prebuilt configuration header), no build system needed.
+build_zlib() {
+  built zlib && return 0
+  fetch zlib
+  local dir=$work/zlib
+  rm -rf "$dir" && mkdir -p "$dir"
+  local file
+  # the gz* file functions are left out: nothing here reads .gz files
+  for file in adler32 compress crc32 deflate infback inffast inflate \
+    inftrees trees uncompr zutil; do
+    emcc $CFLAGS_WEB -c "$src/zlib/$file.c" -o "$dir/$file.o"
+  done
+  emar rcs "$prefix/lib/libz.a" "$dir"/*.o
+  cp "$src/zlib/zlib.h" "$src/zlib/zconf.h" "$prefix/include/"
+  printf 'prefix=%s\nName: zlib\nDescription: zlib\nVersion: %s\nLibs: -L${prefix}/lib -lz\nCflags: -I${prefix}/include\n' \
+    "$prefix" "$(sed 's/^[0-9]*://; s/[-+].*//' "$src/zlib/.debian-version")" >"$prefix/lib/pkgconfig/zlib.pc"
+  done_with zlib
+}
+
+build_libpng() {
+  built libpng && return 0
+  fetch libpng1.6
+  local dir=$work/libpng source=$src/libpng1.6
+  rm -rf "$dir" && mkdir -p "$dir/include"
+  cp "$source/scripts/pnglibconf.h.prebuilt" "$dir/include/pnglibconf.h"
+  local file
+  for file in png pngerror pngget pngmem pngpread pngread pngrio pngrtran pngrutil pngset pngtrans \
+    pngwio pngwrite pngwtran pngwutil; do
+    emcc $CFLAGS_WEB -I"$dir/include" -I"$prefix/include" -c "$source/$file.c" -o "$dir/$file.o"
+  done
+  emar rcs "$prefix/lib/libpng16.a" "$dir"/*.o
+  cp "$source/png.h" "$source/pngconf.h" "$dir/include/pnglibconf.h" "$prefix/include/"
+  printf 'prefix=%s\nName: libpng\nDescription: libpng\nVersion: %s\nRequires: zlib\nLibs: -L${prefix}/lib -lpng16\nCflags: -I${prefix}/include\n' \
+    "$prefix" "$(sed 's/-.*//' "$source/.debian-version")" >"$prefix/lib/pkgconfig/libpng.pc"
+  done_with libpng
+}
+
 build_sdl2() {
   built sdl2 && return 0
   fetch libsdl2
@@ -176,7 +214,8 @@ build_sdl2() {
 build_freetype() {
   built freetype && return 0
   fetch freetype
-  cmake_build "$src/freetype" freetype -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
+  # zlib is the one built above (FreeType's own copy of it would clash with it at the link)
+  cmake_build "$src/freetype" freetype -DFT_REQUIRE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
     -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
   done_with freetype
 }
@@ -235,6 +274,8 @@ fi
 
 build_sqlite
 build_jsoncpp
+build_zlib
+build_libpng
 build_expat
 build_sdl2
 build_freetype
