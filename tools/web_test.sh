@@ -19,6 +19,9 @@ run_as_root() { if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi; }
 if ! command -v chromium >/dev/null && [ -z "${CHROMIUM:-}" ]; then
   run_as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends chromium
 fi
+if ! command -v npm >/dev/null; then
+  run_as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends npm
+fi
 tools/web.sh --no-serve
 cmake --build --preset default --parallel "$jobs" --target zorvant >/dev/null
 modules=build-web/webtest
