@@ -167,9 +167,15 @@ GameDef game7() {
     return def;
 }
 
-// The games of this build, in check point order.
+// The games of this build, in check point order: one line a game.
 GameDef (*const kGames[])() = {
-    &game1,         &game2, &game3, &game4, &game5, &game6, &game7,
+    &game1,  // dodge the chicks
+    &game2,  // the sliding doors
+    &game3,  // shield the girls
+    &game4,  // the bath
+    &game5,  // throw at Y
+    &game6,  // the fire
+    &game7,  // the hands
 #if ZORVANT_TEMPLATE_GAME
     &starfallEntry,  // the template game, in the sanitizer build (docs/adding-a-game.md)
 #endif
