@@ -1,8 +1,8 @@
 #!/usr/bin/python3
-# A new game is its own folders, its generator module and one line in the table of games: the template
-# game proves it. Every file of the tree that names the template (its folder name in any case, its
-# check point id as "game N", the fresh record's known digest aside) is listed, and any file other than
-# its folders, its module and the table fails, as does a table naming it on more than its entry.
+# A new game is its own folders (its scene, its bot and its tests), its generator module and one line
+# in the table of games: the template game proves it. Every file of the tree that names the template
+# (its folder name in any case, its check point id as "game N") is listed, and any file other than its
+# folders, its module and the table fails, as does a table naming it on more than its entry.
 # The template is found from the table itself: the include inside its ZORVANT_TEMPLATE_GAME block
 # gives the folder name, and the folder's `ID = N` its id, so this script names no game.
 import argparse
@@ -49,7 +49,7 @@ def main():
     name, game_id = template_of(root)
     pattern = re.compile(r"(?i)%s|\bgame ?%d\b|\bGameView%d\b|\bGame%dBot\b" % (re.escape(name), game_id,
                                                                               game_id, game_id))
-    own = ("Classes/view/game/%s/" % name, "Classes/autoplay/%s/" % name)
+    own = ("Classes/view/game/%s/" % name, "Classes/autoplay/%s/" % name, "tests/%s/" % name)
     module = "tools/assetgen/games/%s.py" % name
     failed = 0
     print("the template game: %s, check point %d; the files that name it:" % (name, game_id))

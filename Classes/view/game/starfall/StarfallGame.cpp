@@ -93,6 +93,10 @@ void StarfallGame::doSpawn(float) {
     zen::Sprite* thing = zen::Sprite::createWithFrameName(rock ? kRock : kStar);
     if (!thing) return;
     thing->setPosition(x, winSize.height + 16);
+    addFalling(thing, rock);
+}
+
+void StarfallGame::addFalling(zen::Sprite* thing, bool rock) {
     addChild(thing, 1, rock ? kRockTag : 1);
     falling.push_back(thing);
 }

@@ -42,6 +42,8 @@ class StarfallGame : public BaseGame {
     /// The Zorvant skill: the basket widens for a while.
     void onBtnUseSkill(MagicInfo* skill) override;
 
+    /// A falling star (or rock) joins the field where it is.
+    void addFalling(zen::Sprite* thing, bool rock);
     int getCaught() const { return caught; }
     zen::Sprite* getBasket() const { return basket; }
 
