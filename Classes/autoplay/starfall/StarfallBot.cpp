@@ -8,7 +8,7 @@
 namespace {
 
 // Where the finger drags, clear of the HUD's buttons.
-const float kDragY = 110;
+const float kDragY = 150;
 
 }  // namespace
 

@@ -29,7 +29,7 @@ class StarfallGame : public BaseGame {
     /// The background: what the bot knows the game by.
     static const char* const BACKGROUND;
     /// Height of the basket's rim; a falling thing is caught there.
-    static constexpr float BASKET_Y = 56;
+    static constexpr float BASKET_Y = 92;
     /// A falling thing starts at least this far from the basket: standing still catches nothing.
     static constexpr float SPAWN_CLEARANCE = 110;
 
