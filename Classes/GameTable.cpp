@@ -1,6 +1,5 @@
-// The table of games: one definition per game, filled field by field. A new game is its own files and
-// one entry here.
-#include <iterator>
+// The table of games: one definition per game, filled field by field. A new game is its own folders
+// and one line here (docs/adding-a-game.md).
 
 #include "autoplay/Game1Bot.h"
 #include "autoplay/Game2Bot.h"
@@ -9,8 +8,18 @@
 #include "autoplay/Game5Bot.h"
 #include "autoplay/Game6Bot.h"
 #include "autoplay/Game7Bot.h"
+#if ZORVANT_TEMPLATE_GAME
+#include "autoplay/starfall/StarfallEntry.h"
+#endif
 #include "view/data/GameDef.h"
 #include "view/data/Lang.h"
+#include "view/data/LevelData1.h"
+#include "view/data/LevelData2.h"
+#include "view/data/LevelData3.h"
+#include "view/data/LevelData4.h"
+#include "view/data/LevelData5.h"
+#include "view/data/LevelData6.h"
+#include "view/data/LevelData7.h"
 #include "view/game/GameView.h"
 #include "view/game/GameView2.h"
 #include "view/game/GameView3.h"
@@ -18,17 +27,8 @@
 #include "view/game/GameView5.h"
 #include "view/game/GameView6.h"
 #include "view/game/GameView7.h"
-#if ZORVANT_TEMPLATE_GAME
-#include "autoplay/Game8Bot.h"
-#include "view/game/GameView8.h"
-#endif
 
 namespace {
-
-template <class Bot>
-std::unique_ptr<AutoPlayer> makeBot() {
-    return std::make_unique<Bot>();
-}
 
 GameDef game1() {
     GameDef def;
@@ -38,6 +38,7 @@ GameDef game1() {
     def.openAtStart = true;
     def.winOpens = WIN_OPENS_GAME;
     def.nextGame = 2;
+    def.createLevel = &levelRecord<LevelData1>;
     def.hint = &Lang::r_l_teach_hint[0];
     def.gesture = GESTURE_SWIPE;
     def.tilePicture = "selector/lv1.png";
@@ -57,6 +58,7 @@ GameDef game2() {
     def.sheets = {"game/level2.plist"};
     def.winOpens = WIN_OPENS_GAME;
     def.nextGame = 3;
+    def.createLevel = &levelRecord<LevelData2>;
     def.hint = &Lang::r_l_teach_hint[1];
     def.gesture = GESTURE_HOLD;
     def.tilePicture = "selector/lv2.png";
@@ -75,6 +77,7 @@ GameDef game3() {
     def.createScene = &GameView3::createScene;
     def.winOpens = WIN_OPENS_GAME;
     def.nextGame = 4;
+    def.createLevel = &levelRecord<LevelData3>;
     def.hint = &Lang::r_l_teach_hint[2];
     def.gesture = GESTURE_SWIPE;
     def.tilePicture = "selector/lv3.png";
@@ -92,6 +95,7 @@ GameDef game4() {
     def.sheets = {"game/level4.plist"};
     def.winOpens = WIN_OPENS_GAME;
     def.nextGame = 5;
+    def.createLevel = &levelRecord<LevelData4>;
     def.hint = &Lang::r_l_teach_hint[3];
     def.gesture = GESTURE_TAP;
     def.tilePicture = "selector/lv4.png";
@@ -110,6 +114,7 @@ GameDef game5() {
     def.createScene = &GameView5::createScene;
     def.sheets = {"game/level5.plist", "game/level52.plist"};
     def.winOpens = WIN_OPENS_LEVEL;
+    def.createLevel = &levelRecord<LevelData5>;
     def.hint = &Lang::r_l_teach_hint[4];
     def.gesture = GESTURE_HOLD;
     def.tilePicture = "selector/lv5.png";
@@ -131,6 +136,7 @@ GameDef game6() {
     def.openAtStart = true;
     def.winOpens = WIN_OPENS_STAGE;
     def.opensAfterLevel = 3;
+    def.createLevel = &levelRecord<LevelData6>;
     def.hint = &Lang::r_l_teach_hint[5];
     def.gesture = GESTURE_DRAG;
     def.tilePicture = "selector/lv6.png";
@@ -151,6 +157,7 @@ GameDef game7() {
     def.winOpens = WIN_OPENS_STAGE;
     def.opensAfterLevel = 4;
     def.announcedAsAdded = true;
+    def.createLevel = &levelRecord<LevelData7>;
     def.hint = &Lang::r_l_teach_hint[6];
     def.gesture = GESTURE_TAP;
     def.tilePicture = "selector/lv7.png";
@@ -160,35 +167,23 @@ GameDef game7() {
     return def;
 }
 
+// The games of this build, in check point order: one line a game.
+GameDef (*const kGames[])() = {
+    &game1,  // dodge the chicks
+    &game2,  // the sliding doors
+    &game3,  // shield the girls
+    &game4,  // the bath
+    &game5,  // throw at Y
+    &game6,  // the fire
+    &game7,  // the hands
 #if ZORVANT_TEMPLATE_GAME
-// The template game, in the test build only (docs/adding-a-game.md).
-GameDef game8() {
-    GameDef def;
-    def.id = 8;
-    def.startName = "game8";
-    def.createScene = &GameView8::createScene;
-    def.openAtStart = true;
-    def.hint = &GameView8::HINT_TEXT;
-    def.gesture = GESTURE_TAP;
-    def.scoreBands.fast = 5;
-    def.scoreBands.slow = 10;
-    def.createBot = &makeBot<Game8Bot>;
-    def.botPicture = "game/info_bg.png";
-    return def;
-}
+    &starfallEntry,  // the template game, in the sanitizer build (docs/adding-a-game.md)
 #endif
-
-// The shipped games; each has its teaching hint in the text table.
-constexpr GameDef (*const kShippedGames[])() = {&game1, &game2, &game3, &game4, &game5, &game6, &game7};
-static_assert(std::size(kShippedGames) == std::size(Lang::r_l_teach_hint),
-              "every shipped game has its teaching hint in Lang::r_l_teach_hint, and every hint its game");
+};
 
 std::vector<GameDef> makeTable() {
     std::vector<GameDef> games;
-    for (GameDef (*define)() : kShippedGames) games.push_back(define());
-#if ZORVANT_TEMPLATE_GAME
-    games.push_back(game8());
-#endif
+    for (GameDef (*define)() : kGames) games.push_back(define());
     return games;
 }
 

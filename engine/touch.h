@@ -19,11 +19,12 @@ class Touch : public Object {
     int getId() const { return id; }
     /// Where the finger is now, in design points.
     Vec2 getLocation() const { return location; }
-    /// Where the finger was at the previous event, in design points.
+    /// Where the finger was at the previous event, in design points. On an end or a cancel it is the
+    /// location last delivered (the dispatcher sends a move first when the lift is elsewhere).
     Vec2 getPreviousLocation() const { return previous; }
     /// Where the finger went down, in design points.
     Vec2 getStartLocation() const { return start; }
-    /// Moves the touch; the old location becomes the previous one.
+    /// Moves the touch; the old location becomes the previous one (also when it is the same point).
     void moveTo(Vec2 location);
 
   private:

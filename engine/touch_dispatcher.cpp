@@ -137,6 +137,7 @@ void TouchDispatcher::deliver(TouchPhase phase, const std::vector<std::pair<int,
     if (phase == TouchPhase::BEGAN) {
         deliverBegan(points);
     } else {
+        if (phase == TouchPhase::ENDED) deliverFinalStretch(points);
         deliverUpdate(phase, points);
     }
     if (--dispatching == 0) applyPending();
@@ -180,6 +181,15 @@ void TouchDispatcher::deliverBegan(const std::vector<std::pair<int, Vec2>>& poin
     for (Touch* touch : held) touch->release();
 }
 
+void TouchDispatcher::deliverFinalStretch(const std::vector<std::pair<int, Vec2>>& points) {
+    std::vector<std::pair<int, Vec2>> away;
+    for (const auto& point : points) {
+        auto it = live.find(point.first);
+        if (it != live.end() && it->second->getLocation() != point.second) away.push_back(point);
+    }
+    if (!away.empty()) deliverUpdate(TouchPhase::MOVED, away);
+}
+
 void TouchDispatcher::deliverUpdate(TouchPhase phase, const std::vector<std::pair<int, Vec2>>& points) {
     std::vector<Touch*> forMulti;
     std::vector<Touch*> held;
@@ -189,7 +199,8 @@ void TouchDispatcher::deliverUpdate(TouchPhase phase, const std::vector<std::pai
         Touch* touch = it->second;
         touch->retain();
         held.push_back(touch);
-        if (touch->getLocation() != point.second) touch->moveTo(point.second);
+        // Every event steps, at an unchanged point too: the previous location is the last one delivered.
+        touch->moveTo(point.second);
         const bool isSwallowed = swallowed.count(point.first) > 0;
         for (size_t i = 0; i < targeted.size(); ++i) {
             TargetedEntry& entry = targeted[i];

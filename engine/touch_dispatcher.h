@@ -38,7 +38,10 @@ class TouchDispatcher {
     bool isDispatchEnabled() const { return dispatchEnabled; }
 
     /// Delivers one event for touches with these ids and locations (design points). Touch objects live
-    /// from BEGAN to ENDED/CANCELLED.
+    /// from BEGAN to ENDED/CANCELLED. A finger that lifts away from where it last moved first moves
+    /// there (a MOVED event of those touches), so a handler that follows moves alone sees the whole
+    /// drag; on every move, end and cancel the previous location is the last location delivered, and the
+    /// location is where the finger lifted.
     void dispatch(TouchPhase phase, const std::vector<std::pair<int, Vec2>>& points);
     /// Cancels every live touch (e.g. when a transition starts or the app goes to the background).
     void cancelAll();
@@ -72,6 +75,8 @@ class TouchDispatcher {
     void deliver(TouchPhase phase, const std::vector<std::pair<int, Vec2>>& points);
     void deliverBegan(const std::vector<std::pair<int, Vec2>>& points);
     void deliverUpdate(TouchPhase phase, const std::vector<std::pair<int, Vec2>>& points);
+    /// The move to the lift point of the fingers that lift away from their last location.
+    void deliverFinalStretch(const std::vector<std::pair<int, Vec2>>& points);
     void deliverToMulti(TouchPhase phase, const std::vector<Touch*>& touches);
     bool isLive(const Touch* touch) const;
 

@@ -96,7 +96,7 @@ package() {
   echo "$out/${name}_${version}_$architecture.deb"
 }
 
-package zorvant-data all "" "seven short touch mini-games around the hero ZIB (data)" <<'TEXT'
+package zorvant-data all "" "short touch mini-games around the hero ZIB (data)" <<'TEXT'
  The pictures, sprite sheets, sounds and fonts of Zorvant, at the standard and
  the hd scale.
 TEXT
@@ -108,8 +108,8 @@ libraries=$(cd "$work" && dpkg-shlibdeps -O -e"$work/zorvant/usr/games/zorvant" 
   sed -n 's/^shlibs:Depends=//p')
 rm -r "$work/debian"
 package zorvant "$arch" "$libraries, zorvant-data (= $version)" \
-  "seven short touch mini-games around the hero ZIB" <<'TEXT'
- A casual game of seven short mini-games played around one hero, ZIB: dodge
+  "short touch mini-games around the hero ZIB" <<'TEXT'
+ A casual game of short mini-games played around one hero, ZIB: dodge
  the chicks thrown at him, throw through sliding doors, shield three girls,
  hit the child in the bath, throw at Y, pull little heroes out of the fire
  and tap away what three hands throw. A win pays gold coins, records a best

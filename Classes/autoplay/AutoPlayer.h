@@ -48,3 +48,9 @@ class AutoPlayer {
   private:
     const char* gamePicture = nullptr;
 };
+
+/// The `createBot` of a game's definition.
+template <class Bot>
+std::unique_ptr<AutoPlayer> makeBot() {
+    return std::make_unique<Bot>();
+}

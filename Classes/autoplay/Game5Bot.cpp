@@ -144,6 +144,138 @@ const float kNearY = 49;
 // After the lift the power drains by 3 a tick: from full, 10 ticks.
 const double kDrainSeconds = 0.22;
 
+// What the bot sees of the round when it may throw.
+struct ThrowView {
+    const Sight* seen = nullptr;
+    const Sight* earlier = nullptr;
+    const SeenSprite* hand = nullptr;
+    const SeenSprite* y = nullptr;
+    const SeenSprite* zib = nullptr;
+    const SeenSprite* held = nullptr;
+    const SeenSprite* girls[3] = {};
+    Motion yWay, zibWay;
+    float width = 0;
+    /// Seconds from the sight to now.
+    float since = 0;
+    /// Where the floor's side edges meet.
+    zen::Vec2 vp;
+};
+
+// How a throw at one depth ends: clear of ZIB and the girls in the way, meeting Y, knocking the
+// middle girl out of the way.
+struct Outcome {
+    bool clear = false;
+    bool meetsY = false;
+    bool knocks = false;
+};
+
+// The item at `at` (half sizes iw, ih) against the girls: none in the way, one in the way, or the
+// middle one surely hit.
+void meetGirls(const ThrowView& v, zen::Vec2 at, float iw, float ih, bool& blocked, bool& hitGolden) {
+    for (int g = 0; g < 3; ++g) {
+        const SeenSprite* girl = v.girls[g];
+        if (!girl) continue;
+        const float gx = girl->position.x, gy = girl->position.y;
+        if (!boxesMeet(at.x, at.y, iw, ih, gx, gy, girl->size.width / 2 + 8, girl->size.height * 3 / 4 + 8))
+            continue;
+        // A girl walking in cannot be hit yet, but soon can: she stands in the way all the same.
+        // The middle one is a target only where the item surely meets her.
+        if (g == kGolden && girl->shows(kGirlFrames[kGolden][0]) &&
+            boxesMeet(at.x, at.y, iw, ih, gx, gy, girl->size.width / 2 - 6, girl->size.height * 3 / 4 - 6))
+            hitGolden = true;
+        else
+            blocked = true;
+        return;
+    }
+}
+
+// The flight of a throw held for `power` ticks, step by step.
+Outcome judgeDepth(const ThrowView& v, int power) {
+    const float release = v.since + static_cast<float>(power) * kTick;
+    const float hx = handsweep::predictX(v.hand, v.earlier->first("hand_"), release, v.width);
+    const zen::Vec2 s(hx, v.hand->position.y + v.hand->size.height);
+    const float frac = static_cast<float>(power) / kPowerMax;
+    const zen::Vec2 t(s.x + (v.vp.x - s.x) * frac, kNearY + (v.vp.y - kNearY) * frac);
+    const zen::Vec2 c1(s.x, s.y + t.y + t.y / 3);
+    const float endScale = (640 - t.y) / 640;
+    bool hitY = false, hitGolden = false, blocked = false;
+    // Should Y not be where he was foreseen, the item flies on: ZIB must be clear of all of it.
+    for (int i = 1; i <= static_cast<int>(kFlyTime / kTick) && !blocked && !hitGolden; ++i) {
+        const float u = static_cast<float>(i) * kTick / kFlyTime, w = 1 - u;
+        const zen::Vec2 at = s * (w * w * w) + c1 * (3 * w * w * u) + t * (3 * w * u * u + u * u * u);
+        const float scale = 1 + (endScale - 1) * u;
+        const float iw = v.held->size.width * scale / 2, ih = v.held->size.height * scale / 2;
+        const float dt = release + static_cast<float>(i) * kTick;
+        if (scale <= 0.85f) {
+            const Foresight z = v.zibWay.in(dt);
+            // ZIB may be anywhere his steps reach since his place was last known.
+            if (boxesMeet(at.x, at.y, iw, ih, z.x, v.zib->position.y,
+                          v.zib->size.width / 2 + 2 * z.spread + 8, v.zib->size.height * 3 / 4 + 8)) {
+                blocked = true;
+                break;
+            }
+            const Foresight f = v.yWay.in(dt);
+            if (!hitY && f.sure &&
+                boxesMeet(at.x, at.y, iw, ih, f.x, v.y->position.y, v.y->size.width / 2 - 6,
+                          v.y->size.height * 3 / 4 - 6))
+                hitY = true;
+        }
+        if (!hitY && scale <= 0.96f) meetGirls(v, at, iw, ih, blocked, hitGolden);
+    }
+    return {!blocked, hitY, hitGolden};
+}
+
+// Of the depths that meet Y, the one with most of its neighbours meeting him too (the hold may come
+// out a tick long or short), else the first that knocks the middle girl away; each with the depths
+// about it clear. 0: none.
+int chooseDepth(const Outcome outcomes[], int lowest, int slack) {
+    const auto safe = [&](int power) {
+        for (int p = std::max(1, power - slack); p <= std::min(kPowerMax, power + slack); ++p)
+            if (!outcomes[p].clear) return false;
+        return true;
+    };
+    int best = 0, clearing = 0, bestRun = 0;
+    for (int power = lowest; power <= kPowerMax; ++power) {
+        if (!safe(power)) continue;
+        if (outcomes[power].meetsY) {
+            const int run = 2 + (power > 1 && outcomes[power - 1].meetsY) +
+                            (power < kPowerMax && outcomes[power + 1].meetsY);
+            if (run > bestRun) {
+                best = power;
+                bestRun = run;
+            }
+        } else if (outcomes[power].knocks && clearing == 0) {
+            clearing = power;
+        }
+    }
+    return best != 0 ? best : clearing;
+}
+
+// The round as seen for a throw; false when there is nothing to throw at or with now.
+bool look(const Sight* seen, const Sight* earlier, double now, ThrowView& v) {
+    v.seen = seen;
+    v.earlier = earlier;
+    v.hand = seen->first("hand_");
+    v.y = firstOf(*seen, kYFrames);
+    v.zib = firstOf(*seen, kZibFrames);
+    if (!v.hand || !v.y || !v.zib) return false;
+    for (const SeenSprite& sprite : seen->sprites) {
+        if (isItem(sprite) && sprite.z == kFlyingZ) return false;  // one item at a time
+        if (sprite.parent == v.hand->id && isItem(sprite)) v.held = &sprite;
+    }
+    if (!v.held) return false;
+    for (int g = 0; g < 3; ++g)
+        v.girls[g] = firstOf(*seen, {kGirlFrames[g][0], kGirlFrames[g][1], kGirlFrames[g][2]});
+    const float gap = static_cast<float>(seen->time - earlier->time);
+    v.yWay = readMotion(kYMoves, *v.y, firstOf(*earlier, kYFrames), gap);
+    v.zibWay = readMotion(kZibMoves, *v.zib, firstOf(*earlier, kZibFrames), gap);
+    v.width = zen::Director::shared().getWinSize().width;
+    v.since = static_cast<float>(now - seen->time);
+    // Where the floor's side edges meet: (240, 214.44) on the 480-wide stage.
+    v.vp = zen::Vec2(v.width / 2, kNearY + 133 / (1 - ((v.width - 200) - 200) / ((v.width - 36) - 36)));
+    return true;
+}
+
 }  // namespace
 
 Gesture Game5Bot::decide() {
@@ -151,109 +283,17 @@ Gesture Game5Bot::decide() {
     const Sight* earlier = seenBefore(kMotionLook);
     if (!seen || !earlier || earlier == seen) return {};
     if (getGestureEnd() >= 0 && now() - getGestureEnd() < kDrainSeconds) return {};
-    const SeenSprite* hand = seen->first("hand_");
-    const SeenSprite* y = firstOf(*seen, kYFrames);
-    const SeenSprite* zib = firstOf(*seen, kZibFrames);
-    if (!hand || !y || !zib) return {};
-    const SeenSprite* held = nullptr;
-    for (const SeenSprite& sprite : seen->sprites) {
-        if (isItem(sprite) && sprite.z == kFlyingZ) return {};  // one item at a time
-        if (sprite.parent == hand->id && isItem(sprite)) held = &sprite;
-    }
-    if (!held) return {};
-    const SeenSprite* girls[3] = {};
-    for (int g = 0; g < 3; ++g)
-        girls[g] = firstOf(*seen, {kGirlFrames[g][0], kGirlFrames[g][1], kGirlFrames[g][2]});
-    const SeenSprite* yBefore = firstOf(*earlier, kYFrames);
-    const SeenSprite* zibBefore = firstOf(*earlier, kZibFrames);
-    const float gap = static_cast<float>(seen->time - earlier->time);
-    const Motion yWay = readMotion(kYMoves, *y, yBefore, gap);
-    const Motion zibWay = readMotion(kZibMoves, *zib, zibBefore, gap);
-
-    const float width = zen::Director::shared().getWinSize().width;
-    const float since = static_cast<float>(now() - seen->time);
-    // Where the floor's side edges meet: (240, 214.44) on the 480-wide stage.
-    const zen::Vec2 vp(width / 2, kNearY + 133 / (1 - ((width - 200) - 200) / ((width - 36) - 36)));
-
+    ThrowView view;
+    if (!look(seen, earlier, now(), view)) return {};
     // The first depth whose item meets Y, else the first that knocks the middle girl (who stands in
     // front of Y) out of the way; none that may meet ZIB.
     // Every depth is tried: the hand holds a little longer or shorter than meant, so a throw is taken
     // only when the depths about it are clear of ZIB too.
     const int lowest = 16, slack = static_cast<int>(std::lround(getPlayer().holdSpread(0.5f, true) / kTick));
-    bool clear[kPowerMax + 1] = {}, meetsY[kPowerMax + 1] = {}, knocks[kPowerMax + 1] = {};
-    for (int power = std::max(1, lowest - slack); power <= kPowerMax; ++power) {
-        const float release = since + static_cast<float>(power) * kTick;
-        const float hx = handsweep::predictX(hand, earlier->first("hand_"), release, width);
-        const zen::Vec2 s(hx, hand->position.y + hand->size.height);
-        const float frac = static_cast<float>(power) / kPowerMax;
-        const zen::Vec2 t(s.x + (vp.x - s.x) * frac, kNearY + (vp.y - kNearY) * frac);
-        const zen::Vec2 c1(s.x, s.y + t.y + t.y / 3);
-        const float endScale = (640 - t.y) / 640;
-        bool hitY = false, hitGolden = false, blocked = false;
-        // Should Y not be where he was foreseen, the item flies on: ZIB must be clear of all of it.
-        for (int i = 1; i <= static_cast<int>(kFlyTime / kTick) && !blocked && !hitGolden; ++i) {
-            const float u = static_cast<float>(i) * kTick / kFlyTime, v = 1 - u;
-            const zen::Vec2 at = s * (v * v * v) + c1 * (3 * v * v * u) + t * (3 * v * u * u + u * u * u);
-            const float scale = 1 + (endScale - 1) * u;
-            const float iw = held->size.width * scale / 2, ih = held->size.height * scale / 2;
-            const float dt = release + static_cast<float>(i) * kTick;
-            if (scale <= 0.85f) {
-                const Foresight z = zibWay.in(dt);
-                // ZIB may be anywhere his steps reach since his place was last known.
-                if (boxesMeet(at.x, at.y, iw, ih, z.x, zib->position.y,
-                              zib->size.width / 2 + 2 * z.spread + 8, zib->size.height * 3 / 4 + 8)) {
-                    blocked = true;
-                    break;
-                }
-                const Foresight f = yWay.in(dt);
-                if (!hitY && f.sure &&
-                    boxesMeet(at.x, at.y, iw, ih, f.x, y->position.y, y->size.width / 2 - 6,
-                              y->size.height * 3 / 4 - 6))
-                    hitY = true;
-            }
-            for (int g = 0; g < 3 && !hitY && scale <= 0.96f; ++g) {
-                const SeenSprite* girl = girls[g];
-                if (!girl) continue;
-                const float gx = girl->position.x, gy = girl->position.y;
-                if (!boxesMeet(at.x, at.y, iw, ih, gx, gy, girl->size.width / 2 + 8,
-                               girl->size.height * 3 / 4 + 8))
-                    continue;
-                // A girl walking in cannot be hit yet, but soon can: she stands in the way all the same.
-                // The middle one is a target only where the item surely meets her.
-                if (g == kGolden && girl->shows(kGirlFrames[kGolden][0]) &&
-                    boxesMeet(at.x, at.y, iw, ih, gx, gy, girl->size.width / 2 - 6,
-                              girl->size.height * 3 / 4 - 6))
-                    hitGolden = true;
-                else
-                    blocked = true;
-                break;
-            }
-        }
-        clear[power] = !blocked;
-        meetsY[power] = hitY;
-        knocks[power] = hitGolden;
-    }
-    const auto safe = [&](int power) {
-        for (int p = std::max(1, power - slack); p <= std::min(kPowerMax, power + slack); ++p)
-            if (!clear[p]) return false;
-        return true;
-    };
-    // Of the depths that meet Y, the one with most of its neighbours meeting him too: the hold may
-    // come out a tick long or short.
-    int best = 0, clearing = 0, bestRun = 0;
-    for (int power = lowest; power <= kPowerMax; ++power) {
-        if (!safe(power)) continue;
-        if (meetsY[power]) {
-            const int run = 2 + (power > 1 && meetsY[power - 1]) + (power < kPowerMax && meetsY[power + 1]);
-            if (run > bestRun) {
-                best = power;
-                bestRun = run;
-            }
-        } else if (knocks[power] && clearing == 0) {
-            clearing = power;
-        }
-    }
-    if (best == 0) best = clearing;
+    Outcome outcomes[kPowerMax + 1] = {};
+    for (int power = std::max(1, lowest - slack); power <= kPowerMax; ++power)
+        outcomes[power] = judgeDepth(view, power);
+    const int best = chooseDepth(outcomes, lowest, slack);
     if (best == 0) return {};
-    return aimedHold(zen::Vec2(width / 2, 160), static_cast<float>(best) * kTick, 0, true);
+    return aimedHold(zen::Vec2(view.width / 2, 160), static_cast<float>(best) * kTick, 0, true);
 }

@@ -181,6 +181,8 @@ Gesture Gesture::drag(const std::vector<zen::Vec2>& path, float seconds) {
         gesture.steps.push_back(
             {frame, 0, zen::TouchPhase::MOVED, zen::Vec2(a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t)});
     }
+    // As a finger does, it reaches the end of the path and lifts there.
+    gesture.steps.push_back({last, 0, zen::TouchPhase::MOVED, path.back()});
     gesture.steps.push_back({last, 0, zen::TouchPhase::ENDED, path.back()});
     return gesture;
 }

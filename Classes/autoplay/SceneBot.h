@@ -95,7 +95,8 @@ class Gesture {
     static Gesture swipe(zen::Vec2 from, zen::Vec2 to, float seconds);
     /// Down, still for `seconds`, up.
     static Gesture hold(zen::Vec2 point, float seconds);
-    /// Down at the first point, through the others at an even pace, up at the last after `seconds`.
+    /// Down at the first point, through the others at an even pace, a move to the last after `seconds`
+    /// and up there, as a finger lifts where it last moved.
     static Gesture drag(const std::vector<zen::Vec2>& path, float seconds);
     /// The gestures at once, each with its own fingers (game 6 drags with up to three).
     static Gesture together(const std::vector<Gesture>& parts);

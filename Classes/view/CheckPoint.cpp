@@ -67,8 +67,11 @@ void CheckPoint::initData(int id) {
 void CheckPoint::initLevel() {
     const GameDef* game = findGameDef(checkPointId);
     zen::Size size;
-    if (zen::Sprite* picture =
-            zen::Sprite::createWithFrameName(game ? game->tilePicture : kPlaceholderPicture)) {
+    zen::Sprite* picture =
+        game && game->tileFile
+            ? zen::Sprite::createWithFile(game->tileFile)
+            : zen::Sprite::createWithFrameName(game ? game->tilePicture : kPlaceholderPicture);
+    if (picture) {
         size = picture->getContentSize();
         addChild(picture);
     }

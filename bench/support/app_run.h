@@ -19,11 +19,10 @@
 
 namespace bench {
 
-/// The names `zorvant --start` knows that are games ("game1", "game2", ...), in their order.
+/// The names `zorvant --start` knows that are games, in the order of the table of games.
 inline std::vector<std::string> gameSceneNames() {
     std::vector<std::string> games;
-    for (const std::string& name : SceneDirectory::names())
-        if (name.rfind("game", 0) == 0) games.push_back(name);
+    for (const GameDef& game : gameTable()) games.push_back(game.startName);
     return games;
 }
 

@@ -5,11 +5,13 @@
 
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "engine/file_locator.h"
 #include "engine/sprite_frame.h"
 #include "engine/texture.h"
 #include "support/case_names.h"
+#include "view/data/GameDef.h"
 
 namespace {
 
@@ -32,9 +34,14 @@ void PrintTo(const Scale& s, std::ostream* out) {
     *out << s.name;
 }
 
-// The sheets the selector drops on entry (the others stay loaded from launch on).
-const char* const kGameSheets[] = {"game/level2.plist",  "game/level4.plist", "game/level5.plist",
-                                   "game/level52.plist", "game/level6.plist", "game/level7.plist"};
+// The sheets the selector drops on entry: the games' own, from the table of games (the others stay
+// loaded from launch on).
+std::vector<std::string> gameSheets() {
+    std::vector<std::string> sheets;
+    for (const GameDef& game : gameTable())
+        for (const char* sheet : game.sheets) sheets.push_back(sheet);
+    return sheets;
+}
 
 class SheetLoading : public ::testing::TestWithParam<Scale> {
   protected:
@@ -90,12 +97,17 @@ TEST_P(SheetLoading, PicturesHaveTheirSizeInPoints) {
 
 TEST_P(SheetLoading, DroppingTheGameSheetsKeepsEveryOtherFrame) {
     loadAllSheets();
-    for (const char* sheet : kGameSheets) zen::FrameCache::shared().unloadSheet(sheet);
+    const std::vector<std::string> sheets = gameSheets();
+    ASSERT_FALSE(sheets.empty());
+    for (const std::string& sheet : sheets) {
+        EXPECT_TRUE(manifest["sheets"].isMember(sheet)) << "a game of the table loads " << sheet;
+        zen::FrameCache::shared().unloadSheet(sheet);
+    }
     const Json::Value& frames = manifest["frames"];
     int dropped = 0, kept = 0;
     for (const std::string& name : frames.getMemberNames()) {
         bool inGameSheet = false;
-        for (const char* sheet : kGameSheets)
+        for (const std::string& sheet : sheets)
             inGameSheet = inGameSheet || frames[name]["sheet"].asString() == sheet;
         EXPECT_EQ(zen::FrameCache::shared().findFrame(name) != nullptr, !inGameSheet) << name;
         ++(inGameSheet ? dropped : kept);

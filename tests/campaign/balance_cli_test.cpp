@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "support/table_ids.h"
 #include "view/data/GameDef.h"
 
 namespace {
@@ -95,7 +96,8 @@ TEST(BalanceCli, TheWorkerPlaysARoundOfEveryGameItLists) {
 
 TEST(BalanceCli, AGameNotInTheBuildIsNamed) {
     const std::string command = std::string(ZORVANT_SOURCE_DIR) + "/tools/balance --build '" + buildDir() +
-                                "' --games 9 --no-picture --out /tmp > /dev/null 2>&1";
+                                "' --games " + std::to_string(idOfNoGame()) +
+                                " --no-picture --out /tmp > /dev/null 2>&1";
     const int status = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_NE(WEXITSTATUS(status), 0);

@@ -38,37 +38,44 @@ int key(int level, int game) {
     return level * 20 + game;
 }
 
-// The seven games whose rules of progress are modelled here; any other game of the table (the
-// template game of the test build) is a side game: open from the start, its win opens nothing.
-bool isSideGame(int game) {
-    return game < 1 || game > 7;
+// The rules of progress, modelled from what each definition of the table of games says (its own
+// opening, what its win opens, the level its stage opens after), not from the store's code.
+bool isStage(const GameDef& game) {
+    return game.levelSource != LEVEL_GAME;
 }
-std::vector<int> sideGames() {
-    std::vector<int> games;
-    for (const GameDef& game : gameTable())
-        if (isSideGame(game.id)) games.push_back(game.id);
-    return games;
+// A game of the game level that no win opens and whose win opens nothing (the template game).
+bool isSideGame(const GameDef& game) {
+    return !isStage(game) && game.winOpens == WIN_OPENS_NOTHING;
+}
+
+// The games of one game level in the order their wins open them: from the first (open from the start)
+// along `nextGame` to the one whose win passes the level.
+std::vector<int> levelChain() {
+    std::vector<int> chain;
+    const GameDef* game = nullptr;
+    for (const GameDef& each : gameTable())
+        if (!isStage(each) && !isSideGame(each) && each.openAtStart) game = &each;
+    while (game) {
+        chain.push_back(game->id);
+        game = game->winOpens == WIN_OPENS_GAME ? findGameDef(game->nextGame) : nullptr;
+    }
+    return chain;
 }
 
 // The progression as a player walks it: each extra stage as soon as it opens, the side games first at
 // each level (the highest id first).
 std::vector<CampaignRound> progression() {
     std::vector<CampaignRound> rounds;
-    const std::vector<int> side = sideGames();
-    const auto levelOf = [&](int level) {
-        for (auto game = side.rbegin(); game != side.rend(); ++game) rounds.push_back({*game, level});
-        for (int game = 1; game <= 5; ++game) rounds.push_back({game, level});
-    };
-    const auto stage = [&](int game) {
-        for (int level = 1; level <= kTop; ++level) rounds.push_back({game, level});
-    };
-    levelOf(1);
-    levelOf(2);
-    levelOf(3);
-    stage(6);
-    levelOf(4);
-    stage(7);
-    levelOf(5);
+    const std::vector<int> chain = levelChain();
+    for (int level = 1; level <= kTop; ++level) {
+        for (auto game = gameTable().rbegin(); game != gameTable().rend(); ++game)
+            if (isSideGame(*game)) rounds.push_back({game->id, level});
+        for (int game : chain) rounds.push_back({game, level});
+        for (const GameDef& stage : gameTable())
+            if (stage.opensAfterLevel == level)
+                for (int stageLevel = 1; stageLevel <= kTop; ++stageLevel)
+                    rounds.push_back({stage.id, stageLevel});
+    }
     return rounds;
 }
 
@@ -76,8 +83,8 @@ std::vector<CampaignRound> progression() {
 struct Expected {
     int level = 1;
     int gold = 0;
-    int stage6 = 0;
-    int stage7 = 0;
+    // The level of each stage, by the record field it is kept in.
+    std::map<LEVEL_SOURCE, int> stages;
     bool passAll = false;
     bool passHint = false;
     bool stageOpenedNotice = false;
@@ -87,44 +94,55 @@ struct Expected {
     std::vector<std::string> notices;
 
     Expected() {
-        std::vector<int> games = {1, 2, 3, 4, 5, 6, 7};
-        for (int side : sideGames()) games.push_back(side);
         for (int level = 1; level <= kTop; ++level)
-            for (int game : games)
-                opened[key(level, game)] = game == 1 || game == 6 || game == 7 || isSideGame(game),
-                                  best[key(level, game)] = 0;
+            for (const GameDef& game : gameTable())
+                opened[key(level, game.id)] = game.openAtStart, best[key(level, game.id)] = 0;
     }
 
     void win(const CampaignRound& round, int score, int coins) {
         int& kept = best[key(round.level, round.game)];
         if (score > kept) kept = score;
         gold += coins;
-        if (isSideGame(round.game)) {
-            return;
-        } else if (round.game <= 4) {
-            opened[key(round.level, round.game + 1)] = true;
-        } else if (round.game == 5) {
-            passHint = true;
-            if (round.level == kTop) {
-                passAll = true;
-                notices.push_back(Lang::r_l_pass_level_hint[4]);
-            } else {
-                level = round.level + 1;
-                opened[key(level, 1)] = true;
-                if (round.level == 3) stage6 = 1, stageOpenedNotice = true;
-                if (round.level == 4) stage7 = 1, stageAddedState = 3, stageOpenedNotice = true;
-                notices.push_back(Lang::r_l_pass_level_hint[level - 2]);
-                if (level >= 4) notices.push_back(Lang::r_l_open_chistmas);
-            }
-        } else {
-            int& stage = round.game == 6 ? stage6 : stage7;
-            if (stage < kTop) {
-                ++stage;
-                opened[key(stage, round.game)] = true;
+        const GameDef& game = *findGameDef(round.game);
+        switch (game.winOpens) {
+            case WIN_OPENS_NOTHING:
+                break;
+            case WIN_OPENS_GAME:
+                opened[key(round.level, game.nextGame)] = true;
+                break;
+            case WIN_OPENS_LEVEL:
+                passLevel(round.level);
+                break;
+            case WIN_OPENS_STAGE: {
+                int& stage = stages[game.levelSource];
+                if (stage < kTop) opened[key(++stage, game.id)] = true;
+                break;
             }
         }
         // Back in the selector after game 2: the review request at levels 2 and 4, once each.
         if (round.game == 2 && (level == 2 || level == 4)) notices.push_back(Lang::r_l_revalue);
+    }
+
+    void passLevel(int passed) {
+        passHint = true;
+        if (passed == kTop) {
+            passAll = true;
+            notices.push_back(Lang::r_l_pass_level_hint[kTop - 1]);
+            return;
+        }
+        level = passed + 1;
+        for (int first : levelChain()) {
+            opened[key(level, first)] = true;
+            break;
+        }
+        notices.push_back(Lang::r_l_pass_level_hint[passed - 1]);
+        for (const GameDef& stage : gameTable()) {
+            if (stage.opensAfterLevel != passed) continue;
+            stages[stage.levelSource] = 1;
+            stageOpenedNotice = true;
+            if (stage.announcedAsAdded) stageAddedState = 3;
+            notices.push_back(Lang::r_l_open_chistmas);
+        }
     }
 };
 
@@ -147,15 +165,15 @@ class ProgressionTest : public GameHarness {
         return document;
     }
 
-    void expectRecord(const Expected& want, const std::string& when) {
+    void expectRecord(Expected& want, const std::string& when) {
         SCOPED_TRACE(when);
         const Json::Value record = recordInFile();
         ASSERT_TRUE(record.isObject()) << "no valid record in the store's file";
         const Json::Value& info = record["gameInfo"];
         EXPECT_EQ(info["level"].asInt(), want.level);
         EXPECT_EQ(info["gold"].asInt(), want.gold);
-        EXPECT_EQ(info["christmasLevel"].asInt(), want.stage6);
-        EXPECT_EQ(info["colorTwoLevel"].asInt(), want.stage7);
+        EXPECT_EQ(info["christmasLevel"].asInt(), want.stages[LEVEL_CHRISTMAS_STAGE]);
+        EXPECT_EQ(info["colorTwoLevel"].asInt(), want.stages[LEVEL_COLOR_TWO_STAGE]);
         EXPECT_EQ(info["isPassAll"].asBool(), want.passAll);
         EXPECT_EQ(info["isShowPassHint"].asBool(), want.passHint);
         EXPECT_EQ(info["isShowChistmas"].asBool(), want.stageOpenedNotice);
@@ -245,22 +263,30 @@ TEST_F(ProgressionTest, TheBotsPlayTheWholeProgressionFromAnEmptyStore) {
     }
     expectRecord(want, "at the end");
 
-    // Encores of game 1 at the top level, each begun after 20 s without a touch, until one is won
-    // slower than the campaign's round: its lower score must leave the best one standing. Every encore's
-    // record is checked (a loss changes nothing, a win pays its coins).
-    const int best = want.best.at(key(kTop, 1));
+    // Encores at the top level of a game scored by its time whose campaign round made the top score,
+    // each begun 10 s short of the fast band without a touch, until one is won slower than the
+    // campaign's round: its lower score must leave the best one standing. Every encore's record is
+    // checked (a loss changes nothing, a win pays its coins).
+    const GameDef* encoreGame = nullptr;
+    for (const GameDef& game : gameTable())
+        if (!encoreGame && game.levelSource == LEVEL_GAME && game.scoreBands.fast > 10 &&
+            want.best.at(key(kTop, game.id)) == 300)
+            encoreGame = &game;
+    ASSERT_NE(encoreGame, nullptr) << "no game scored by its time made the top score at the top level";
+    const int encoreId = encoreGame->id;
+    const int best = want.best.at(key(kTop, encoreId));
     bool lowerWin = false;
     for (int encore = 0; encore < 10 && !lowerWin; ++encore) {
         SCOPED_TRACE("encore " + std::to_string(encore));
         ASSERT_EQ(sceneLayerType(), "GameSelector");
         const CheckPoint* tile = nullptr;
         for (CheckPoint* each : findAll<CheckPoint>())
-            if (each->getCheckPointId() == 1) tile = each;
+            if (each->getCheckPointId() == encoreId) tile = each;
         ASSERT_NE(tile, nullptr);
         const zen::Vec2 point = tile->convertToWorldSpaceAR(zen::Vec2());
         tap(point.x, point.y);
         settle();
-        runSeconds(20);
+        runSeconds(static_cast<float>(encoreGame->scoreBands.fast - 10));
         AutoPlay bot(kReaction);
         BaseGame* game = nullptr;
         for (float t = 0; t < 300; t += 0.02f) {
@@ -272,7 +298,7 @@ TEST_F(ProgressionTest, TheBotsPlayTheWholeProgressionFromAnEmptyStore) {
         ASSERT_TRUE(game && game->isEndDiagShown()) << sceneLayerType();
         if (game->isWon()) {
             lowerWin = game->getRoundScore() < best;
-            want.win({1, kTop}, game->getRoundScore(), game->getCoinCount());
+            want.win({encoreId, kTop}, game->getRoundScore(), game->getCoinCount());
         }
         expectRecord(want, game->isWon() ? "encore won" : "encore lost");
         // Back to the selector from either dialog.
@@ -290,7 +316,7 @@ TEST_F(ProgressionTest, TheBotsPlayTheWholeProgressionFromAnEmptyStore) {
         runSeconds(1);
     }
     EXPECT_TRUE(lowerWin) << "no encore was won with a score below " << best;
-    EXPECT_EQ(want.best.at(key(kTop, 1)), best);
+    EXPECT_EQ(want.best.at(key(kTop, encoreId)), best);
     RecordProperty("replays", replays);
 }
 
@@ -307,7 +333,7 @@ TEST_F(ProgressionTest, ALostRoundIsPlayedAgainUntilItIsWon) {
     srand48(3);
     Campaign campaign(kReaction);
     Expected want;
-    want.stage7 = 1;
+    want.stages[LEVEL_COLOR_TWO_STAGE] = 1;
     want.gold = 40;
     int losses = 0;
     bool won = false;

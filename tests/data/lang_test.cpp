@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <set>
 #include <string>
+
+#include "view/data/GameDef.h"
 
 namespace {
 
@@ -53,6 +56,27 @@ TEST_F(LangTest, TextCounts) {
     EXPECT_EQ(Lang::r_l_shop_item_desp_count, 6);
     EXPECT_EQ(sizeof(Lang::r_l_pass_level_hint) / sizeof(Lang::r_l_pass_level_hint[0]), 5u);
     EXPECT_EQ(sizeof(Lang::r_l_teach_hint) / sizeof(Lang::r_l_teach_hint[0]), 7u);
+}
+
+// Each game of the table carries its hint: a shipped one points at its own text of the table (each
+// text at one game), another gives both languages; either way English and Chinese differ.
+TEST_F(LangTest, EveryGameOfTheTableHasItsHintInBothLanguages) {
+    std::set<const char* const*> pointedAt;
+    for (const GameDef& game : gameTable()) {
+        SCOPED_TRACE(game.id);
+        if (game.hint) {
+            EXPECT_TRUE(pointedAt.insert(game.hint).second) << "two games share a hint";
+        }
+        Lang::initLang(false);
+        const std::string english = game.hintText();
+        Lang::initLang(true);
+        const std::string chinese = game.hintText();
+        EXPECT_FALSE(english.empty());
+        EXPECT_FALSE(chinese.empty());
+        EXPECT_NE(english, chinese);
+    }
+    for (const char* const& text : Lang::r_l_teach_hint)
+        EXPECT_EQ(pointedAt.count(&text), 1u) << "a hint of no game";
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include "data_fixture.h"
 #include "engine/host_bridge.h"
+#include "support/table_ids.h"
 #include "view/data/CheckPointInfo.h"
 #include "view/data/LevelData4.h"
 #include "view/data/LevelData6.h"
@@ -53,11 +54,11 @@ TEST_F(ProgressTest, SettersClampAboveFiveAndGoldAtZero) {
     EXPECT_EQ(info->getCoin(), 0);
 }
 
-TEST_F(ProgressTest, CheckPointOutsideOneToSevenShowsTheAssertBox) {
-    info->setCheckPoint(7);
+TEST_F(ProgressTest, CheckPointOfNoGameShowsTheAssertBox) {
+    for (const GameDef& game : gameTable()) info->setCheckPoint(game.id);
     EXPECT_TRUE(platform.messages.empty());
-    info->setCheckPoint(9);
-    EXPECT_EQ(info->getCheckPoint(), 9);
+    info->setCheckPoint(idOfNoGame());
+    EXPECT_EQ(info->getCheckPoint(), idOfNoGame());
     ASSERT_EQ(platform.messages.size(), 1u);
     const std::string& message = platform.messages[0];
     EXPECT_EQ(message.rfind("Assert error: ", 0), 0u);

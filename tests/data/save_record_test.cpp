@@ -56,10 +56,10 @@ void expectDefaults(GameInfo* info) {
     EXPECT_FALSE(info->isShowOpenChristmasHint());
     EXPECT_EQ(info->getShowAddChristmasHint(), 1);
     for (int level = 1; level <= 5; ++level) {
-        for (int game = 1; game <= 7; ++game) {
-            CheckPointInfo* entry = info->getCheckPointInfo(level, game);
+        for (const GameDef& game : gameTable()) {
+            CheckPointInfo* entry = info->getCheckPointInfo(level, game.id);
             ASSERT_NE(entry, nullptr);
-            EXPECT_EQ(entry->isOpened, game == 1 || game == 6 || game == 7) << level << "/" << game;
+            EXPECT_EQ(entry->isOpened, game.openAtStart) << level << "/" << game.id;
             EXPECT_EQ(entry->isShouldHint, level == 1);
             EXPECT_EQ(entry->score, 0);
         }

@@ -124,8 +124,9 @@ TEST_F(HostSessionTest, ScriptCommandsReachTheGame) {
         "systime", [&times](const std::vector<std::string>& args) { times.push_back(args.at(0)); });
     stampTouches();
     runScript("@2 down 4 1 2\nmove 4 3 4\nframes 3\nup 4 5 6\nback\nsystime 1234\nwait 0.1\n");
-    EXPECT_EQ(log, (std::vector<std::string>{"layer:began 4 @2", "layer:moved 4 @2", "layer:ended 4 @5",
-                                             "layer:back @5"}));
+    // The lift away from the last move comes with the move there first, as a finger's would.
+    EXPECT_EQ(log, (std::vector<std::string>{"layer:began 4 @2", "layer:moved 4 @2", "layer:moved 4 @5",
+                                             "layer:ended 4 @5", "layer:back @5"}));
     EXPECT_EQ(times, (std::vector<std::string>{"1234"}));
     EXPECT_EQ(session().getFrame(), 10);
 }

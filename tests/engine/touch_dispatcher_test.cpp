@@ -107,7 +107,7 @@ TEST_F(TouchDispatcherTest, ClaimingAndSwallowingDecideWhoSeesTheRest) {
         local.addTargetedHandler(&back, 2, false);
         local.dispatch(TouchPhase::BEGAN, {{0, Vec2(1, 1)}});
         local.dispatch(TouchPhase::MOVED, {{0, Vec2(2, 2)}});
-        local.dispatch(TouchPhase::ENDED, {{0, Vec2(3, 3)}});
+        local.dispatch(TouchPhase::ENDED, {{0, Vec2(2, 2)}});
         EXPECT_EQ(caseLog, c.expected);
         EXPECT_EQ(local.liveTouchCount(), 0u);
     }
@@ -260,5 +260,99 @@ TEST_F(TouchDispatcherTest, AddingTheSameHandlerTwiceKeepsOneEntry) {
     dispatcher.removeAllHandlers();
     EXPECT_FALSE(dispatcher.hasHandler(&once));
 }
+
+}  // namespace
+
+namespace {
+
+// What a game sees of one finger: the sum of the steps its moves gave (a game that follows moves
+// alone), where the end said the finger lifted (a game that reads the lift), and the previous location
+// on the end against the location delivered before it.
+struct FingerView {
+    Vec2 followed;
+    Vec2 lift;
+    Vec2 previousAtEnd;
+    Vec2 lastDelivered;
+    int ends = 0;
+
+    void began(Touch* touch) { lastDelivered = touch->getLocation(); }
+    void moved(Touch* touch) {
+        followed = followed + (touch->getLocation() - touch->getPreviousLocation());
+        lastDelivered = touch->getLocation();
+    }
+    void ended(Touch* touch) {
+        followed = followed + (touch->getLocation() - touch->getPreviousLocation());
+        lift = touch->getLocation();
+        previousAtEnd = touch->getPreviousLocation();
+        ++ends;
+    }
+};
+
+struct TargetedView : TargetedTouchHandler, FingerView {
+    bool onTouchBegan(Touch* touch) override {
+        began(touch);
+        return true;
+    }
+    void onTouchMoved(Touch* touch) override { moved(touch); }
+    void onTouchEnded(Touch* touch) override { ended(touch); }
+};
+
+struct MultiView : MultiTouchHandler, FingerView {
+    void onTouchesBegan(const std::vector<Touch*>& touches) override { began(touches.front()); }
+    void onTouchesMoved(const std::vector<Touch*>& touches) override { moved(touches.front()); }
+    void onTouchesEnded(const std::vector<Touch*>& touches) override { ended(touches.front()); }
+    void onTouchesCancelled(const std::vector<Touch*>&) override {}
+};
+
+struct Stroke {
+    const char* name;
+    std::vector<Vec2> moves;  // after the down at (10, 10)
+    Vec2 lift;
+};
+
+void PrintTo(const Stroke& stroke, std::ostream* out) {
+    *out << stroke.name;
+}
+
+class StrokeTest : public ::testing::TestWithParam<Stroke> {
+  protected:
+    void play() {
+        const Stroke& stroke = GetParam();
+        dispatcher.dispatch(TouchPhase::BEGAN, {{7, Vec2(10, 10)}});
+        for (Vec2 at : stroke.moves) dispatcher.dispatch(TouchPhase::MOVED, {{7, at}});
+        dispatcher.dispatch(TouchPhase::ENDED, {{7, stroke.lift}});
+        EXPECT_EQ(dispatcher.liveTouchCount(), 0u);
+    }
+    static void check(const FingerView& view) {
+        const Stroke& stroke = GetParam();
+        const Vec2 whole = stroke.lift - Vec2(10, 10);
+        // Following the moves alone (the end adds nothing, it is a step of zero) gives the whole drag.
+        EXPECT_EQ(view.followed, whole);
+        EXPECT_EQ(view.lift, stroke.lift);
+        EXPECT_EQ(view.previousAtEnd, view.lastDelivered);
+        EXPECT_EQ(view.previousAtEnd, stroke.lift);
+        EXPECT_EQ(view.ends, 1);
+    }
+    TouchDispatcher dispatcher;
+};
+
+TEST_P(StrokeTest, AFollowerOfMovesSeesTheWholeDragAndTheLiftIsWhereTheFingerRose) {
+    TargetedView targeted;
+    dispatcher.addTargetedHandler(&targeted, 0, false);
+    MultiView multi;
+    dispatcher.addMultiTouchHandler(&multi, 0);
+    play();
+    check(targeted);
+    check(multi);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Strokes, StrokeTest,
+    ::testing::Values(Stroke{"lift_at_the_last_move", {Vec2(30, 10), Vec2(60, 20)}, Vec2(60, 20)},
+                      Stroke{"lift_away_from_the_last_move", {Vec2(30, 10), Vec2(60, 20)}, Vec2(90, 25)},
+                      Stroke{"lift_back_at_the_start", {Vec2(40, 40)}, Vec2(10, 10)},
+                      Stroke{"tap", {}, Vec2(10, 10)}, Stroke{"lift_away_without_a_move", {}, Vec2(80, 10)},
+                      Stroke{"moves_to_the_same_point", {Vec2(50, 10), Vec2(50, 10)}, Vec2(50, 10)}),
+    [](const ::testing::TestParamInfo<Stroke>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -1,4 +1,4 @@
-// Touches in progress when a game pauses, over all seven games: the pause takes them away, as a dialog
+// Touches in progress when a game pauses, over the shipped games: the pause takes them away, as a dialog
 // on a phone does. A finger lifted during the pause or after it throws, moves and holds nothing; the
 // next touch starts afresh.
 #include <gtest/gtest.h>

@@ -17,6 +17,7 @@
 #include "engine/label.h"
 #include "engine/render/sdl_renderer.h"
 #include "scenes/scene_test.h"
+#include "support/table_ids.h"
 #include "view/CheckPoint.h"
 #include "view/ShopItem.h"
 #include "view/ShopView.h"
@@ -225,7 +226,7 @@ class HudContrastTest : public ContrastCheck,
 
 TEST_P(HudContrastTest, EveryNumberOfTheGameReads) {
     const int game = std::get<1>(GetParam());
-    const std::string name = "game" + std::to_string(game);
+    const std::string name = startNameOf(game);
     enterScene(name.c_str(), {records::owned(0, 5), records::owned(1, 5), [game](GameInfo& info) {
                                   for (int level = 1; level <= 5; ++level)
                                       if (CheckPointInfo* entry = info.getCheckPointInfo(level, game))
@@ -246,7 +247,7 @@ TEST_P(HudContrastTest, EveryNumberOfTheGameReads) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Games, HudContrastTest,
-                         ::testing::Combine(::testing::ValuesIn(kScales), ::testing::Range(1, 8)),
+                         ::testing::Combine(::testing::ValuesIn(kScales), ::testing::ValuesIn(tableIds())),
                          [](const ::testing::TestParamInfo<std::tuple<ScaleCase, int>>& info) {
                              return std::string(std::get<0>(info.param).name) + "_game" +
                                     std::to_string(std::get<1>(info.param));

@@ -86,8 +86,11 @@ TEST_F(SelectorTest, ShowsTwelveTilesOnTwoPagesWithLocksStarsAndScores) {
     EXPECT_EQ(tile(7)->getParent(), findAll<SelectorPage>().at(1));
     for (int id = 1; id <= 12; ++id) {
         SCOPED_TRACE(id);
-        // A game of the table beyond the seven (the test build's template) is open from the start.
-        const bool sideGame = id > 7 && findGameDef(id);
+        // A side game of the table (open at every level, its win opens nothing: the test build's
+        // template) is open from the start.
+        const GameDef* game = findGameDef(id);
+        const bool sideGame = game && game->openAtStart && game->levelSource == LEVEL_GAME &&
+                              game->winOpens == WIN_OPENS_NOTHING;
         const bool opened = id <= 2 || sideGame;
         EXPECT_EQ(tile(id)->isOpened(), opened);
         int locks = 0, filledStars = 0, stars = 0;
@@ -101,11 +104,13 @@ TEST_F(SelectorTest, ShowsTwelveTilesOnTwoPagesWithLocksStarsAndScores) {
             if (frame.rfind("selector/star_", 0) == 0) ++stars;
             if (frame == "selector/star_02.png") ++filledStars;
             if (frame.rfind("selector/lv", 0) == 0) picture = frame;
+            if (game && game->tileFile && sprite->getFileName() == game->tileFile) picture = game->tileFile;
         }
         EXPECT_EQ(locks, opened ? 0 : 1);
         EXPECT_EQ(stars, 5);
         EXPECT_EQ(filledStars, id <= 5 || sideGame ? 1 : 0);
-        EXPECT_EQ(picture, "selector/lv" + std::to_string(id > 8 ? 8 : id) + ".png");
+        // Its own tile, or the placeholder where the table has no game.
+        EXPECT_EQ(picture, game ? (game->tileFile ? game->tileFile : game->tilePicture) : "selector/lv8.png");
         EXPECT_EQ(score, id == 1 ? "321" : "0");
     }
     EXPECT_EQ(TextureManager::shared()->getCurLayer(), selector());

@@ -1,29 +1,28 @@
 #!/usr/bin/python3
 # The catalogue is complete and consistent, and everything in it was generated.
 # A frame lives in exactly one sheet, and that sheet is in the frame cache in every scene that shows the
-# frame: the selector drops the sheets of games 2, 4, 5, 6 and 7 on entry, so menus, dialogs, the HUD
-# and games 1 and 3 may only use the sheets the launch scene loads.
+# frame: the selector drops every game's own sheets on entry, so menus, dialogs, the HUD and games 1 and
+# 3 may only use the sheets the launch scene loads. Which game loads which sheet is the table of games'
+# (`sheets`); the round tests load them from there.
 from common import Check
+from assetgen.catalogue import UI_SCENES, is_game_scene
 
 LAUNCH_SHEETS = ["game/gcommon.plist", "game/ui.plist", "game/level1.plist", "game/level12.plist",
                  "game/level13.plist", "game/level3.plist", "game/level32.plist", "game/ui2.plist", "game/ui3.plist"]
-SELECTOR_SHEETS = {"game2": ["game/level2.plist"], "game4": ["game/level4.plist"],
-                   "game5": ["game/level5.plist", "game/level52.plist"], "game6": ["game/level6.plist"],
-                   "game7": ["game/level7.plist"]}
 
 c = Check(__doc__)
 cat = c.catalogue
 m = c.manifest
 
-# the sheets are exactly the ones the launch scene and the selector name, with their loaders
+# the launch scene's sheets are loaded always; every other sheet is one game's own
 sheets = {s.name: s for s in cat.sheets()}
-c.expect(sorted(sheets) == sorted(LAUNCH_SHEETS + sum(SELECTOR_SHEETS.values(), [])),
-         "catalogue sheets %s differ from the launch and selector lists" % sorted(sheets))
 for name in LAUNCH_SHEETS:
     c.expect(name in sheets and sheets[name].scenes == ["always"], "%s must be loaded always" % name)
-for scene, names in SELECTOR_SHEETS.items():
-    for name in names:
-        c.expect(name in sheets and sheets[name].scenes == [scene], "%s must be loaded for %s only" % (name, scene))
+for name, sheet in sheets.items():
+    if name in LAUNCH_SHEETS:
+        continue
+    c.expect(len(sheet.scenes) == 1 and is_game_scene(sheet.scenes[0]),
+             "%s is not loaded at launch, so it must be loaded for one game only, not %s" % (name, sheet.scenes))
 
 # every frame name once, in a declared sheet that is loaded wherever the frame is shown
 seen = {}
@@ -32,8 +31,8 @@ for name, entry, _ in cat.frames():
     seen[name] = entry.line
     c.expect(entry.sheet_path in sheets, "frame %s: unknown sheet %r" % (name, entry.sheet))
     for scene in entry.scenes:
-        ok = scene in ("launch", "menu", "selector", "shop", "dialogs", "info", "hud") or scene.startswith("game")
-        c.expect(ok, "frame %s: unknown scene %r" % (name, scene))
+        known = scene in UI_SCENES or scene in cat.game_scenes()
+        c.expect(known, "frame %s: unknown scene %r (a game is a scene with its background picture)" % (name, scene))
         c.expect(entry.sheet_path in cat.loaded_sheets(scene),
                  "frame %s (line %d) is shown in %s but its sheet %s is not loaded there" %
                  (name, entry.line, scene, entry.sheet_path))

@@ -6,11 +6,13 @@
 #include <vector>
 
 #include "common/SoundUtils.h"
+#include "view/data/Lang.h"
 
 namespace zen {
 class Scene;
 }
 class AutoPlayer;
+class LevelData;
 
 /// The gesture a teaching hint shows beside its text: a drawn finger doing it, animated.
 /// GESTURE_OF_GAME picks the one of the game being played (the current check point).
@@ -60,11 +62,20 @@ struct GameDef {
     int opensAfterLevel = 0;
     /// A stage whose opening also brings the stage-added notice.
     bool announcedAsAdded = false;
-    /// The teaching hint: the address of its text, which the language switch replaces in place.
+    /// Its difficulty record at a level (autoreleased; `levelRecord<T>`), cached by the progress store
+    /// (GameInfo::getLevel). None: the game has no level rows.
+    LevelData* (*createLevel)(int level) = nullptr;
+    /// The teaching hint: the address of its text in the text table, which the language switch
+    /// replaces in place (the shipped games' `Lang::r_l_teach_hint`) ...
     const char* const* hint = nullptr;
+    /// ... or, for a game with its texts of its own, the hint in English and in Chinese.
+    const char* hintEnglish = nullptr;
+    const char* hintChinese = nullptr;
     HINT_GESTURE gesture = GESTURE_NONE;
-    /// Frame of its selector tile.
+    /// Frame of its selector tile ...
     const char* tilePicture = "selector/lv8.png";
+    /// ... or a picture file of its own, which comes first when given.
+    const char* tileFile = nullptr;
     MUSIC_FILE song = MUSIC_GAME1;
     /// A game scored by its time: 300 up to `fast` seconds, 200 up to `slow`, 100 slower. Left at 0 by
     /// the games that score otherwise.
@@ -78,8 +89,18 @@ struct GameDef {
     const char* botPicture = nullptr;
 
     /// The text of the teaching hint in the current language ("" without one).
-    const char* hintText() const { return hint && *hint ? *hint : ""; }
+    const char* hintText() const {
+        if (hint && *hint) return *hint;
+        const char* own = Lang::isChinese() && hintChinese ? hintChinese : hintEnglish;
+        return own ? own : "";
+    }
 };
+
+/// The `createLevel` of a game whose record class has `static Record* create(int level)`.
+template <class Record>
+LevelData* levelRecord(int level) {
+    return Record::create(level);
+}
 
 /// Every game of this build, in check point order.
 const std::vector<GameDef>& gameTable();

@@ -131,25 +131,13 @@ bool readBool(const Json::Value& object, const char* name) {
 }  // namespace
 
 GameInfo::GameInfo()
-    : level1Cache(new zen::IntDictionary<LevelData1>()),
-      level2Cache(new zen::IntDictionary<LevelData2>()),
-      level3Cache(new zen::IntDictionary<LevelData3>()),
-      level4Cache(new zen::IntDictionary<LevelData4>()),
-      level5Cache(new zen::IntDictionary<LevelData5>()),
-      level6Cache(new zen::IntDictionary<LevelData6>()),
-      level7Cache(new zen::IntDictionary<LevelData7>()),
+    : levelCache(new zen::IntDictionary<LevelData>()),
       checkPoints(new zen::IntDictionary<CheckPointInfo>()),
       magics(new zen::IntDictionary<MagicInfo>()),
       shopItems(new zen::IntDictionary<ShopItemConfig>()) {}
 
 GameInfo::~GameInfo() {
-    zen::releaseAndClear(level1Cache);
-    zen::releaseAndClear(level2Cache);
-    zen::releaseAndClear(level3Cache);
-    zen::releaseAndClear(level4Cache);
-    zen::releaseAndClear(level5Cache);
-    zen::releaseAndClear(level6Cache);
-    zen::releaseAndClear(level7Cache);
+    zen::releaseAndClear(levelCache);
     zen::releaseAndClear(checkPoints);
     zen::releaseAndClear(magics);
     zen::releaseAndClear(shopItems);
@@ -158,13 +146,7 @@ GameInfo::~GameInfo() {
 void GameInfo::reset() {
     state = Values();
     storeNoticeGiven = false;
-    level1Cache->removeAll();
-    level2Cache->removeAll();
-    level3Cache->removeAll();
-    level4Cache->removeAll();
-    level5Cache->removeAll();
-    level6Cache->removeAll();
-    level7Cache->removeAll();
+    levelCache->removeAll();
     checkPoints->removeAll();
     magics->removeAll();
     shopItems->removeAll();
@@ -447,34 +429,38 @@ bool GameInfo::isShouldMoreTime() {
     return isPromptDue(hostClock(), state.lastMoreTime);
 }
 
-template <class T>
-T* GameInfo::cachedLevel(zen::IntDictionary<T>* cache, int level) {
-    if (T* record = cache->get(level)) return record;
-    T* record = T::create(level);
-    cache->set(level, record);
+LevelData* GameInfo::getLevel(int game) {
+    const GameDef* def = findGameDef(game);
+    if (!def || !def->createLevel) return nullptr;
+    const int level = getCheckPointLevel(game);
+    // One cache for every game: the key is the game's id with the level (0..5) as its last digit.
+    const int key = game * 10 + level;
+    if (LevelData* record = levelCache->get(key)) return record;
+    LevelData* record = def->createLevel(level);
+    if (record) levelCache->set(key, record);
     return record;
 }
 
 LevelData1* GameInfo::getLevel1() {
-    return cachedLevel(level1Cache, getCheckPointLevel(1));
+    return getLevelOf<LevelData1>(1);
 }
 LevelData2* GameInfo::getLevel2() {
-    return cachedLevel(level2Cache, getCheckPointLevel(2));
+    return getLevelOf<LevelData2>(2);
 }
 LevelData3* GameInfo::getLevel3() {
-    return cachedLevel(level3Cache, getCheckPointLevel(3));
+    return getLevelOf<LevelData3>(3);
 }
 LevelData4* GameInfo::getLevel4() {
-    return cachedLevel(level4Cache, getCheckPointLevel(4));
+    return getLevelOf<LevelData4>(4);
 }
 LevelData5* GameInfo::getLevel5() {
-    return cachedLevel(level5Cache, getCheckPointLevel(5));
+    return getLevelOf<LevelData5>(5);
 }
 LevelData6* GameInfo::getLevel6() {
-    return cachedLevel(level6Cache, getCheckPointLevel(6));
+    return getLevelOf<LevelData6>(6);
 }
 LevelData7* GameInfo::getLevel7() {
-    return cachedLevel(level7Cache, getCheckPointLevel(7));
+    return getLevelOf<LevelData7>(7);
 }
 
 CheckPointInfo* GameInfo::getCheckPointInfo(int level, int game) {

@@ -7,6 +7,7 @@
 #include "view/data/GameDef.h"
 
 class CheckPointInfo;
+class LevelData;
 class LevelData1;
 class LevelData2;
 class LevelData3;
@@ -109,8 +110,15 @@ class GameInfo {
     int getLastReviewTime() const { return state.lastReviewTime; }
     int getLastMoreTime() const { return state.lastMoreTime; }
 
-    /// Difficulty record of each game at the level it is played now; cached per level, not retained
-    /// for the caller.
+    /// The difficulty record of `game` at the level it is played now, made by its definition; cached
+    /// per game and level, not retained for the caller. Null for a game without level rows.
+    LevelData* getLevel(int game);
+    /// The same as the game's own record type (the caller knows which game has which).
+    template <class Record>
+    Record* getLevelOf(int game) {
+        return static_cast<Record*>(getLevel(game));
+    }
+    /// The shipped games' records, as their callers name them.
     LevelData1* getLevel1();
     LevelData2* getLevel2();
     LevelData3* getLevel3();
@@ -151,8 +159,6 @@ class GameInfo {
     ShopItemConfig* getShopItemConfig(int index);
 
   private:
-    template <class T>
-    T* cachedLevel(zen::IntDictionary<T>* cache, int level);
     void restoreDefaults();
     void applyRecord(const std::string& text);
     /// Copies the stored record under the backup key and says on stderr why it cannot be used.
@@ -181,13 +187,7 @@ class GameInfo {
     };
     Values state;
     bool storeNoticeGiven = false;  // this run's notice is on screen or was
-    zen::IntDictionary<LevelData1>* level1Cache;
-    zen::IntDictionary<LevelData2>* level2Cache;
-    zen::IntDictionary<LevelData3>* level3Cache;
-    zen::IntDictionary<LevelData4>* level4Cache;
-    zen::IntDictionary<LevelData5>* level5Cache;
-    zen::IntDictionary<LevelData6>* level6Cache;
-    zen::IntDictionary<LevelData7>* level7Cache;
+    zen::IntDictionary<LevelData>* levelCache;
     zen::IntDictionary<CheckPointInfo>* checkPoints;
     zen::IntDictionary<MagicInfo>* magics;
     zen::IntDictionary<ShopItemConfig>* shopItems;

@@ -166,6 +166,8 @@ const std::vector<const char*>& englishTexts() {
     return texts;
 }
 
+bool chineseNow = false;
+
 }  // namespace
 
 void Lang::initLang(bool chinese) {
@@ -176,12 +178,18 @@ void Lang::initLang(bool chinese) {
     }
 }
 
+bool Lang::isChinese() {
+    return chineseNow;
+}
+
 void Lang::initZH() {
+    chineseNow = true;
     englishTexts();
     for (const ChineseText& entry : kChineseTexts) *entry.member = entry.text;
 }
 
 void Lang::initEN() {
+    chineseNow = false;
     const std::vector<const char*>& english = englishTexts();
     for (std::size_t i = 0; i < english.size(); ++i) *kChineseTexts[i].member = english[i];
 }

@@ -37,7 +37,7 @@ class Lang {
     static const char* r_l_open_chistmas;
     /// Pass-level texts of the selector, 0..4.
     static const char* r_l_pass_level_hint[5];
-    /// Teaching hints, index = game - 1.
+    /// Teaching hints of the shipped games, index = game - 1 (their definitions point here).
     static const char* r_l_teach_hint[7];
     /// Descriptions of catalogue entries 0..5; the formats take the amount, then the uses.
     static const char* r_l_shop_item_desp[6];
@@ -58,4 +58,6 @@ class Lang {
     static void initZH();
     /// Points every text back at its English version (the start-up state).
     static void initEN();
+    /// The texts are the Chinese ones now.
+    static bool isChinese();
 };

@@ -70,7 +70,6 @@ GameView4::~GameView4() = default;
 
 bool GameView4::init() {
     if (!BaseGame::init()) return false;
-    const float W = winSize.width, H = winSize.height;
     levelData = store()->getLevel4();
     if (levelData) {
         hitsToPass = levelData->getPassHitNum();
@@ -78,34 +77,7 @@ bool GameView4::init() {
         waves = levelData->getWavesTotal();
     }
 
-    if (zen::Sprite* bg = zen::Sprite::createWithFile("game/gameBg_4.png")) {
-        bg->setPosition(W / 2, H / 2);
-        addChild(bg, -2);
-    }
-    if (zen::Sprite* water = zen::Sprite::createWithFile("game/water.png")) {
-        water->setAnchorPoint(zen::Vec2(0, 0));
-        water->setPosition(0, -14);
-        addChild(water, -2);
-    }
-    watcher = throwfx::spriteOrBlank("watcher/watcher_01.png");
-    watcher->setPosition(297, 234);
-    addChild(watcher, -2);
-    playFrogNormal();
-
-    for (const zen::Vec2& at : kRipplePoints) {
-        zen::Sprite* ripple = zen::Sprite::createWithFrameName("water/water_01.png");
-        if (!ripple) continue;
-        ripple->setPosition(at);
-        addChild(ripple, -2);
-        // Each ripple keeps its own pace, so they do not beat together.
-        zen::Animation* frames = zen::Animation::create(1.0f / static_cast<float>(12 - Utils::getRand(0, 3)));
-        for (int i = 1; i <= 3; ++i) {
-            char name[32];
-            std::snprintf(name, sizeof name, "water/water_%02d.png", i);
-            frames->addFrameWithName(name);
-        }
-        ripple->runAction(zen::RepeatForever::create(zen::FrameAnimation::create(frames)));
-    }
+    initBath();
 
     zib = riserOrBlank("zibOut/zib_out_01.png");
     zib->setPosition(kRiserHome);
@@ -149,6 +121,37 @@ bool GameView4::init() {
 
     if (countDown) countDown->setTime(levelData ? levelData->getTimeTotal() : 100);
     return true;
+}
+
+void GameView4::initBath() {
+    if (zen::Sprite* bg = zen::Sprite::createWithFile("game/gameBg_4.png")) {
+        bg->setPosition(winSize.width / 2, winSize.height / 2);
+        addChild(bg, -2);
+    }
+    if (zen::Sprite* water = zen::Sprite::createWithFile("game/water.png")) {
+        water->setAnchorPoint(zen::Vec2(0, 0));
+        water->setPosition(0, -14);
+        addChild(water, -2);
+    }
+    watcher = throwfx::spriteOrBlank("watcher/watcher_01.png");
+    watcher->setPosition(297, 234);
+    addChild(watcher, -2);
+    playFrogNormal();
+
+    for (const zen::Vec2& at : kRipplePoints) {
+        zen::Sprite* ripple = zen::Sprite::createWithFrameName("water/water_01.png");
+        if (!ripple) continue;
+        ripple->setPosition(at);
+        addChild(ripple, -2);
+        // Each ripple keeps its own pace, so they do not beat together.
+        zen::Animation* frames = zen::Animation::create(1.0f / static_cast<float>(12 - Utils::getRand(0, 3)));
+        for (int i = 1; i <= 3; ++i) {
+            char name[32];
+            std::snprintf(name, sizeof name, "water/water_%02d.png", i);
+            frames->addFrameWithName(name);
+        }
+        ripple->runAction(zen::RepeatForever::create(zen::FrameAnimation::create(frames)));
+    }
 }
 
 void GameView4::initHand() {

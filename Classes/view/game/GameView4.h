@@ -108,6 +108,8 @@ class GameView4 : public BaseGame {
     void armSongMoments() override;
 
   private:
+    /// The bathroom, the water with its ripples and the watcher.
+    void initBath();
     void initHand();
     /// Puts a riser under the water at its hole: shown frame, cut area, hidden depth.
     void placeInHole(CutSprite* riser, const char* frame, zen::Vec2 p);

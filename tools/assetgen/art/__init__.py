@@ -28,3 +28,7 @@ def render(entry, index):
 
 # the drawer modules register themselves on import
 from . import creatures, effects, items, people, scenes, ui  # noqa: E402,F401
+# and so do the games' own modules
+from .. import games  # noqa: E402
+
+games.modules()
