@@ -1,6 +1,8 @@
 // The host's command line and script language: what parses, what is refused and how errors read.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -146,6 +148,28 @@ TEST(ScriptTest, AMissingScriptFileIsAnError) {
     std::string error;
     EXPECT_FALSE(loadScript("/nonexistent/run.txt", commands, error));
     EXPECT_EQ(error, "cannot read script '/nonexistent/run.txt'");
+}
+
+TEST(ScriptTest, AScriptOverAMegabyteIsRefusedWithoutReadingItWhole) {
+    std::vector<ScriptCommand> commands;
+    std::string error;
+    // A device reads without end: only the cap's worth of it is read.
+    EXPECT_FALSE(loadScript("/dev/zero", commands, error));
+    EXPECT_EQ(error, "script /dev/zero is larger than 1 MB; a script that long is refused");
+    char pattern[] = "/tmp/zorvant-script-XXXXXX";
+    const int file = mkstemp(pattern);
+    ASSERT_GE(file, 0);
+    close(file);
+    std::string line = "wait 0.02\n";
+    std::string text;
+    while (text.size() + line.size() <= 1024 * 1024) text += line;
+    std::ofstream(pattern, std::ios::binary) << text;
+    EXPECT_TRUE(loadScript(pattern, commands, error)) << error;
+    std::ofstream(pattern, std::ios::binary | std::ios::app) << line;
+    EXPECT_FALSE(loadScript(pattern, commands, error));
+    EXPECT_EQ(error,
+              std::string("script ") + pattern + " is larger than 1 MB; a script that long is refused");
+    unlink(pattern);
 }
 
 TEST(ScriptTest, FormattedCommandsParseBackToThemselves) {
