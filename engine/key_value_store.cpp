@@ -155,9 +155,19 @@ bool renameIfFree(const std::string& from, const std::string& to) {
     if (errno != EINVAL && errno != ENOSYS) return false;
 #endif
     // Where there is no no-replace move, a link makes the name (and fails when it exists).
-    if (link(from.c_str(), to.c_str()) != 0) return false;
-    unlink(from.c_str());
-    return true;
+    if (link(from.c_str(), to.c_str()) == 0) {
+        unlink(from.c_str());
+        return true;
+    }
+    if (errno == EEXIST) return false;
+    // A file system without links (the page's): the callers hold the store's lock, so no other copy
+    // of the game makes the name meanwhile.
+    struct stat taken;
+    if (lstat(to.c_str(), &taken) == 0) {
+        errno = EEXIST;
+        return false;
+    }
+    return rename(from.c_str(), to.c_str()) == 0;
 }
 
 // Words for an errno of the file system.
@@ -442,6 +452,11 @@ std::string KeyValueStore::connect() {
 
 void KeyValueStore::openInMemory(const std::string& why) {
     open("");
+    reportOnce(why);
+}
+
+void KeyValueStore::reportOutsideFault(const std::string& why, bool otherCopy) {
+    if (otherCopy && !reported) heldElsewhere = true;
     reportOnce(why);
 }
 

@@ -26,6 +26,9 @@ class KeyValueStore {
     void open(const std::string& path);
     /// Runs in memory because there is no file to keep the values in; `why` is reported as a failure.
     void openInMemory(const std::string& why);
+    /// The file is kept but what it holds cannot go further where it must (the page's storage), or
+    /// another copy keeps it there (`otherCopy`): a fault like the file's own, reported once.
+    void reportOutsideFault(const std::string& why, bool otherCopy);
     /// Flushes and closes; later calls run in memory.
     void close();
     /// True when backed by a database file; false when values live only in memory.

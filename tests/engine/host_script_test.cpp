@@ -282,3 +282,44 @@ TEST(HostOptionsTest, ABadOptionOrValueIsNamed) {
 }
 
 }  // namespace
+
+TEST(HostOptionsTest, ALinkToThePageCarriesNoOptionThatTouchesProgressOrFiles) {
+    const std::string folder = "/home/web_user/.local/share/zorvant";
+    struct Case {
+        std::vector<std::string> args;
+        bool testOptions;
+        const char* error;  // "" when taken
+    };
+    const Case cases[] = {
+        {{"--lang", "zh", "--art", "standard", "--mute", "--seed", "4"}, false, ""},
+        {{"--headless", "--frames", "5", "--screenshot", "/tmp/a.png"},
+         false,
+         "option --headless is not taken from a link to the page"},
+        {{"--save", "/tmp/elsewhere.db"}, false, "option --save is not taken from a link to the page"},
+        {{"--autoplay", "--campaign"}, false, "option --autoplay is not taken from a link to the page"},
+        {{"--start", "game7"}, false, "option --start is not taken from a link to the page"},
+        {{"--script", "/dev/urandom"}, false, "option --script is not taken from a link to the page"},
+        {{"--headless", "--frames", "5", "--screenshot", "/tmp/a.png"}, true, ""},
+        {{"--headless", "--screenshot", folder + "/save.db"},
+         true,
+         "option --screenshot /home/web_user/.local/share/zorvant/save.db would write into the save folder "
+         "/home/web_user/.local/share/zorvant"},
+        {{"--dump", "/home/web_user/.local/share/./zorvant/../zorvant/x.json"},
+         true,
+         "option --dump /home/web_user/.local/share/./zorvant/../zorvant/x.json would write into the save "
+         "folder /home/web_user/.local/share/zorvant"},
+        {{"--record", folder},
+         true,
+         "option --record /home/web_user/.local/share/zorvant would write into the save folder "
+         "/home/web_user/.local/share/zorvant"},
+        {{"--save", "/tmp/run.db", "--dump", "/tmp/zorvant-run.json"}, true, ""},
+    };
+    for (const Case& c : cases) {
+        std::string joined;
+        for (const std::string& arg : c.args) joined += arg + " ";
+        SCOPED_TRACE(joined + (c.testOptions ? "(test build)" : ""));
+        std::string error;
+        EXPECT_EQ(checkPageOptions(c.args, c.testOptions, folder, error), *c.error == '\0');
+        EXPECT_EQ(error, c.error);
+    }
+}

@@ -1,0 +1,197 @@
+// The page's store in a real browser (Debian's chromium through puppeteer-core):
+//   node store_test.mjs --url URL [--only link|tabs|blocked|quota]
+// 1. a link aimed at the save (an output path in the save folder) is refused with status 2;
+// 2. two tabs on one profile: the second says the game is already running and never writes the save;
+// 3. blocked site storage: the menu says progress cannot be saved, and no write counts as finished;
+// 4. a full quota: the same, and the writes end (each later save is tried, none hangs).
+// Fails on the first fault.
+import fs from "node:fs";
+import os from "node:os";
+import path from "node:path";
+import { createRequire } from "node:module";
+
+const require = createRequire(path.join(process.env.WEB_TEST_MODULES || process.cwd(), "x.js"));
+const puppeteer = require("puppeteer-core");
+
+const options = {};
+for (let i = 2; i < process.argv.length; i += 2) options[process.argv[i].replace(/^--/, "")] = process.argv[i + 1];
+const baseUrl = options.url;
+const FOLDER = "/home/web_user/.local/share/zorvant";
+const SAVE = FOLDER + "/save.db";
+const IN_USE = "Zorvant is already running";
+const UNKEPT = "Your progress cannot be saved";
+
+function fail(message) {
+  throw new Error(message);
+}
+
+function chromiumPath() {
+  if (process.env.CHROMIUM) return process.env.CHROMIUM;
+  for (const dir of (process.env.PATH || "").split(":")) {
+    for (const name of ["chromium", "chromium-browser", "google-chrome"]) {
+      const candidate = path.join(dir, name);
+      if (fs.existsSync(candidate)) return candidate;
+    }
+  }
+  fail("no chromium on PATH (set CHROMIUM)");
+}
+
+async function launch(profile) {
+  const args = ["--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
+    "--disable-background-networking", "--disable-component-update", "--disable-sync",
+    "--user-data-dir=" + profile, "--remote-debugging-port=0", "--window-size=960,640", "about:blank"];
+  if (process.getuid?.() === 0) args.push("--no-sandbox");
+  return puppeteer.launch({ executablePath: chromiumPath(), ignoreDefaultArgs: true, args,
+    defaultViewport: { width: 960, height: 640 }, protocolTimeout: 120000 });
+}
+
+// A page of the game in `context` with `args`; `before` runs in it ahead of the page's own scripts.
+async function open(context, args, lines, before) {
+  const page = await context.newPage();
+  page.on("console", (message) => lines.push(message.text()));
+  page.on("pageerror", (error) => lines.push("page error: " + error.message));
+  if (before) await page.evaluateOnNewDocument(before);
+  await page.goto(baseUrl + "?args=" + encodeURIComponent(args.join(" ")));
+  return page;
+}
+
+async function until(what, seconds, check) {
+  const started = Date.now();
+  for (;;) {
+    const value = await check();
+    if (value) return value;
+    if (Date.now() - started > seconds * 1000) fail("timed out after " + seconds + " s waiting for " + what);
+    await new Promise((resolve) => setTimeout(resolve, 100));
+  }
+}
+
+// The texts of the dialogs shown on the menu, once it is up.
+async function menuNotices(page) {
+  return until("the menu", 40, async () => {
+    const text = await page.evaluate(() =>
+      window.Module && Module._zen_web_dump && Module.calledRun ? Module.UTF8ToString(Module._zen_web_dump()) : "");
+    if (!text) return null;
+    const tree = JSON.parse(text);
+    const layer = tree.scene && tree.scene.children && tree.scene.children[0];
+    if (!layer || layer.type !== "MenuView") return null;
+    const shown = [];
+    const walk = (node) => {
+      if (node.shown && node.text) shown.push(node.text);
+      for (const child of node.children || []) walk(child);
+    };
+    walk(tree.scene);
+    return { shown };
+  }).then((menu) => menu.shown);
+}
+
+// The save as IndexedDB holds it: its time stamp, or "" when there is none.
+async function keptStamp(page) {
+  return page.evaluate((folder, save) => new Promise((resolve) => {
+    const request = indexedDB.open(folder);
+    request.onerror = () => resolve("");
+    request.onsuccess = () => {
+      const db = request.result;
+      try {
+        const get = db.transaction(["FILE_DATA"], "readonly").objectStore("FILE_DATA").get(save);
+        get.onsuccess = () => resolve(get.result ? String(get.result.timestamp.getTime()) : "");
+        get.onerror = () => resolve("");
+      } catch (error) {
+        resolve("");
+      }
+    };
+  }), FOLDER, SAVE);
+}
+
+async function linkAimedAtTheSave(browser) {
+  for (const option of ["--screenshot", "--dump", "--record"]) {
+    const lines = [];
+    const page = await open(browser, ["--headless", "--frames", "5", option, SAVE], lines);
+    const status = await until("the refused link to end", 30, () =>
+      page.evaluate(() => (window.Module && Module.zorvantExit !== undefined ? "" + Module.zorvantExit : "")));
+    if (status !== "2") fail(option + " into the save: exit status " + status + "\n" + lines.join("\n"));
+    if (!lines.some((line) => line.includes("would write into the save folder")))
+      fail(option + " into the save: no line says why\n" + lines.join("\n"));
+    await page.close();
+  }
+  console.log("web store: a link aimed at the save is refused with status 2");
+}
+
+async function twoTabs(browser) {
+  const context = await browser.createBrowserContext();
+  const linesA = [], linesB = [];
+  const first = await open(context, ["--seed", "3"], linesA);
+  const shownA = await menuNotices(first);
+  if (shownA.length) fail("the first tab shows " + JSON.stringify(shownA) + "\n" + linesA.join("\n"));
+  await until("the first tab's save to be kept", 20, () =>
+    first.evaluate(() => Module.zorvantSaves > 0 && !Module.zorvantSyncing));
+  const stamp = await keptStamp(first);
+  if (!stamp) fail("the first tab kept no save");
+  const second = await open(context, ["--seed", "4"], linesB);
+  const shownB = await menuNotices(second);
+  if (!shownB.some((text) => text.startsWith(IN_USE))) fail("the second tab shows " + JSON.stringify(shownB));
+  // Hidden, then closed: a tab that does not keep the save writes nothing over it.
+  await second.evaluate(() => document.dispatchEvent(new Event("visibilitychange")));
+  await second.close({ runBeforeUnload: true });
+  await new Promise((resolve) => setTimeout(resolve, 1000));
+  if ((await keptStamp(first)) !== stamp) fail("the second tab wrote over the first one's save");
+  await context.close();
+  console.log("web store: a second tab says the game is already running and leaves the save alone");
+}
+
+async function blockedStorage(browser) {
+  const context = await browser.createBrowserContext();
+  const lines = [];
+  // What a browser that blocks site data answers: every opening of IndexedDB fails.
+  const page = await open(context, ["--seed", "5"], lines, () => {
+    IDBFactory.prototype.open = function () {
+      const request = new EventTarget();
+      request.error = new DOMException("The user denied permission to access the database.", "UnknownError");
+      setTimeout(() => {
+        const event = new Event("error");
+        request.dispatchEvent(event);
+        if (request.onerror) request.onerror(event);
+      }, 0);
+      return request;
+    };
+  });
+  const shown = await menuNotices(page);
+  if (!shown.some((text) => text.startsWith(UNKEPT))) fail("blocked storage: the menu shows " + JSON.stringify(shown));
+  await new Promise((resolve) => setTimeout(resolve, 1000));
+  const saves = await page.evaluate(() => Module.zorvantSaves);
+  if (saves !== 0) fail("blocked storage: " + saves + " writes counted as finished");
+  await context.close();
+  console.log("web store: blocked storage is said on the menu and no failed write counts");
+}
+
+async function fullQuota(browser) {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  const lines = [];
+  page.on("console", (message) => lines.push(message.text()));
+  const origin = new URL(baseUrl).origin;
+  const session = await page.createCDPSession();
+  await session.send("Storage.overrideQuotaForOrigin", { origin, quotaSize: 1024 });
+  await page.goto(baseUrl + "?args=" + encodeURIComponent("--seed 6"));
+  const shown = await menuNotices(page);
+  if (!shown.some((text) => text.startsWith(UNKEPT))) fail("full quota: the menu shows " + JSON.stringify(shown));
+  // Every later save is tried and ends: none waits behind a write that never finishes.
+  await page.evaluate(() => Module.zorvantSyncSaves());
+  await until("the writes to end", 30, () => page.evaluate(() => !Module.zorvantSyncing && Module.zorvantSaveFailures >= 2));
+  const saves = await page.evaluate(() => Module.zorvantSaves);
+  if (saves !== 0) fail("full quota: " + saves + " writes counted as finished");
+  if (!lines.some((line) => line.includes("QuotaExceeded") || line.includes("quota")))
+    fail("full quota: no line names the quota\n" + lines.join("\n"));
+  await context.close();
+  console.log("web store: a full quota is said on the menu; writes end and none counts");
+}
+
+const profile = fs.mkdtempSync(path.join(os.tmpdir(), "zorvant-web-store-"));
+let browser;
+try {
+  browser = await launch(profile);
+  const cases = { link: linkAimedAtTheSave, tabs: twoTabs, blocked: blockedStorage, quota: fullQuota };
+  for (const [name, run] of Object.entries(cases)) if (!options.only || options.only === name) await run(browser);
+} finally {
+  if (browser) await browser.close();
+  fs.rmSync(profile, { recursive: true, force: true });
+}
