@@ -8,10 +8,7 @@
 import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
-import { createRequire } from "node:module";
-
-const require = createRequire(path.join(process.env.WEB_TEST_MODULES || process.cwd(), "x.js"));
-const puppeteer = require("puppeteer-core");
+import { fail, launch, until } from "./browser.mjs";
 
 const options = {};
 for (let i = 2; i < process.argv.length; i += 2) options[process.argv[i].replace(/^--/, "")] = process.argv[i + 1];
@@ -21,30 +18,6 @@ const SAVE = FOLDER + "/save.db";
 const IN_USE = "Zorvant is already running";
 const UNKEPT = "Your progress cannot be saved";
 
-function fail(message) {
-  throw new Error(message);
-}
-
-function chromiumPath() {
-  if (process.env.CHROMIUM) return process.env.CHROMIUM;
-  for (const dir of (process.env.PATH || "").split(":")) {
-    for (const name of ["chromium", "chromium-browser", "google-chrome"]) {
-      const candidate = path.join(dir, name);
-      if (fs.existsSync(candidate)) return candidate;
-    }
-  }
-  fail("no chromium on PATH (set CHROMIUM)");
-}
-
-async function launch(profile) {
-  const args = ["--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
-    "--disable-background-networking", "--disable-component-update", "--disable-sync",
-    "--user-data-dir=" + profile, "--remote-debugging-port=0", "--window-size=960,640", "about:blank"];
-  if (process.getuid?.() === 0) args.push("--no-sandbox");
-  return puppeteer.launch({ executablePath: chromiumPath(), ignoreDefaultArgs: true, args,
-    defaultViewport: { width: 960, height: 640 }, protocolTimeout: 120000 });
-}
-
 // A page of the game in `context` with `args`; `before` runs in it ahead of the page's own scripts.
 async function open(context, args, lines, before) {
   const page = await context.newPage();
@@ -53,16 +26,6 @@ async function open(context, args, lines, before) {
   if (before) await page.evaluateOnNewDocument(before);
   await page.goto(baseUrl + "?args=" + encodeURIComponent(args.join(" ")));
   return page;
-}
-
-async function until(what, seconds, check) {
-  const started = Date.now();
-  for (;;) {
-    const value = await check();
-    if (value) return value;
-    if (Date.now() - started > seconds * 1000) fail("timed out after " + seconds + " s waiting for " + what);
-    await new Promise((resolve) => setTimeout(resolve, 100));
-  }
 }
 
 // The texts of the dialogs shown on the menu, once it is up.
