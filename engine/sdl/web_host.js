@@ -11,7 +11,7 @@ mergeInto(LibraryManager.library, {
   // writes it. From then on Module.zorvantSyncSaves() writes the folder back (one write at a time; a
   // request during a write makes one more) and counts the writes that succeeded in Module.zorvantSaves.
   zen_web_mount_and_load__deps: ["$FS", "$IDBFS", "$zenWebWatchStorage", "$zenWebSync", "$zenWebHoldFolder",
-                                "$zenWebSyncSaves"],
+                                "$zenWebSyncSaves", "$zenWebKeptStamps"],
   zen_web_mount_and_load: function(folder) {
     var path = UTF8ToString(folder);
     Module.zorvantSaves = 0;
@@ -31,13 +31,19 @@ mergeInto(LibraryManager.library, {
           Module["_zen_web_storage_failed"](1);
         }
         if (held) {
+          Module.zorvantFolder = path;
           Module.zorvantSyncSaves = zenWebSyncSaves;
           document.addEventListener("visibilitychange", function() {
             if (document.visibilityState === "hidden") Module.zorvantSyncSaves();
           });
           window.addEventListener("pagehide", function() { Module.zorvantSyncSaves(); });
         }
-        Module["_zen_web_begin"](held ? 0 : 1);
+        if (!held || error) return Module["_zen_web_begin"](held ? 0 : 1);
+        // What was loaded is what a write may replace: anything else is newer.
+        zenWebKeptStamps(function(stampError, stamps) {
+          Module.zorvantKept = stampError ? null : stamps;
+          Module["_zen_web_begin"](0);
+        });
       });
     });
   },
@@ -105,28 +111,61 @@ mergeInto(LibraryManager.library, {
     }
   },
 
-  $zenWebSyncSaves__deps: ["$zenWebSync"],
+  // The time stamps of the folder's files as IndexedDB holds them now.
+  $zenWebKeptStamps: function(then) {
+    try {
+      IDBFS.getRemoteSet(FS.lookupPath(Module.zorvantFolder).node.mount, function(error, remote) {
+        if (error || !remote) return then(error || "no answer", null);
+        var stamps = {};
+        Object.keys(remote.entries).forEach(function(key) {
+          stamps[key] = remote.entries[key].timestamp.getTime();
+        });
+        then(null, stamps);
+      });
+    } catch (error) {
+      then(error, null);
+    }
+  },
+
+  // Writes the folder back, after reading what IndexedDB holds: a file changed there since this page
+  // loaded or last wrote it is newer, and nothing is written over it.
+  $zenWebSyncSaves__deps: ["$zenWebSync", "$zenWebKeptStamps"],
   $zenWebSyncSaves: function() {
     if (Module.zorvantSyncing) {
       Module.zorvantSyncAgain = true;
       return;
     }
     Module.zorvantSyncing = true;
-    zenWebSync(false, function done(error) {
+    var next = function() {
+      if (Module.zorvantSyncAgain) {
+        Module.zorvantSyncAgain = false;
+        write();
+        return;
+      }
+      Module.zorvantSyncing = false;
+    };
+    var done = function(error) {
       if (error) {
         console.error("zorvant: cannot keep the progress in this browser: " + error);
         Module.zorvantSaveFailures++;
         Module["_zen_web_storage_failed"](2);
-      } else {
+        return next();
+      }
+      zenWebKeptStamps(function(stampError, stamps) {
+        if (!stampError) Module.zorvantKept = stamps;
         Module.zorvantSaves++;
-      }
-      if (Module.zorvantSyncAgain) {
-        Module.zorvantSyncAgain = false;
+        next();
+      });
+    };
+    var write = function() {
+      zenWebKeptStamps(function(error, stamps) {
+        var kept = Module.zorvantKept;
+        var newer = !error && kept && Object.keys(stamps).some(function(key) { return kept[key] !== stamps[key]; });
+        if (newer) return done("a newer save is kept here (written by another tab), and it is not written over");
         zenWebSync(false, done);
-        return;
-      }
-      Module.zorvantSyncing = false;
-    });
+      });
+    };
+    write();
   },
 
   zen_web_sync_saves: function() {

@@ -1,7 +1,8 @@
 // The page's store in a real browser (Debian's chromium through puppeteer-core):
-//   node store_test.mjs --url URL [--only link|tabs|blocked|quota]
+//   node store_test.mjs --url URL [--only link|tabs|newer|blocked|quota]
 // 1. a link aimed at the save (an output path in the save folder) is refused with status 2;
 // 2. two tabs on one profile: the second says the game is already running and never writes the save;
+//    a save written into IndexedDB after the page loaded it is never written over;
 // 3. blocked site storage: the menu says progress cannot be saved, and no write counts as finished;
 // 4. a full quota: the same, and the writes end (each later save is tried, none hangs).
 // Fails on the first fault.
@@ -101,6 +102,43 @@ async function twoTabs(browser) {
   console.log("web store: a second tab says the game is already running and leaves the save alone");
 }
 
+// Puts the save's entry back into IndexedDB with a later time stamp, as another writer would.
+async function writeNewerSave(page) {
+  return page.evaluate((folder, save) => new Promise((resolve, reject) => {
+    const request = indexedDB.open(folder);
+    request.onerror = () => reject(new Error("cannot open " + folder));
+    request.onsuccess = () => {
+      const store = request.result.transaction(["FILE_DATA"], "readwrite").objectStore("FILE_DATA");
+      const get = store.get(save);
+      get.onsuccess = () => {
+        const entry = get.result;
+        entry.timestamp = new Date(entry.timestamp.getTime() + 60000);
+        const put = store.put(entry, save);
+        put.onsuccess = () => resolve(String(entry.timestamp.getTime()));
+        put.onerror = () => reject(new Error("cannot write " + save));
+      };
+    };
+  }), FOLDER, SAVE);
+}
+
+async function newerSave(browser) {
+  const context = await browser.createBrowserContext();
+  const lines = [];
+  const page = await open(context, ["--seed", "7"], lines);
+  await menuNotices(page);
+  await until("the save to be kept", 20, () => page.evaluate(() => Module.zorvantSaves > 0 && !Module.zorvantSyncing));
+  const newer = await writeNewerSave(page);
+  // The page's own file changes, then it writes back: the newer save must stay.
+  await page.evaluate((save) => Module.FS.utime(save, Date.now(), Date.now()), SAVE);
+  await page.evaluate(() => Module.zorvantSyncSaves());
+  await until("the write to end", 20, () => page.evaluate(() => !Module.zorvantSyncing));
+  if ((await keptStamp(page)) !== newer) fail("a stale save was written over a newer one\n" + lines.join("\n"));
+  if (!(await page.evaluate(() => Module.zorvantSaveFailures)))
+    fail("the refused write did not count as failed");
+  await context.close();
+  console.log("web store: a save newer than the page's is never written over");
+}
+
 async function blockedStorage(browser) {
   const context = await browser.createBrowserContext();
   const lines = [];
@@ -152,7 +190,8 @@ const profile = fs.mkdtempSync(path.join(os.tmpdir(), "zorvant-web-store-"));
 let browser;
 try {
   browser = await launch(profile);
-  const cases = { link: linkAimedAtTheSave, tabs: twoTabs, blocked: blockedStorage, quota: fullQuota };
+  const cases = { link: linkAimedAtTheSave, tabs: twoTabs, newer: newerSave, blocked: blockedStorage,
+    quota: fullQuota };
   for (const [name, run] of Object.entries(cases)) if (!options.only || options.only === name) await run(browser);
 } finally {
   if (browser) await browser.close();
