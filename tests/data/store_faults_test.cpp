@@ -67,8 +67,9 @@ class StoreFaultsTest : public ::testing::Test {
                                       std::filesystem::copy_options::recursive);
                 std::system(("chmod -R a+rX '" + copy + "'").c_str());
             }
-            program = "timeout -s KILL 60 setpriv --reuid=65534 --regid=65534 --clear-groups env ZORVANT_ASSETS='" + copy +
-                      "/assets' '" + copy + "/zorvant'";
+            program =
+                "timeout -s KILL 60 setpriv --reuid=65534 --regid=65534 --clear-groups env ZORVANT_ASSETS='" +
+                copy + "/assets' '" + copy + "/zorvant'";
         }
         const std::string command = program + " --headless --save '" + save + "' " + arguments +
                                     " > /dev/null 2> '" + files.root + "/err.txt'";
