@@ -354,10 +354,12 @@ void KeyValueStore::open(const std::string& path) {
         lock = ::open(lockPath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     std::string reason;
     if (lock < 0) {
+        const int error = errno;
+        reason = error == ENOENT ? "its folder does not exist" : describeErrno(error);
+        if (error != ENOENT && folderIsFull(path)) reason = kDiskFull;
+    } else if (fstat(lock, &status) != 0) {
         reason = describeErrno(errno);
-        if (folderIsFull(path)) reason = kDiskFull;
-        if (errno == ENOENT && !exists) reason = "its folder does not exist";
-    } else if (fstat(lock, &status) != 0 || !kindOf(status).empty()) {
+    } else if (!kindOf(status).empty()) {
         reason = lockPath + " is " + kindOf(status) + ", not a file";
     } else if (flock(lock, LOCK_EX | LOCK_NB) != 0) {
         heldElsewhere = errno == EWOULDBLOCK;
