@@ -26,6 +26,7 @@ bool isRegularFile(const std::string& path) {
 struct MissingAssets {
     std::vector<std::string> names;
     std::set<std::string> seen;
+    bool folderMissing = false;  // said once; every asset in it is missing too, without a line each
 };
 
 MissingAssets& missingAssets() {
@@ -83,10 +84,19 @@ void reportMissingAsset(const std::string& name, const std::string& why) {
     MissingAssets& assets = missingAssets();
     if (!assets.seen.insert(name).second) return;
     assets.names.push_back(name);
+    if (assets.folderMissing) return;
     if (why.empty())
         std::fprintf(stderr, "missing asset: %s\n", name.c_str());
     else
         std::fprintf(stderr, "missing asset: %s (%s)\n", name.c_str(), why.c_str());
+}
+
+bool isWithinAssetCap(const std::string& name, const std::string& fullPath, long long cap, const char* what) {
+    struct stat status;
+    if (stat(fullPath.c_str(), &status) != 0 || status.st_size <= cap) return true;
+    reportMissingAsset(name, std::to_string(status.st_size) + " bytes: more than the " + std::to_string(cap) +
+                                 " bytes " + what + " may have");
+    return false;
 }
 
 const std::vector<std::string>& reportedMissingAssets() {
@@ -96,6 +106,16 @@ const std::vector<std::string>& reportedMissingAssets() {
 void clearReportedMissingAssets() {
     missingAssets().names.clear();
     missingAssets().seen.clear();
+    missingAssets().folderMissing = false;
+}
+
+bool checkAssetFolder(const std::string& root) {
+    struct stat status;
+    if (root.empty() || (stat(root.c_str(), &status) == 0 && S_ISDIR(status.st_mode))) return true;
+    std::fprintf(stderr, "missing asset: %s (the asset folder is not there: nothing can be drawn or heard)\n",
+                 root.c_str());
+    missingAssets().folderMissing = true;
+    return false;
 }
 
 }  // namespace zen

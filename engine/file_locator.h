@@ -33,8 +33,19 @@ class FileLocator {
 /// Reports a missing asset once per name: "missing asset: NAME" on stderr, or "missing asset: NAME
 /// (WHY)" when the file is there but cannot be used.
 void reportMissingAsset(const std::string& name, const std::string& why = "");
+/// Caps on asset files, since what a loader spends follows their size (an effect is decoded whole, a
+/// sheet list parsed whole; a song is streamed, and its cap only keeps out absurd files).
+constexpr long long kEffectFileCap = 256 * 1024;
+constexpr long long kSongFileCap = 16 * 1024 * 1024;
+constexpr long long kSheetListFileCap = 1024 * 1024;
+/// True when the file at `fullPath` is at most `cap` bytes; otherwise reports `name` missing with its
+/// size and `what` it is ("an effect", ...).
+bool isWithinAssetCap(const std::string& name, const std::string& fullPath, long long cap, const char* what);
 /// Names reported so far (tests assert it stays empty).
 const std::vector<std::string>& reportedMissingAssets();
+/// Says once when the resource root is no folder; the assets then missed are counted without a line
+/// each. False when it is missing.
+bool checkAssetFolder(const std::string& root);
 /// Forgets the reported names, so each is reported again once.
 void clearReportedMissingAssets();
 

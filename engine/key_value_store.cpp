@@ -7,11 +7,13 @@
 #include <sqlite3.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <utility>
 #include <vector>
@@ -61,6 +63,13 @@ bool readColumn(sqlite3_stmt* statement, int column, std::variant<long long, std
     }
 }
 
+const char* const kDiskFull = "the disk is full";
+const char* const kTooLong = "the path is too long";
+
+// SQLite's own limit on a file name (with the journal's suffix), and the longest of ours beside it.
+const size_t kLongestSqlitePath = 512;
+const size_t kLongestSuffix = 24;
+
 // What is wrong with the file, in words a player can act on.
 std::string describeFailure(sqlite3* db) {
     switch (sqlite3_errcode(db)) {
@@ -73,6 +82,8 @@ std::string describeFailure(sqlite3* db) {
         case SQLITE_BUSY:
         case SQLITE_LOCKED:
             return "locked by another program";
+        case SQLITE_FULL:
+            return kDiskFull;
         default:
             return sqlite3_errmsg(db);
     }
@@ -137,55 +148,104 @@ long long fileSize(const std::string& path) {
     return static_cast<long long>(status.st_size);
 }
 
-// Moves `from` to `to`; with `replace` false an existing `to` (made meanwhile by another copy of the
-// game) is kept and `from` removed.
-bool moveInto(const std::string& from, const std::string& to, bool replace) {
-    if (!replace) {
+// Gives `from` the name `to` unless that name exists; `from` stays where it was when it cannot.
+bool renameIfFree(const std::string& from, const std::string& to) {
 #ifdef RENAME_NOREPLACE
-        if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
-        const bool unsupported = errno == EINVAL || errno == ENOSYS;
-#else
-        const bool unsupported = true;
+    if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+    if (errno != EINVAL && errno != ENOSYS) return false;
 #endif
-        // Where there is no no-replace move, a link makes the name (and fails when it exists).
-        const bool linked = unsupported && link(from.c_str(), to.c_str()) == 0;
+    // Where there is no no-replace move, a link makes the name (and fails when it exists).
+    if (link(from.c_str(), to.c_str()) == 0) {
         unlink(from.c_str());
-        return linked;
+        return true;
     }
-    if (rename(from.c_str(), to.c_str()) == 0) return true;
-    unlink(from.c_str());
-    return false;
+    if (errno == EEXIST) return false;
+    // A file system without links (the page's): the callers hold the store's lock, so no other copy
+    // of the game makes the name meanwhile.
+    struct stat taken;
+    if (lstat(to.c_str(), &taken) == 0) {
+        errno = EEXIST;
+        return false;
+    }
+    return rename(from.c_str(), to.c_str()) == 0;
 }
 
-// Makes an initialised store file at `path` through a temporary name; it is on the disk, complete,
-// before it gets the store's name, and the name is on the disk before this returns. On any failure
-// nothing is left (the open that follows then reports what is wrong).
-void createFile(const std::string& path, bool replace) {
-    const std::string made = path + "-new";
-    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) unlink((made + suffix).c_str());
+// Words for an errno of the file system.
+std::string describeErrno(int error) {
+    if (error == ENOSPC || error == EDQUOT) return kDiskFull;
+    if (error == ENAMETOOLONG) return kTooLong;
+    if (error == EACCES || error == EPERM || error == EROFS) return "read-only";
+    return std::strerror(error);
+}
+
+// True when the folder of `path` has no room left for this program.
+bool folderIsFull(const std::string& path) {
+    struct statvfs space;
+    if (statvfs(directoryOf(path).c_str(), &space) != 0) return false;
+    return (geteuid() == 0 ? space.f_bfree : space.f_bavail) == 0;
+}
+
+// Makes an initialised store file at `path` through a temporary name of this process's own; it is
+// on the disk, complete, before it gets the store's name, and the name is on the disk before this
+// returns. Only the caller holding the store's lock makes one. "" when made, else what failed (and
+// nothing of it is left).
+std::string createFile(const std::string& path, bool replace) {
+    std::string made;
+    int file = -1;
+    for (int attempt = 0; attempt < 100 && file < 0; ++attempt) {
+        made = path + "-new" + std::to_string(getpid()) + (attempt ? "-" + std::to_string(attempt) : "");
+        file = ::open(made.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (file < 0 && errno != EEXIST) return describeErrno(errno);
+    }
+    if (file < 0) return "no free temporary name beside it";
+    ::close(file);
     sqlite3* fresh = nullptr;
     // The table is made with a rollback journal, whose commit syncs the file itself; the switch to WAL
     // afterwards is one more synced write of the header.
     bool ready =
-        sqlite3_open_v2(made.c_str(), &fresh, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) ==
-            SQLITE_OK &&
+        sqlite3_open_v2(made.c_str(), &fresh, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK &&
         execute(fresh, "PRAGMA synchronous=FULL") &&
         execute(fresh, "CREATE TABLE IF NOT EXISTS kv(key TEXT PRIMARY KEY NOT NULL, value NOT NULL)") &&
         execute(fresh, "PRAGMA journal_mode=WAL");
+    std::string reason = ready ? "" : (fresh ? describeFailure(fresh) : "out of memory");
+    const int systemError = fresh ? sqlite3_system_errno(fresh) : 0;
     ready = sqlite3_close(fresh) == SQLITE_OK && ready;
+    // The temporary name is this process's, and so are the journals its connection made.
     for (const char* suffix : {"-wal", "-shm", "-journal"}) unlink((made + suffix).c_str());
     // A full disk can leave the file short even when every call said yes: only a whole one is moved.
     ready = ready && fileSize(made) > 0;
     if (ready) {
-        const int file = ::open(made.c_str(), O_RDONLY | O_CLOEXEC);
-        ready = file >= 0 && fsync(file) == 0;
-        if (file >= 0) ::close(file);
+        const int written = ::open(made.c_str(), O_RDONLY | O_CLOEXEC);
+        ready = written >= 0 && fsync(written) == 0;
+        if (!ready) reason = describeErrno(errno);
+        if (written >= 0) ::close(written);
     }
-    if (!ready) {
-        unlink(made.c_str());
-        return;
+    if (ready && (replace ? rename(made.c_str(), path.c_str()) == 0 : renameIfFree(made, path))) {
+        syncDirectory(path);
+        return "";
     }
-    if (moveInto(made, path, replace)) syncDirectory(path);
+    if (ready) reason = describeErrno(errno);
+    unlink(made.c_str());
+    if (systemError == ENOSPC || folderIsFull(path)) return kDiskFull;
+    return reason.empty() || reason == "not an error" ? "it could not be made" : reason;
+}
+
+// What a path names when it is not a regular file ("" when it is one or nothing is there).
+std::string kindOf(const struct stat& status) {
+    if (S_ISREG(status.st_mode)) return "";
+    if (S_ISDIR(status.st_mode)) return "a directory";
+    if (S_ISFIFO(status.st_mode)) return "a FIFO";
+    if (S_ISSOCK(status.st_mode)) return "a socket";
+    if (S_ISCHR(status.st_mode)) return "a character device";
+    if (S_ISBLK(status.st_mode)) return "a block device";
+    return "not a regular file";
+}
+
+// The path as SQLite will see it, absolute.
+std::string absolutePath(const std::string& path) {
+    if (!path.empty() && path[0] == '/') return path;
+    char here[4096];
+    return getcwd(here, sizeof here) ? std::string(here) + "/" + path : path;
 }
 
 // Percent-escapes a path for an SQLite file URI.
@@ -213,11 +273,12 @@ bool copyFile(const std::string& from, const std::string& to) {
     return !in.bad() && static_cast<bool>(out);
 }
 
-// Every row of a file this program cannot write (a read-only folder or mount): the file and its
-// journal are read from a private copy, since a WAL file is read only where its index can be made
-// beside it. Without room for a copy the file is read as it stands, ignoring its journal.
-void readUnwritable(const std::string& path,
-                    std::map<std::string, std::variant<long long, std::string>>& rows) {
+// Every row of a file this program cannot or may not write (a read-only folder or mount, a full
+// disk, a store another copy keeps): the file and its journal are read from a private copy, since a
+// WAL file is read only where its index can be made beside it. Without room for a copy the file is
+// read as it stands, ignoring its journal.
+void readPrivateCopy(const std::string& path,
+                     std::map<std::string, std::variant<long long, std::string>>& rows) {
     const char* tmp = std::getenv("TMPDIR");
     std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/zorvant-store-XXXXXX";
     std::vector<char> name(pattern.begin(), pattern.end());
@@ -248,16 +309,6 @@ void readUnwritable(const std::string& path,
     }
 }
 
-// Every committed row of a file another program keeps, read through its own locks.
-void readHeld(const std::string& path, std::map<std::string, std::variant<long long, std::string>>& rows) {
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        sqlite3_busy_timeout(db, 1000);
-        copyRows(db, rows);
-    }
-    closeConnection(db);
-}
-
 }  // namespace
 
 KeyValueStore& KeyValueStore::shared() {
@@ -274,58 +325,113 @@ void KeyValueStore::open(const std::string& path) {
     memory.clear();
     reported = false;
     heldElsewhere = false;
+    diskFull = false;
+    writeFailed = false;
     fault.clear();
+    storePath.clear();
     if (path.empty()) return;
-    // A new store is made under another name and moved into place complete, so a crash while it is
-    // made never leaves an empty file under the store's name.
+    if (absolutePath(path).size() + kLongestSuffix > kLongestSqlitePath) {
+        reportOnce("cannot use " + path + " (" + kTooLong + ")");
+        return;
+    }
+    // Only a regular file is a store: opening a FIFO or a device could hang or read endless bytes.
     struct stat status;
-    if (stat(path.c_str(), &status) != 0 && errno == ENOENT) createFile(path, false);
-    // The file is held (an advisory lock of its own, apart from SQLite's) for as long as it is open, so
-    // a second copy of the game on it reads it but never writes over what the first one saves.
-    for (int attempt = 0; attempt < 3 && holdDescriptor < 0; ++attempt) {
-        const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-        if (descriptor < 0) break;
-        if (flock(descriptor, LOCK_EX | LOCK_NB) != 0) {
-            ::close(descriptor);
-            if (errno == EWOULDBLOCK) heldElsewhere = true;
-            break;
-        }
-        // Another copy may have put a new file under the name meanwhile: the hold must be on that one.
-        struct stat held, named;
-        if (fstat(descriptor, &held) != 0 || stat(path.c_str(), &named) != 0 || held.st_ino != named.st_ino ||
-            held.st_dev != named.st_dev) {
-            ::close(descriptor);
-            continue;
-        }
-        // A 0-byte store holds nothing: a full disk at a first start once left such files. It is made
-        // anew, unless a journal beside it holds pages it lacks.
-        if (S_ISREG(held.st_mode) && held.st_size == 0 && fileSize(path + "-wal") <= 0 &&
-            access(directoryOf(path).c_str(), W_OK) == 0) {
-            createFile(path, true);
-            ::close(descriptor);
-            continue;
-        }
-        holdDescriptor = descriptor;
-    }
-    if (heldElsewhere) {
-        readHeld(path, memory);
-        reportOnce("cannot use " + path + " (in use by another copy of the game)");
+    const bool exists = stat(path.c_str(), &status) == 0;
+    if (!exists && errno != ENOENT) {
+        reportOnce("cannot open " + path + " (" + describeErrno(errno) + ")");
         return;
     }
+    if (exists && !kindOf(status).empty()) {
+        reportOnce("cannot open " + path + " (it is " + kindOf(status) + ", not a file)");
+        return;
+    }
+    // One copy of the game at a time keeps the store: the one holding the lock file beside it. The
+    // lock file is never replaced nor removed, so every copy locks the same file, and it is taken
+    // before the store is made, read or replaced.
+    const std::string lockPath = path + "-lock";
+    int lock = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0600);
+    if (lock < 0 && (errno == EACCES || errno == EROFS || errno == EPERM))
+        lock = ::open(lockPath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    std::string reason;
+    if (lock < 0) {
+        const int error = errno;
+        reason = error == ENOENT ? "its folder does not exist" : describeErrno(error);
+        if (error != ENOENT && folderIsFull(path)) reason = kDiskFull;
+    } else if (fstat(lock, &status) != 0) {
+        reason = describeErrno(errno);
+    } else if (!kindOf(status).empty()) {
+        reason = lockPath + " is " + kindOf(status) + ", not a file";
+    } else if (flock(lock, LOCK_EX | LOCK_NB) != 0) {
+        heldElsewhere = errno == EWOULDBLOCK;
+        reason = heldElsewhere ? "in use by another copy of the game" : describeErrno(errno);
+    }
+    if (!reason.empty()) {
+        if (lock >= 0) ::close(lock);
+        diskFull = reason == kDiskFull;
+        // What the store holds still counts for this run, read without touching it.
+        if (exists) readPrivateCopy(path, memory);
+        reportOnce("cannot use " + path + " (" + reason + ")");
+        return;
+    }
+    holdDescriptor = lock;
+    storePath = path;
+    reason = prepareFile(path);
+    if (reason.empty()) reason = connect();
+    if (!reason.empty()) {
+        diskFull = reason == kDiskFull;
+        readPrivateCopy(path, memory);
+        release();
+        reportOnce("cannot use " + path + " (" + reason + ")");
+    }
+}
+
+std::string KeyValueStore::prepareFile(const std::string& path) {
+    struct stat status;
+    if (stat(path.c_str(), &status) != 0) {
+        if (errno != ENOENT) return describeErrno(errno);
+        // A new store is made under another name and moved into place complete, so a crash while it
+        // is made never leaves an empty file under the store's name.
+        return createFile(path, false);
+    }
+    if (status.st_size != 0) return "";
+    // A 0-byte store holds nothing (a full disk at a first start once left such files): it is made
+    // anew. A journal beside it may hold the record, and SQLite drops the journal of an empty file, so
+    // the pair is first kept aside under names of their own.
+    if (access(directoryOf(path).c_str(), W_OK) != 0) return "read-only";
+    const long long journal = fileSize(path + "-wal");
+    if (journal > 0) {
+        std::string aside;
+        for (int n = 1; n < 1000 && aside.empty(); ++n) {
+            const std::string name = path + "-empty" + std::to_string(n);
+            struct stat taken;
+            if (lstat(name.c_str(), &taken) != 0 && lstat((name + "-wal").c_str(), &taken) != 0 &&
+                renameIfFree(path, name))
+                aside = name;
+        }
+        if (aside.empty() || !renameIfFree(path + "-wal", aside + "-wal")) {
+            if (!aside.empty()) rename(aside.c_str(), path.c_str());
+            return "it is empty but its journal is not, and the two cannot be kept aside";
+        }
+        syncDirectory(path);
+        std::fprintf(stderr,
+                     "key-value store: %s was empty beside a journal of %lld bytes; the two are kept as %s "
+                     "and %s-wal, and a new store is made\n",
+                     path.c_str(), journal, aside.c_str(), aside.c_str());
+        return createFile(path, false);
+    }
+    return createFile(path, true);
+}
+
+std::string KeyValueStore::connect() {
+    const std::string& path = storePath;
     // A file in a folder or on a mount this program cannot write is only read.
-    if (fileSize(path) >= 0 &&
-        (access(path.c_str(), W_OK) != 0 || access(directoryOf(path).c_str(), W_OK) != 0)) {
-        readUnwritable(path, memory);
-        release();
-        reportOnce("cannot use " + path + " (read-only)");
-        return;
-    }
-    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
-    if (sqlite3_open_v2(path.c_str(), &db, flags, nullptr) != SQLITE_OK) {
+    if (access(path.c_str(), W_OK) != 0 || access(directoryOf(path).c_str(), W_OK) != 0) return "read-only";
+    // Never made here: only createFile makes a store, under the lock.
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
         std::string reason = db ? describeFailure(db) : "out of memory";
-        release();
-        reportOnce("cannot open " + path + " (" + reason + ")");
-        return;
+        if (db && (sqlite3_system_errno(db) == ENOSPC || folderIsFull(path))) reason = kDiskFull;
+        if (db) closeConnection(db);
+        return reason;
     }
     // Everything is checked before the first write, so a file the store cannot use keeps its bytes.
     std::string reason;
@@ -340,21 +446,19 @@ void KeyValueStore::open(const std::string& path) {
                !execute(db, "CREATE TABLE IF NOT EXISTS kv(key TEXT PRIMARY KEY NOT NULL, value NOT NULL)")) {
         reason = describeFailure(db);
     }
-    if (!reason.empty()) {
-        // What a read-only file holds still counts for this run.
-        if (reason == "read-only") {
-            closeConnection(db);
-            readUnwritable(path, memory);
-        } else {
-            copyRows(db, memory);
-        }
-        release();
-        reportOnce("cannot use " + path + " (" + reason + ")");
-    }
+    // A full disk shows as an I/O error of the journal's index, which cannot be made.
+    if (!reason.empty() && (sqlite3_system_errno(db) == ENOSPC || folderIsFull(path))) reason = kDiskFull;
+    if (!reason.empty()) closeConnection(db);
+    return reason;
 }
 
 void KeyValueStore::openInMemory(const std::string& why) {
     open("");
+    reportOnce(why);
+}
+
+void KeyValueStore::reportOutsideFault(const std::string& why, bool otherCopy) {
+    if (otherCopy && !reported) heldElsewhere = true;
     reportOnce(why);
 }
 
@@ -368,6 +472,7 @@ void KeyValueStore::release() {
     db = nullptr;
     if (holdDescriptor >= 0) ::close(holdDescriptor);
     holdDescriptor = -1;
+    writeFailed = false;
 }
 
 bool KeyValueStore::lookup(const std::string& key, Value& out) {
@@ -418,38 +523,67 @@ void KeyValueStore::setString(const std::string& key, const std::string& value) 
     pending[key] = value;
 }
 
+std::string KeyValueStore::commit(const std::map<std::string, Value>& rows) {
+    bool written = execute(db, "BEGIN IMMEDIATE");
+    if (written) {
+        Statement insert(db, "INSERT OR REPLACE INTO kv(key, value) VALUES(?1, ?2)");
+        written = static_cast<bool>(insert);
+        for (auto it = rows.begin(); written && it != rows.end(); ++it) {
+            sqlite3_reset(insert.get());
+            sqlite3_bind_text(insert.get(), 1, it->first.data(), static_cast<int>(it->first.size()),
+                              SQLITE_TRANSIENT);
+            if (const long long* number = std::get_if<long long>(&it->second)) {
+                sqlite3_bind_int64(insert.get(), 2, *number);
+            } else {
+                const std::string& text = std::get<std::string>(it->second);
+                sqlite3_bind_text(insert.get(), 2, text.data(), static_cast<int>(text.size()),
+                                  SQLITE_TRANSIENT);
+            }
+            written = sqlite3_step(insert.get()) == SQLITE_DONE;
+        }
+    }
+    if (written) written = execute(db, "COMMIT");
+    if (written) return "";
+    std::string reason = describeFailure(db);
+    if (sqlite3_system_errno(db) == ENOSPC || folderIsFull(storePath)) reason = kDiskFull;
+    execute(db, "ROLLBACK");
+    return reason;
+}
+
 void KeyValueStore::flush() {
     if (pending.empty()) return;
-    if (db) {
-        bool written = execute(db, "BEGIN IMMEDIATE");
-        if (written) {
-            Statement insert(db, "INSERT OR REPLACE INTO kv(key, value) VALUES(?1, ?2)");
-            written = static_cast<bool>(insert);
-            for (auto it = pending.begin(); written && it != pending.end(); ++it) {
-                sqlite3_reset(insert.get());
-                sqlite3_bind_text(insert.get(), 1, it->first.data(), static_cast<int>(it->first.size()),
-                                  SQLITE_TRANSIENT);
-                if (const long long* number = std::get_if<long long>(&it->second)) {
-                    sqlite3_bind_int64(insert.get(), 2, *number);
-                } else {
-                    const std::string& text = std::get<std::string>(it->second);
-                    sqlite3_bind_text(insert.get(), 2, text.data(), static_cast<int>(text.size()),
-                                      SQLITE_TRANSIENT);
-                }
-                written = sqlite3_step(insert.get()) == SQLITE_DONE;
-            }
+    if (!db && writeFailed) {
+        // The file failed earlier in this run (a full disk, a lock): every save tries it again, with
+        // all that is kept in memory, and says so once it works.
+        for (auto& entry : pending) memory[entry.first] = std::move(entry.second);
+        pending.clear();
+        if (!connect().empty()) return;
+        if (!commit(memory).empty()) {
+            closeConnection(db);
+            return;
         }
-        if (written) written = execute(db, "COMMIT");
-        if (written) {
+        memory.clear();
+        writeFailed = false;
+        diskFull = false;
+        fault.clear();
+        reported = false;
+        std::fprintf(stderr, "key-value store: saving to %s works again\n", storePath.c_str());
+        if (commitObserver) commitObserver();
+        return;
+    }
+    if (db) {
+        const std::string reason = commit(pending);
+        if (reason.empty()) {
             pending.clear();
             if (commitObserver) commitObserver();
             return;
         }
-        // The file failed mid-run: keep what it holds, then go on in memory with nothing lost.
-        std::string reason = describeFailure(db);
-        execute(db, "ROLLBACK");
+        // The file failed mid-run: keep what it holds, then go on in memory with nothing lost; the
+        // lock stays, so the next save can try the file again.
         copyRows(db, memory);
-        release();
+        closeConnection(db);
+        writeFailed = true;
+        diskFull = reason == kDiskFull;
         reportOnce("cannot write (" + reason + ")");
     }
     for (auto& entry : pending) memory[entry.first] = std::move(entry.second);

@@ -83,6 +83,7 @@ void FrameCache::loadSheet(const std::string& plistName) {
     std::string path = FileLocator::shared().fullPath(plistName);
     std::string xml;
     PlistValue root;
+    if (!path.empty() && !isWithinAssetCap(plistName, path, kSheetListFileCap, "a sheet list")) return;
     if (path.empty() || !FileLocator::readFile(path, xml) || !parsePlist(xml, root)) {
         reportMissingAsset(plistName);
         return;

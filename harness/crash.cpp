@@ -2,10 +2,14 @@
 // won round, a long run of shop purchases), then started again on the same store. The record must
 // verify and equal a state the uninterrupted run passes through, never older than the last save
 // that had completed before the kill. Every other trial is a power cut instead: the run writes
-// through a model of the page cache that keeps only what was synced when the process dies.
+// through a model of the page cache that keeps only what was synced when the process dies, and the
+// names it added to folders not synced since are lost too. The killed runs keep their store where
+// the window host does, in folders the game makes itself; a power cut also comes after a run that
+// ended on its own.
 //   zorvant_crash TRIALS SEED DIRECTORY
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -13,6 +17,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -20,6 +25,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/host/host_paths.h"
 #include "engine/host/host_runner.h"
 #include "engine/key_value_store.h"
 #include "harness_support.h"
@@ -30,6 +36,22 @@ namespace {
 
 int runGame(const std::vector<std::string>& args) {
     return zen::runHost(args, harness::headlessGame());
+}
+
+// The data folder the killed runs are given: the game makes its own folder in it, as a window does.
+std::string dataHome(const std::string& directory) {
+    return directory + "/home/.local/share";
+}
+
+// The store the window host keeps under `dataHome`, its folders made by the game (in the child).
+std::string gameSaveFile(const std::string& directory) {
+    setenv("XDG_DATA_HOME", dataHome(directory).c_str(), 1);
+    return zen::defaultSaveFile();
+}
+
+// Where the power-cut model notes the names added to folders.
+std::string entriesFile(const std::string& directory) {
+    return directory + "/entries.txt";
 }
 
 // The saving run: a first start into a won round of game 1, then free gold and purchases in the shop.
@@ -66,8 +88,9 @@ struct Run {
     bool killed = false;
 };
 
-// Starts the saving run on `save` in a child and kills it after `killAfter` seconds (never when < 0);
-// with `powerCut` what the child wrote but did not sync is lost with it.
+// Starts the saving run on `save` (the game's own store file when "") in a child and kills it after
+// `killAfter` seconds (never when < 0); with `powerCut` what the child wrote but did not sync is lost
+// with it.
 Run savingChild(const std::string& directory, const std::string& save, double killAfter,
                 bool powerCut = false) {
     Run run;
@@ -76,8 +99,8 @@ Run savingChild(const std::string& directory, const std::string& save, double ki
     const pid_t child = fork();
     if (child == 0) {
         close(channel[0]);
-        if (powerCut) harness::installPowerCutFileSystem();
-        savingRun(directory, save, channel[1]);
+        if (powerCut) harness::installPowerCutFileSystem(entriesFile(directory));
+        savingRun(directory, save.empty() ? gameSaveFile(directory) : save, channel[1]);
     }
     close(channel[1]);
     const auto started = std::chrono::steady_clock::now();
@@ -110,7 +133,14 @@ Run savingChild(const std::string& directory, const std::string& save, double ki
     return run;
 }
 
+// The power cut's loss of folder entries, after the run died or ended.
+int cutFolders(const std::string& directory) {
+    return harness::dropUnsyncedEntries(entriesFile(directory));
+}
+
 std::string storedData(const std::string& save) {
+    struct stat status;
+    if (stat(save.c_str(), &status) != 0) return "";
     zen::KeyValueStore store;
     store.open(save);
     const std::string data = store.getString("data");
@@ -118,13 +148,13 @@ std::string storedData(const std::string& save) {
     return data;
 }
 
-// The game started again on the store, as after the crash; its complaints on stderr.
-std::string restart(const std::string& directory, const std::string& save) {
+// The game started again on its store, as after the crash; its complaints on stderr.
+std::string restart(const std::string& directory) {
     const std::string errors = directory + "/restart.err";
     const pid_t child = fork();
     if (child == 0) {
         if (!freopen(errors.c_str(), "w", stderr)) std::_Exit(8);
-        std::_Exit(runGame({"--headless", "--save", save, "--frames", "60"}));
+        std::_Exit(runGame({"--headless", "--save", gameSaveFile(directory), "--frames", "60"}));
     }
     int status = 0;
     waitpid(child, &status, 0);
@@ -161,19 +191,34 @@ int main(int argc, char** argv) {
     std::printf("crash test: the uninterrupted run saves %zu times in %.2f s\n", whole.committed.size(),
                 seconds);
 
-    const std::string save = arguments.path + "/killed.db";
+    const std::string save = dataHome(arguments.path) + "/zorvant/save.db";
+    // A run under the model that ends on its own, then the power cut: every save must be on the disk.
+    std::filesystem::remove_all(arguments.path + "/home");
+    cutFolders(arguments.path);
+    const Run ended = savingChild(arguments.path, "", -1, true);
+    const int droppedAtEnd = cutFolders(arguments.path);
+    std::string endWhy;
+    if (!WIFEXITED(ended.status) || WEXITSTATUS(ended.status) != 0 ||
+        storedData(save) != whole.committed.back() || !harness::recordVerifies(save, endWhy)) {
+        std::printf(
+            "crash test: FAILED: a power cut after a run that ended on its own leaves %s (%d folder "
+            "entries not synced)\n",
+            storedData(save).empty() ? "no record" : "another record", droppedAtEnd);
+        return 1;
+    }
     // Per kind of end (a kill, a power cut): how many, and where the record stood.
     struct Tally {
         const char* name;
         int ends = 0, beforeFirst = 0, atLastSave = 0, atNextSave = 0;
     };
     Tally tallies[2] = {{"kills"}, {"power cuts"}};
-    int killed = 0, finished = 0;
+    int killed = 0, finished = 0, cutAfterEnd = 0, droppedEntries = 0;
     // Runs are as fast as the machine lets them; one that ends before its kill makes the later kill
     // times shorter (`pace`), and trials go on until the asked number of kills has happened.
     double pace = 1;
     for (long trial = 0; killed < arguments.count && trial < arguments.count * 20; ++trial) {
-        removeStore(save);
+        std::filesystem::remove_all(arguments.path + "/home");
+        cutFolders(arguments.path);
         const bool powerCut = killed % 2 == 1;
         Tally& tally = tallies[powerCut ? 1 : 0];
         // Half the kills land within a millisecond of a moment the uninterrupted run was saving.
@@ -182,10 +227,20 @@ int main(int argc, char** argv) {
             const size_t which = static_cast<size_t>(lrand48()) % whole.seconds.size();
             at = std::max(0.0, whole.seconds[which] + (drand48() - 0.5) * 0.002);
         }
-        const Run run = savingChild(arguments.path, save, at * pace, powerCut);
+        const Run run = savingChild(arguments.path, "", at * pace, powerCut);
+        if (powerCut) droppedEntries += cutFolders(arguments.path);
         if (!run.killed) {
             ++finished;
             pace *= 0.8;
+            // A run that ended on its own has every save on the disk, whenever the power goes.
+            std::string why;
+            if (powerCut &&
+                (storedData(save) != whole.committed.back() || !harness::recordVerifies(save, why))) {
+                std::printf("crash test: FAILED: trial %ld: a power cut after the run ended leaves %s\n",
+                            trial, storedData(save).empty() ? "no record" : "another record");
+                return 1;
+            }
+            cutAfterEnd += powerCut;
             continue;
         }
         ++killed;
@@ -201,7 +256,7 @@ int main(int argc, char** argv) {
         }
         std::string why;
         const std::string data = storedData(save);
-        const bool verifies = harness::recordVerifies(save, why);
+        const bool verifies = !data.empty() && harness::recordVerifies(save, why);
         bool allowed = false;
         if (done == 0 && data.empty()) {
             ++tally.beforeFirst;
@@ -224,7 +279,7 @@ int main(int argc, char** argv) {
                                  : ("no valid record (" + why + ")").c_str());
             return 1;
         }
-        const std::string complaints = restart(arguments.path, save);
+        const std::string complaints = restart(arguments.path);
         const std::string after = storedData(save);
         if (!complaints.empty() || !harness::recordVerifies(save, why) || (!data.empty() && after != data) ||
             (data.empty() && after != whole.committed[0])) {
@@ -239,9 +294,9 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::printf(
-        "crash test: %d runs finished before their end came; every record verified and the restart "
-        "kept it\n",
-        finished);
+        "crash test: %d runs finished before their end came (%d of them then had the power cut); every "
+        "record verified and the restart kept it; the power cuts dropped %d folder entries not yet synced\n",
+        finished, cutAfterEnd, droppedEntries);
     std::printf(
         "| end | tries | before the first save | at the last completed save | at the save under way |\n");
     std::printf("| --- | --- | --- | --- | --- |\n");

@@ -1,19 +1,68 @@
 // The power-cut file system: the system's page cache is modelled by an image of each database and
 // journal file in this process's memory; writes change the image, a sync writes what changed since
 // the last one to the real file and syncs it. Killing the process drops the images, as a power cut
-// drops the page cache. Deleting a file is taken as reaching the disk at once.
+// drops the page cache. Deleting a file is taken as reaching the disk at once. Names added to folders
+// are noted (the calls that add them are wrapped here, for the whole process) and dropped by the cut
+// unless their folder was synced afterwards.
 #include "power_cut.h"
 
+#include <dlfcn.h>
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <stdio.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <climits>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace harness {
 
 namespace {
+
+int entriesLog = -1;  // where this process notes its folder changes, once the model is installed
+
+// The folder part of a path, resolved, and the name in it.
+std::string canonicalEntry(const char* path) {
+    const std::string text(path);
+    const size_t slash = text.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : text.substr(0, slash);
+    char resolved[PATH_MAX];
+    if (!realpath(folder.c_str(), resolved)) return text;
+    return std::string(resolved) + "/" + text.substr(slash == std::string::npos ? 0 : slash + 1);
+}
+
+void note(const std::string& line) {
+    if (entriesLog < 0) return;
+    const std::string text = line + "\n";
+    if (write(entriesLog, text.data(), text.size()) != static_cast<ssize_t>(text.size())) std::_Exit(7);
+}
+
+void noteNewName(const char* path) {
+    if (entriesLog >= 0) note("new " + canonicalEntry(path));
+}
+
+// A sync of a descriptor that is a folder makes the names in it durable.
+void noteSync(int descriptor) {
+    struct stat info;
+    if (entriesLog < 0 || fstat(descriptor, &info) != 0 || !S_ISDIR(info.st_mode)) return;
+    char link[64], target[PATH_MAX];
+    std::snprintf(link, sizeof link, "/proc/self/fd/%d", descriptor);
+    const ssize_t length = readlink(link, target, sizeof target - 1);
+    if (length > 0) note("sync " + std::string(target, static_cast<size_t>(length)));
+}
+
+template <typename Function>
+Function next(const char* name) {
+    return reinterpret_cast<Function>(dlsym(RTLD_NEXT, name));
+}
 
 // What the program sees of one file, and the part of it the disk does not have yet.
 struct Image {
@@ -183,8 +232,10 @@ int openFile(sqlite3_vfs*, const char* name, sqlite3_file* file, int flags, int*
     self->real = reinterpret_cast<sqlite3_file*>(self + 1);
     self->image = nullptr;
     file->pMethods = nullptr;
+    const bool made = name && (flags & SQLITE_OPEN_CREATE) && access(name, F_OK) != 0;
     const int result = system()->xOpen(system(), name, self->real, flags, outFlags);
     if (result != SQLITE_OK) return result;
+    if (made) noteNewName(name);
     file->pMethods = &kMethods;
     const bool journaled =
         name && (flags & (SQLITE_OPEN_MAIN_DB | SQLITE_OPEN_WAL | SQLITE_OPEN_MAIN_JOURNAL));
@@ -204,8 +255,9 @@ int deleteFile(sqlite3_vfs*, const char* name, int syncDirectory) {
 
 }  // namespace
 
-void installPowerCutFileSystem() {
+void installPowerCutFileSystem(const std::string& entries) {
     static sqlite3_vfs vfs = {};
+    if (entriesLog < 0) entriesLog = ::open(entries.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
     if (vfs.zName) return;
     // Everything but opening and deleting files is the system's own (its functions read only what is
     // copied here).
@@ -218,4 +270,80 @@ void installPowerCutFileSystem() {
     sqlite3_vfs_register(&vfs, 1);
 }
 
+int dropUnsyncedEntries(const std::string& entries) {
+    std::vector<std::string> made;
+    std::ifstream in(entries);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.rfind("new ", 0) == 0) {
+            made.push_back(line.substr(4));
+        } else if (line.rfind("sync ", 0) == 0) {
+            // Names made before this sync of their folder are on the disk.
+            const std::string folder = line.substr(5) + "/";
+            made.erase(std::remove_if(made.begin(), made.end(),
+                                      [&](const std::string& name) {
+                                          return name.rfind(folder, 0) == 0 &&
+                                                 name.find('/', folder.size()) == std::string::npos;
+                                      }),
+                       made.end());
+        }
+    }
+    int dropped = 0;
+    for (auto name = made.rbegin(); name != made.rend(); ++name) {
+        std::error_code ignored;
+        if (std::filesystem::remove_all(*name, ignored) > 0) ++dropped;
+    }
+    std::ofstream(entries, std::ios::trunc);
+    return dropped;
+}
+
 }  // namespace harness
+
+// The calls that add names to folders or sync them, wrapped for the whole process: a note, then the
+// system's own call.
+extern "C" {
+
+int mkdir(const char* path, mode_t mode) {
+    static const auto real = harness::next<int (*)(const char*, mode_t)>("mkdir");
+    const int result = real(path, mode);
+    if (result == 0) harness::noteNewName(path);
+    return result;
+}
+
+int rename(const char* from, const char* to) {
+    static const auto real = harness::next<int (*)(const char*, const char*)>("rename");
+    const int result = real(from, to);
+    if (result == 0) harness::noteNewName(to);
+    return result;
+}
+
+int renameat2(int fromFolder, const char* from, int toFolder, const char* to, unsigned int flags) {
+    static const auto real =
+        harness::next<int (*)(int, const char*, int, const char*, unsigned int)>("renameat2");
+    const int result = real(fromFolder, from, toFolder, to, flags);
+    if (result == 0 && toFolder == AT_FDCWD) harness::noteNewName(to);
+    return result;
+}
+
+int link(const char* from, const char* to) {
+    static const auto real = harness::next<int (*)(const char*, const char*)>("link");
+    const int result = real(from, to);
+    if (result == 0) harness::noteNewName(to);
+    return result;
+}
+
+int fsync(int descriptor) {
+    static const auto real = harness::next<int (*)(int)>("fsync");
+    const int result = real(descriptor);
+    if (result == 0) harness::noteSync(descriptor);
+    return result;
+}
+
+int fdatasync(int descriptor) {
+    static const auto real = harness::next<int (*)(int)>("fdatasync");
+    const int result = real(descriptor);
+    if (result == 0) harness::noteSync(descriptor);
+    return result;
+}
+
+}  // extern "C"

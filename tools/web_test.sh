@@ -2,9 +2,10 @@
 # The web page in Debian's chromium: every --start scene in the page's headless mode must give the
 # native build's frame (hd at 960 x 640 in English, standard art at 480 x 320 in Chinese); then the
 # window tests of tools/web/web_test.mjs (touch, the bot, two fingers, sound, progress kept over a
-# restart of the browser); then the determinism runs (3 in the page). Builds the page
+# restart of the browser); the store tests of tools/web/store_test.mjs (two tabs, blocked storage, a
+# full quota, a link aimed at the save); then the determinism runs (3 in the page). Builds the page
 # (tools/web.sh --no-serve) and the native zorvant when needed.
-#   tools/web_test.sh [frames|window]
+#   tools/web_test.sh [frames|window|store]
 #   tools/web_test.sh determinism [N]   a bot campaign with one seed, natively and N times in the page:
 #                                       the same lines, save record and final scene tree every time
 set -euo pipefail
@@ -23,6 +24,9 @@ if ! command -v npm >/dev/null; then
   run_as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends npm
 fi
 tools/web.sh --no-serve
+# the page the tests drive also takes the headless test options from its link
+cmake --preset web -DZORVANT_WEB_TEST_OPTIONS=ON >/dev/null
+cmake --build --preset web --parallel "$jobs" --target zorvant_page >/dev/null
 cmake --build --preset default --parallel "$jobs" --target zorvant >/dev/null
 modules=build-web/webtest
 if ! cmp -s tools/web/package.json "$modules/package.json" || [ ! -d "$modules/node_modules/puppeteer-core" ]; then
@@ -76,6 +80,10 @@ read -r line <&"${SERVER[0]}"
 port=${line##* }
 WEB_TEST_MODULES=$PWD/$modules/node_modules node tools/web/web_test.mjs --url "http://127.0.0.1:$port/" \
   --out "$out" --runs "$runs" ${only:+--only "$only"}
+# the store in the page: two tabs, blocked storage, a full quota, a link aimed at the save
+if [ -z "$only" ] || [ "$only" = store ]; then
+  WEB_TEST_MODULES=$PWD/$modules/node_modules node tools/web/store_test.mjs --url "http://127.0.0.1:$port/"
+fi
 
 if [ -z "$only" ] || [ "$only" = frames ]; then
   /usr/bin/python3 - "$out" <<'EOF'

@@ -16,6 +16,7 @@ double VirtualAudioPlayer::durationOf(const std::string& name) {
     }
     auto cached = durations.find(path);
     if (cached != durations.end()) return cached->second;
+    if (!isWithinAssetCap(name, path, kSongFileCap, "a song")) return -1;
     std::string bytes;
     const double seconds = FileLocator::readFile(path, bytes) ? mpegAudioDuration(bytes) : 0;
     durations[path] = seconds;
@@ -54,14 +55,21 @@ void VirtualAudioPlayer::resumeBackgroundMusic() {
 }
 
 void VirtualAudioPlayer::preloadEffect(const std::string& name) {
-    if (FileLocator::shared().fullPath(name).empty()) reportMissingAsset(name);
+    const std::string path = FileLocator::shared().fullPath(name);
+    if (path.empty())
+        reportMissingAsset(name);
+    else
+        isWithinAssetCap(name, path, kEffectFileCap, "an effect");
 }
 
 void VirtualAudioPlayer::playEffect(const std::string& name) {
-    if (FileLocator::shared().fullPath(name).empty()) {
+    const std::string path = FileLocator::shared().fullPath(name);
+    if (path.empty()) {
         reportMissingAsset(name);
         return;
     }
+    // The window's player refuses it, so this one does too.
+    if (!isWithinAssetCap(name, path, kEffectFileCap, "an effect")) return;
     if (playedEffects.size() == kEffectsKept) playedEffects.erase(playedEffects.begin());
     playedEffects.push_back(name);
     ++playedEffectCount;

@@ -3,6 +3,7 @@
 
 #include <climits>
 #include <cstdlib>
+#include <filesystem>
 
 #include "engine/host/number_text.h"
 
@@ -118,6 +119,42 @@ bool parseHostOptions(const std::vector<std::string>& args, const std::string& l
     if (options.campaign && !options.autoplay) {
         error = "option --campaign needs --autoplay";
         return false;
+    }
+    return true;
+}
+
+bool checkPageOptions(const std::vector<std::string>& args, bool testOptions, const std::string& saveFolder,
+                      std::string& error) {
+    // What a link may say: how the game looks and sounds, never what it keeps or writes.
+    static const char* const kHarmless[] = {"--lang",       "--art",    "--mute", "--seed", "--window",
+                                            "--fullscreen", "--memory", "--help", "-h"};
+    static const char* const kTesting[] = {"--headless", "--frames",   "--start",        "--script",
+                                           "--record",   "--save",     "--dump",         "--screenshot",
+                                           "--autoplay", "--campaign", "--bot-reaction", "--bot-skill"};
+    static const char* const kWritten[] = {"--record", "--save", "--dump", "--screenshot"};
+    static const char* const kValued[] = {
+        "--lang",   "--art",    "--seed", "--window", "--memory",     "--frames",       "--start",
+        "--script", "--record", "--save", "--dump",   "--screenshot", "--bot-reaction", "--bot-skill"};
+    const auto among = [](const std::string& option, const auto& names) {
+        for (const char* name : names)
+            if (option == name) return true;
+        return false;
+    };
+    const std::string folder = std::filesystem::path("/" + saveFolder).lexically_normal().string();
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& option = args[i];
+        if (!among(option, kHarmless) && !(testOptions && among(option, kTesting))) {
+            error = "option " + option + " is not taken from a link to the page";
+            return false;
+        }
+        if (!among(option, kValued) || i + 1 >= args.size()) continue;
+        const std::string& value = args[++i];
+        if (!among(option, kWritten) || saveFolder.empty()) continue;
+        const std::string written = std::filesystem::path("/" + value).lexically_normal().string();
+        if (written == folder || written.rfind(folder + "/", 0) == 0) {
+            error = "option " + option + " " + value + " would write into the save folder " + saveFolder;
+            return false;
+        }
     }
     return true;
 }

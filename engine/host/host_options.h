@@ -53,6 +53,13 @@ struct HostOptions {
     bool help = false;
 };
 
+/// True when a link to the page may pass `args`: only options that cannot touch the player's progress
+/// or files (the look, the sound, the seed); with `testOptions` (a build for the tests) also the
+/// headless test options, as long as nothing they write lands in `saveFolder`. Otherwise false with a
+/// message naming the option in `error`.
+bool checkPageOptions(const std::vector<std::string>& args, bool testOptions, const std::string& saveFolder,
+                      std::string& error);
+
 /// Parses the arguments after the program name. On a bad option or value returns false with a
 /// message naming it in `error`. Language defaults come from `languageEnvironment` (LC_ALL, then LANG).
 bool parseHostOptions(const std::vector<std::string>& args, const std::string& languageEnvironment,

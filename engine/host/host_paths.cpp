@@ -1,6 +1,7 @@
 // Resource root and save-file locations of the desktop host.
 #include "engine/host/host_paths.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -36,11 +37,29 @@ std::string executablePath() {
     return std::string(path, static_cast<size_t>(length));
 }
 
+namespace {
+
+// A new folder's name reaches the disk only once the folder holding it is synced.
+void syncParent(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    const std::string parent = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    const int folder = ::open(parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0) return;
+    fsync(folder);
+    ::close(folder);
+}
+
+}  // namespace
+
 bool makeDirectories(const std::string& path) {
     if (path.empty()) return false;
     for (size_t slash = path.find('/', 1);; slash = path.find('/', slash + 1)) {
         const std::string part = path.substr(0, slash);
-        if (mkdir(part.c_str(), 0755) != 0 && errno != EEXIST) return false;
+        // Private to the user, as the base-directory rules ask of the folders they name.
+        if (mkdir(part.c_str(), 0700) == 0)
+            syncParent(part);
+        else if (errno != EEXIST)
+            return false;
         if (slash == std::string::npos) break;
     }
     struct stat info;

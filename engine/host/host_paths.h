@@ -17,7 +17,8 @@ std::string executablePath();
 /// $XDG_DATA_HOME/zorvant/save.db (default ~/.local/share/zorvant/save.db), creating its directory;
 /// "" when no home is known.
 std::string defaultSaveFile();
-/// Creates a directory and its parents; true when it exists afterwards.
+/// Creates a directory and its parents (private to the user, each one synced into its parent so that
+/// it survives a power cut); true when it exists afterwards.
 bool makeDirectories(const std::string& path);
 
 }  // namespace zen

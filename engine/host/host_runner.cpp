@@ -134,6 +134,7 @@ bool HostRun::start(const std::vector<std::string>& args) {
     }
     setPlatform(&backend->getPlatform());
     FileLocator::shared().setResourceRoot(environment.resourceRoot);
+    checkAssetFolder(environment.resourceRoot);
     endSignals = std::make_unique<EndSignals>();
     openStore(options, environment);
     HostHooks::shared().setOptions(options);

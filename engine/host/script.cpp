@@ -1,8 +1,11 @@
 // The script parser and printer: strict numbers, one command per line, errors with their line number.
 #include "engine/host/script.h"
 
+#include <sys/stat.h>
+
 #include <climits>
 #include <cstdio>
+#include <fstream>
 #include <sstream>
 
 #include "engine/file_locator.h"
@@ -17,6 +20,8 @@ using Kind = ScriptCommand::Kind;
 // No line may ask for more than a day of virtual time, so no run waits forever and no frame sum overflows.
 const double kMaxSeconds = kScriptMaxSeconds;
 const long long kMaxFrames = kScriptMaxFrames;
+// Far beyond any recorded run; a file past it is no script.
+const size_t kMaxScriptBytes = 1024 * 1024;
 
 struct Syntax {
     const char* name;
@@ -230,8 +235,25 @@ bool parseScript(const std::string& text, std::vector<ScriptCommand>& commands, 
 
 bool loadScript(const std::string& path, std::vector<ScriptCommand>& commands, std::string& error) {
     std::string text;
-    if (!FileLocator::readFile(path, text)) {
+    // Read no further than the cap: a device or an endless pipe named as the script must not freeze
+    // the start.
+    std::ifstream in;
+    struct stat status;
+    if (stat(path.c_str(), &status) != 0 || S_ISDIR(status.st_mode) ||
+        (in.open(path, std::ios::binary), !in)) {
         error = "cannot read script '" + path + "'";
+        return false;
+    }
+    text.resize(kMaxScriptBytes + 1);
+    in.read(&text[0], static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<size_t>(in.gcount()));
+    if (in.bad()) {
+        error = "cannot read script '" + path + "'";
+        return false;
+    }
+    if (text.size() > kMaxScriptBytes) {
+        error = "script " + path + " is larger than " + std::to_string(kMaxScriptBytes / (1024 * 1024)) +
+                " MB; a script that long is refused";
         return false;
     }
     if (parseScript(text, commands, error)) return true;

@@ -62,6 +62,8 @@ Mix_Music* SdlAudioPlayer::song(const std::string& name) {
     auto it = songs.find(name);
     if (it != songs.end()) return it->second;
     std::string path = FileLocator::shared().fullPath(name);
+    if (!path.empty() && !isWithinAssetCap(name, path, kSongFileCap, "a song")) path.clear();
+    // Streamed as it plays, never decoded whole.
     Mix_Music* music = path.empty() ? nullptr : Mix_LoadMUS(path.c_str());
     if (!music) reportMissingAsset(name);
     songs[name] = music;
@@ -72,6 +74,8 @@ Mix_Chunk* SdlAudioPlayer::effect(const std::string& name) {
     auto it = effects.find(name);
     if (it != effects.end()) return it->second;
     std::string path = FileLocator::shared().fullPath(name);
+    if (!path.empty() && !isWithinAssetCap(name, path, kEffectFileCap, "an effect")) path.clear();
+    // Decoded whole: only a short file may be.
     Mix_Chunk* chunk = path.empty() ? nullptr : Mix_LoadWAV(path.c_str());
     if (!chunk) reportMissingAsset(name);
     effects[name] = chunk;

@@ -7,9 +7,11 @@
 #include <emscripten/html5.h>
 #include <json/writer.h>
 
+#include <cstdio>
 #include <memory>
 
 #include "engine/director.h"
+#include "engine/host/host_options.h"
 #include "engine/host/host_session.h"
 #include "engine/key_value_store.h"
 
@@ -54,6 +56,23 @@ struct WebRun {
 };
 
 WebRun* current = nullptr;
+
+// A link to the page is no command line: a build for the tests alone takes the headless options.
+#ifdef ZORVANT_WEB_TEST_OPTIONS
+constexpr bool kTestOptions = true;
+#else
+constexpr bool kTestOptions = false;
+#endif
+
+// The browser's storage failed before the store was open (1: it cannot be read): said once it is.
+int storageFailedEarly = 0;
+
+// What the menu's notice names when the browser keeps nothing.
+void reportStorageFault(int what) {
+    KeyValueStore::shared().reportOutsideFault(
+        what == 1 ? "the browser's storage cannot be opened" : "the browser's storage refused to keep a save",
+        false);
+}
 
 // The canvas follows the page (a phone turned, a window resized): the window gets the new size, so
 // the frame stays sharp and the design screen stays stretched over all of it.
@@ -107,12 +126,29 @@ void startWebHost(const std::vector<std::string>& args, const HostEnvironment& e
     // The store's usual folder (made by defaultSaveFile) is kept in IndexedDB.
     const std::string saveFile = environment.defaultSaveFile ? environment.defaultSaveFile() : "";
     const size_t slash = saveFile.rfind('/');
-    zen_web_mount_and_load(slash == std::string::npos ? "" : saveFile.substr(0, slash).c_str());
+    const std::string folder = slash == std::string::npos ? "" : saveFile.substr(0, slash);
+    std::string error;
+    if (!checkPageOptions(args, kTestOptions, folder, error)) {
+        std::fprintf(stderr, "zorvant: %s\n", error.c_str());
+        zen_web_report_exit(2);
+        return;
+    }
+    zen_web_mount_and_load(folder.c_str());
 }
 
 }  // namespace zen::sdl
 
-extern "C" EMSCRIPTEN_KEEPALIVE void zen_web_begin() {
+// The page's storage failed (1: it cannot be read, 2: a write failed).
+extern "C" EMSCRIPTEN_KEEPALIVE void zen_web_storage_failed(int what) {
+    using namespace zen::sdl;
+    if (!current || !current->run)
+        storageFailedEarly = what;
+    else
+        reportStorageFault(what);
+}
+
+// The saves are loaded; `heldElsewhere` when another tab keeps them.
+extern "C" EMSCRIPTEN_KEEPALIVE void zen_web_begin(int heldElsewhere) {
     using namespace zen::sdl;
     WebRun& web = *current;
     web.run = std::make_unique<zen::HostRun>(web.environment);
@@ -123,6 +159,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE void zen_web_begin() {
         zen_web_report_exit(status);
         return;
     }
+    if (heldElsewhere)
+        zen::KeyValueStore::shared().reportOutsideFault("in use by another copy of the game, in another tab",
+                                                        true);
+    if (storageFailedEarly) reportStorageFault(storageFailedEarly);
     if (!web.run->getOptions().headless)
         emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, onResize);
     emscripten_set_main_loop_arg(frame, &web, 0, 0);

@@ -6,45 +6,166 @@ mergeInto(LibraryManager.library, {
   zen_web_link_sdl_helpers__deps: ["$autoResumeAudioContext", "$dynCall"],
   zen_web_link_sdl_helpers: function() {},
 
-  // Mounts IndexedDB at the folder ("" for none), loads what it holds, then calls zen_web_begin. From then on
-  // Module.zorvantSyncSaves() writes the folder back (one write at a time; a request during a write
-  // makes one more) and counts the finished writes in Module.zorvantSaves.
-  zen_web_mount_and_load__deps: ["$FS", "$IDBFS"],
+  // Mounts IndexedDB at the folder ("" for none), loads what it holds, then calls zen_web_begin. One tab
+  // at a time keeps the folder (a Web Lock on it); another one reads it, plays in memory and never
+  // writes it. From then on Module.zorvantSyncSaves() writes the folder back (one write at a time; a
+  // request during a write makes one more) and counts the writes that succeeded in Module.zorvantSaves.
+  zen_web_mount_and_load__deps: ["$FS", "$IDBFS", "$zenWebWatchStorage", "$zenWebSync", "$zenWebHoldFolder",
+                                "$zenWebSyncSaves", "$zenWebKeptStamps"],
   zen_web_mount_and_load: function(folder) {
     var path = UTF8ToString(folder);
     Module.zorvantSaves = 0;
+    Module.zorvantSaveFailures = 0;
+    Module.zorvantSyncSaves = function() {};
     if (!path) {
-      Module.zorvantSyncSaves = function() {};
-      Module["_zen_web_begin"]();
+      Module["_zen_web_begin"](0);
       return;
     }
+    zenWebWatchStorage();
     FS.mkdirTree(path);
     FS.mount(IDBFS, {}, path);
-    Module.zorvantSyncSaves = function() {
-      if (Module.zorvantSyncing) {
-        Module.zorvantSyncAgain = true;
+    zenWebHoldFolder(path, function(held) {
+      zenWebSync(true, function(error) {
+        if (error) {
+          console.error("zorvant: cannot read the progress kept in this browser: " + error);
+          Module["_zen_web_storage_failed"](1);
+        }
+        if (held) {
+          Module.zorvantFolder = path;
+          Module.zorvantSyncSaves = zenWebSyncSaves;
+          document.addEventListener("visibilitychange", function() {
+            if (document.visibilityState === "hidden") Module.zorvantSyncSaves();
+          });
+          window.addEventListener("pagehide", function() { Module.zorvantSyncSaves(); });
+        }
+        if (!held || error) return Module["_zen_web_begin"](held ? 0 : 1);
+        // What was loaded is what a write may replace: anything else is newer.
+        zenWebKeptStamps(function(stampError, stamps) {
+          Module.zorvantKept = stampError ? null : stamps;
+          Module["_zen_web_begin"](0);
+        });
+      });
+    });
+  },
+
+  // Holds the folder's Web Lock for the life of the page and calls back with true, or with false when
+  // another tab holds it. Where there are no Web Locks the folder is taken.
+  $zenWebHoldFolder: function(path, then) {
+    if (!navigator.locks || !navigator.locks.request) return then(true);
+    navigator.locks.request("zorvant:" + path, {ifAvailable: true}, function(lock) {
+      then(!!lock);
+      // Never settled: the lock is kept until the page goes.
+      return lock ? new Promise(function() {}) : undefined;
+    }).catch(function(error) {
+      console.error("zorvant: cannot lock the progress in this browser: " + error);
+      then(true);
+    });
+  },
+
+  // IndexedDB reports a failed write as an error of a request and a full quota only as an abort of the
+  // transaction, neither of which the file system's sync always passes on: every transaction and
+  // opening made during a sync reports to it (Module.zorvantWatch).
+  $zenWebWatchStorage: function() {
+    if (typeof IDBDatabase === "undefined" || IDBDatabase.prototype.zorvantWatched) return;
+    IDBDatabase.prototype.zorvantWatched = true;
+    var transaction = IDBDatabase.prototype.transaction;
+    IDBDatabase.prototype.transaction = function() {
+      var made = transaction.apply(this, arguments);
+      var watch = Module.zorvantWatch;
+      if (watch) {
+        made.addEventListener("error", function(event) {
+          watch((event.target && event.target.error) || made.error || "a write failed");
+        }, true);
+        made.addEventListener("abort", function() { watch(made.error || "the write was aborted"); });
+      }
+      return made;
+    };
+    if (typeof IDBFactory === "undefined") return;
+    var open = IDBFactory.prototype.open;
+    IDBFactory.prototype.open = function() {
+      var request = open.apply(this, arguments);
+      var watch = Module.zorvantWatch;
+      if (watch && request && request.addEventListener)
+        request.addEventListener("error", function() { watch(request.error || "the storage cannot be opened"); });
+      return request;
+    };
+  },
+
+  // One sync of the folder (`populate`: from IndexedDB into it); `done(error)` is called exactly once,
+  // with null only when it succeeded, and within 20 s whatever the storage does.
+  $zenWebSync: function(populate, done) {
+    var settled = false;
+    var finish = function(error) {
+      if (settled) return;
+      settled = true;
+      clearTimeout(timer);
+      if (Module.zorvantWatch === finish) Module.zorvantWatch = null;
+      done(error ? String(error) : null);
+    };
+    var timer = setTimeout(function() { finish("the browser's storage does not answer"); }, 20000);
+    Module.zorvantWatch = finish;
+    try {
+      FS.syncfs(populate, function(error) { finish(error); });
+    } catch (error) {
+      finish(error);
+    }
+  },
+
+  // The time stamps of the folder's files as IndexedDB holds them now.
+  $zenWebKeptStamps: function(then) {
+    try {
+      IDBFS.getRemoteSet(FS.lookupPath(Module.zorvantFolder).node.mount, function(error, remote) {
+        if (error || !remote) return then(error || "no answer", null);
+        var stamps = {};
+        Object.keys(remote.entries).forEach(function(key) {
+          stamps[key] = remote.entries[key].timestamp.getTime();
+        });
+        then(null, stamps);
+      });
+    } catch (error) {
+      then(error, null);
+    }
+  },
+
+  // Writes the folder back, after reading what IndexedDB holds: a file changed there since this page
+  // loaded or last wrote it is newer, and nothing is written over it.
+  $zenWebSyncSaves__deps: ["$zenWebSync", "$zenWebKeptStamps"],
+  $zenWebSyncSaves: function() {
+    if (Module.zorvantSyncing) {
+      Module.zorvantSyncAgain = true;
+      return;
+    }
+    Module.zorvantSyncing = true;
+    var next = function() {
+      if (Module.zorvantSyncAgain) {
+        Module.zorvantSyncAgain = false;
+        write();
         return;
       }
-      Module.zorvantSyncing = true;
-      FS.syncfs(false, function done(error) {
-        if (error) console.error("zorvant: cannot keep the progress in this browser: " + error);
-        if (Module.zorvantSyncAgain) {
-          Module.zorvantSyncAgain = false;
-          FS.syncfs(false, done);
-          return;
-        }
-        Module.zorvantSyncing = false;
+      Module.zorvantSyncing = false;
+    };
+    var done = function(error) {
+      if (error) {
+        console.error("zorvant: cannot keep the progress in this browser: " + error);
+        Module.zorvantSaveFailures++;
+        Module["_zen_web_storage_failed"](2);
+        return next();
+      }
+      zenWebKeptStamps(function(stampError, stamps) {
+        if (!stampError) Module.zorvantKept = stamps;
         Module.zorvantSaves++;
+        next();
       });
     };
-    document.addEventListener("visibilitychange", function() {
-      if (document.visibilityState === "hidden") Module.zorvantSyncSaves();
-    });
-    window.addEventListener("pagehide", function() { Module.zorvantSyncSaves(); });
-    FS.syncfs(true, function(error) {
-      if (error) console.error("zorvant: cannot read the progress kept in this browser: " + error);
-      Module["_zen_web_begin"]();
-    });
+    var write = function() {
+      zenWebKeptStamps(function(error, stamps) {
+        var kept = Module.zorvantKept;
+        var newer = !error && kept && Object.keys(stamps).some(function(key) { return kept[key] !== stamps[key]; });
+        if (newer) return done("a newer save is kept here (written by another tab), and it is not written over");
+        zenWebSync(false, done);
+      });
+    };
+    write();
   },
 
   zen_web_sync_saves: function() {

@@ -7,7 +7,9 @@
 #include <signal.h>
 #include <sqlite3.h>
 #include <sys/file.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -54,7 +56,8 @@ class StoreFaultsTest : public ::testing::Test {
     /// With `unprivileged` a root run drops to user nobody first (root writes anyway), from a copy of
     /// the program and its assets made here, so that it works wherever the checkout lives.
     int run(const std::string& save, const std::string& arguments, bool unprivileged = false) {
-        std::string program = std::string("'") + ZORVANT_BINARY + "'";
+        // Bounded: a run that hangs on its store fails the test instead of stopping it.
+        std::string program = std::string("timeout -s KILL 60 '") + ZORVANT_BINARY + "'";
         if (unprivileged && geteuid() == 0) {
             const std::string copy = files.root + "/program";
             if (!std::filesystem::exists(copy)) {
@@ -64,8 +67,9 @@ class StoreFaultsTest : public ::testing::Test {
                                       std::filesystem::copy_options::recursive);
                 std::system(("chmod -R a+rX '" + copy + "'").c_str());
             }
-            program = "setpriv --reuid=65534 --regid=65534 --clear-groups env ZORVANT_ASSETS='" + copy +
-                      "/assets' '" + copy + "/zorvant'";
+            program =
+                "timeout -s KILL 60 setpriv --reuid=65534 --regid=65534 --clear-groups env ZORVANT_ASSETS='" +
+                copy + "/assets' '" + copy + "/zorvant'";
         }
         const std::string command = program + " --headless --save '" + save + "' " + arguments +
                                     " > /dev/null 2> '" + files.root + "/err.txt'";
@@ -270,7 +274,7 @@ TEST_F(StoreFaultsTest, TheGameStartsSaysSoOnceAndLeavesTheFileAlone) {
         {"kept by another copy of the game",
          [&](const std::string& path, const std::string& good) {
              write(path, good);
-             holds.push_back(open(path.c_str(), O_RDONLY | O_CLOEXEC));
+             holds.push_back(open((path + "-lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600));
              flock(holds.back(), LOCK_EX);
          },
          "(in use by another copy of the game)"},
@@ -380,6 +384,213 @@ TEST_F(StoreFaultsTest, ASecondCopyOfTheGameReadsTheStoreSaysSoAndNeverWritesIt)
     EXPECT_EQ(storedGold(path), 10);
     // The first copy on the menu saved nothing: the store is as it was.
     EXPECT_EQ(contents(path), stored);
+}
+
+// Outcomes of copies of the game started together on a store that does not exist yet.
+struct RaceTally {
+    int runs = 0, correct = 0, silentLoss = 0, wrongReason = 0, other = 0;
+};
+
+// The program raced (another build's, to compare) and how many times each case is played.
+std::string raceProgram() {
+    const char* program = std::getenv("ZORVANT_RACE_PROGRAM");
+    return program && *program ? program : ZORVANT_BINARY;
+}
+int raceRepetitions(int fallback) {
+    const char* repeat = std::getenv("ZORVANT_RACE_REPEAT");
+    return repeat && std::atoi(repeat) > 0 ? std::atoi(repeat) : fallback;
+}
+
+// Starts `copies` copies `offset` apart; copy i earns 5 x (i + 1) gold in the shop, dumps its scene
+// and plays on until it is ended, so that all of them run at once. Exactly one copy may keep the
+// store: its gold is stored, it says nothing, and every other one says the store is in use.
+void raceOnce(const std::string& folder, int copies, std::chrono::microseconds offset, bool window,
+              RaceTally& tally) {
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    const std::string save = folder + "/save.db", program = raceProgram();
+    std::vector<pid_t> pids;
+    for (int i = 0; i < copies; ++i) {
+        const std::string script = folder + "/copy" + std::to_string(i) + ".txt";
+        std::ofstream out(script);
+        out << "wait 0.5\n";
+        for (int tap = 0; tap <= i; ++tap) out << "tap 136 293\nwait 0.1\n";
+        out << "dump " << folder << "/done" << i << ".json\n";
+        for (int hour = 0; hour < 24; ++hour) out << "wait 3600\n";
+    }
+    for (int i = 0; i < copies; ++i) {
+        if (i > 0) std::this_thread::sleep_for(offset);
+        const std::string script = folder + "/copy" + std::to_string(i) + ".txt";
+        const std::string errors = folder + "/err" + std::to_string(i) + ".txt";
+        std::fflush(stdout);
+        const pid_t pid = fork();
+        if (pid == 0) {
+            if (!freopen(errors.c_str(), "w", stderr) || !freopen("/dev/null", "w", stdout)) std::_Exit(8);
+            if (window) {
+                unsetenv("DISPLAY");
+                unsetenv("WAYLAND_DISPLAY");
+                setenv("SDL_VIDEODRIVER", "dummy", 1);
+                setenv("SDL_AUDIODRIVER", "dummy", 1);
+            }
+            execl(program.c_str(), program.c_str(), window ? "--mute" : "--headless", "--save", save.c_str(),
+                  "--start", "shop", "--script", script.c_str(), static_cast<char*>(nullptr));
+            std::_Exit(9);
+        }
+        pids.push_back(pid);
+    }
+    bool allDone = false;
+    for (int wait = 0; wait < 3000 && !allDone; ++wait) {
+        allDone = true;
+        for (int i = 0; i < copies; ++i)
+            allDone = allDone && std::filesystem::exists(folder + "/done" + std::to_string(i) + ".json");
+        if (!allDone) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    for (pid_t pid : pids) {
+        kill(pid, allDone ? SIGTERM : SIGKILL);
+        waitpid(pid, nullptr, 0);
+    }
+    const int stored = storedGold(save);
+    int keepers = 0, told = 0, wrong = 0, keeperGold = -1;
+    bool lost = false;
+    for (int i = 0; i < copies; ++i) {
+        const std::string said = contents(folder + "/err" + std::to_string(i) + ".txt");
+        if (said.find("key-value store: cannot") == std::string::npos) {
+            ++keepers;
+            keeperGold = 5 * (i + 1);
+            lost = lost || stored != keeperGold;
+        } else if (said.find("(in use by another copy of the game)") != std::string::npos) {
+            ++told;
+        } else {
+            ++wrong;
+        }
+    }
+    ++tally.runs;
+    if (allDone && keepers == 1 && told == copies - 1 && stored == keeperGold) {
+        ++tally.correct;
+        return;
+    }
+    std::string said;
+    for (int i = 0; i < copies; ++i)
+        said += "copy " + std::to_string(i) + ": " + contents(folder + "/err" + std::to_string(i) + ".txt");
+    ADD_FAILURE() << "stored gold " << stored << (allDone ? "" : ", not every copy came to its dump") << "\n"
+                  << said;
+    if (lost)
+        ++tally.silentLoss;
+    else if (wrong > 0)
+        ++tally.wrongReason;
+    else
+        ++tally.other;
+}
+
+TEST_F(StoreFaultsTest, CopiesStartedTogetherOnANewStoreLetExactlyOneKeepIt) {
+    struct Case {
+        int copies;
+        bool window;
+        int repetitions;
+    };
+    const Case cases[] = {{2, false, 4}, {3, false, 2}, {2, true, 1}};
+    std::printf("| copies | host | offset (ms) | runs | correct | silent loss | wrong reason | other |\n");
+    for (const Case& c : cases) {
+        for (int milliseconds : {0, 1, 2, 5, 10}) {
+            SCOPED_TRACE(std::to_string(c.copies) + (c.window ? " windows " : " headless copies ") +
+                         std::to_string(milliseconds) + " ms apart");
+            RaceTally tally;
+            for (int repetition = 0; repetition < raceRepetitions(c.repetitions); ++repetition)
+                raceOnce(files.root + "/race", c.copies, std::chrono::milliseconds(milliseconds), c.window,
+                         tally);
+            std::printf("| %d | %s | %d | %d | %d | %d | %d | %d |\n", c.copies,
+                        c.window ? "window" : "headless", milliseconds, tally.runs, tally.correct,
+                        tally.silentLoss, tally.wrongReason, tally.other);
+            EXPECT_EQ(tally.correct, tally.runs);
+        }
+    }
+}
+
+TEST_F(StoreFaultsTest, OnlyARegularFileIsAStoreAndAnythingElseIsRefusedAtOnce) {
+    const std::string folder = files.root + "/odd";
+    std::filesystem::create_directories(folder);
+    std::vector<int> sockets;
+    const struct {
+        const char* kind;
+        std::function<bool(const std::string&)> make;
+    } cases[] = {
+        {"a FIFO", [](const std::string& path) { return mkfifo(path.c_str(), 0600) == 0; }},
+        {"a socket",
+         [&](const std::string& path) {
+             sockaddr_un address = {};
+             address.sun_family = AF_UNIX;
+             if (path.size() >= sizeof address.sun_path) return false;
+             std::snprintf(address.sun_path, sizeof address.sun_path, "%s", path.c_str());
+             sockets.push_back(socket(AF_UNIX, SOCK_STREAM, 0));
+             return bind(sockets.back(), reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+         }},
+        {"a character device",
+         [](const std::string& path) { return symlink("/dev/zero", path.c_str()) == 0; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        const std::string path = folder + "/" + std::to_string(&c - cases) + ".db";
+        ASSERT_TRUE(c.make(path));
+        EXPECT_EQ(run(path, "--frames 30", false), 0) << report;
+        EXPECT_EQ(report, "key-value store: cannot open " + path + " (it is " + c.kind +
+                              ", not a file); running in memory\n");
+        EXPECT_FALSE(std::filesystem::exists(path + "-wal"));
+    }
+    for (int socket : sockets) close(socket);
+}
+
+TEST_F(StoreFaultsTest, APathTooLongSaysSo) {
+    std::string folder = files.root;
+    for (const char part : {'a', 'b', 'c'}) folder += "/" + std::string(180, part);
+    std::filesystem::create_directories(folder);
+    const std::string path = folder + "/save.db";
+    EXPECT_EQ(run(path, "--frames 30"), 0) << report;
+    EXPECT_EQ(report, "key-value store: cannot use " + path + " (the path is too long); running in memory\n");
+}
+
+TEST_F(StoreFaultsTest, AnEmptyFileBesideItsJournalIsKeptAsideWithTheJournal) {
+    // A copy or a backup that cut the file but kept its journal: the journal holds the record.
+    const std::string source = files.root + "/source.db", path = files.root + "/save.db";
+    storeWithGold(source, 14);
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(source.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "PRAGMA wal_autocheckpoint=0; VACUUM", nullptr, nullptr, nullptr), SQLITE_OK);
+    const std::string journal = contents(source + "-wal");
+    sqlite3_close(db);
+    ASSERT_GT(journal.size(), 4096u);
+    write(path, "");
+    write(path + "-wal", journal);
+    EXPECT_EQ(play(path), 0) << report;
+    EXPECT_NE(report.find(path + " was empty beside a journal of " + std::to_string(journal.size()) +
+                          " bytes; the two are kept as " + path + "-empty1 and " + path + "-empty1-wal"),
+              std::string::npos)
+        << report;
+    EXPECT_EQ(std::count(report.begin(), report.end(), '\n'), 1) << report;
+    EXPECT_EQ(contents(path + "-empty1"), "");
+    EXPECT_EQ(contents(path + "-empty1-wal"), journal);
+    // The game starts afresh on a new store.
+    EXPECT_EQ(storedGold(path), 0);
+}
+
+TEST_F(StoreFaultsTest, AFullDiskStillShowsTheStoredProgressAndSaysTheDiskIsFull) {
+    // A small file system of its own, filled up, in a mount namespace of the test's.
+    if (std::system("unshare -m true > /dev/null 2>&1") != 0) GTEST_SKIP() << "no mount namespace";
+    const std::string source = files.root + "/source.db", disk = files.root + "/disk", out = outputFolder();
+    storeWithGold(source, 10);
+    std::filesystem::create_directories(disk);
+    const std::string save = disk + "/save.db";
+    const std::string game = std::string("'") + ZORVANT_BINARY + "' --headless --save '" + save + "' ";
+    const std::string script =
+        "mount -t tmpfs -o size=256k tmpfs '" + disk + "' && cp '" + source + "' '" + save +
+        "' && (dd if=/dev/zero of='" + disk + "/filler' bs=4k > /dev/null 2>&1 || true) && " + game +
+        "--start shop --frames 60 --dump '" + out + "/shop.json' 2> '" + out + "/err.txt' && " + game +
+        "--frames 400 --dump '" + out + "/menu.json' 2> /dev/null && cmp -s '" + source + "' '" + save + "'";
+    EXPECT_EQ(std::system(("unshare -m sh -c \"" + script + "\"").c_str()), 0);
+    report = contents(out + "/err.txt");
+    EXPECT_EQ(report, "key-value store: cannot use " + save + " (the disk is full); running in memory\n");
+    EXPECT_EQ(labelText(readDump(out + "/shop.json"), kShopGoldTag), "50");
+    EXPECT_EQ(shownDialogTexts(readDump(out + "/menu.json")),
+              std::vector<std::string>{noticeTexts(Lang::r_l_store_disk_full).english});
 }
 
 TEST_F(StoreFaultsTest, ASignalEndsTheRunAsAQuitDoes) {

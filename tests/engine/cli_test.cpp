@@ -81,6 +81,21 @@ TEST_F(CliTest, AScriptThatIsADirectoryExitsWithStatusTwo) {
     EXPECT_NE(err.find("cannot read script '" + dir + "'"), std::string::npos) << err;
 }
 
+TEST_F(CliTest, AMissingAssetFolderIsNamedOnce) {
+    const std::string folder = path("no-assets");
+    const std::string command = "ZORVANT_ASSETS='" + folder + "' '" + ZORVANT_BINARY +
+                                "' --headless --frames 200 > /dev/null 2> '" + dir + "/err.txt'";
+    EXPECT_EQ(std::system(command.c_str()), 0);
+    EXPECT_EQ(
+        read(dir + "/err.txt"),
+        "missing asset: " + folder + " (the asset folder is not there: nothing can be drawn or heard)\n");
+}
+
+TEST_F(CliTest, AScriptOverAMegabyteExitsWithStatusTwo) {
+    EXPECT_EQ(run("--headless --script /dev/urandom"), 2);
+    EXPECT_EQ(err, "zorvant: script /dev/urandom is larger than 1 MB; a script that long is refused\n");
+}
+
 TEST_F(CliTest, AnUnknownStartSceneIsRefusedBeforeTheLaunchRuns) {
     EXPECT_EQ(run("--headless --save " + path("save.db") + " --start bogus"), 2);
     EXPECT_NE(err.find("unknown scene 'bogus' (known: menu"), std::string::npos) << err;

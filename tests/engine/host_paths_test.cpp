@@ -2,7 +2,9 @@
 #include "engine/host/host_paths.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -47,6 +49,25 @@ TEST(HostPaths, DataIsFoundBesideTheExecutableInstalledOrInABuildTree) {
         const std::string expected = *c.root ? tree.root + "/" + c.root : "";
         EXPECT_EQ(zen::resourceRootBeside(tree.root + "/" + c.executable, kCandidates, "manifest.json"),
                   expected);
+    }
+}
+
+TEST(HostPaths, TheSaveFoldersAreMadePrivate) {
+    TempResources tree;
+    const std::string data = tree.root + "/home/.local/share";
+    const char* previous = std::getenv("XDG_DATA_HOME");
+    const std::string kept = previous ? previous : "";
+    setenv("XDG_DATA_HOME", data.c_str(), 1);
+    EXPECT_EQ(zen::defaultSaveFile(), data + "/zorvant/save.db");
+    if (previous)
+        setenv("XDG_DATA_HOME", kept.c_str(), 1);
+    else
+        unsetenv("XDG_DATA_HOME");
+    for (const std::string& folder :
+         {tree.root + "/home", tree.root + "/home/.local", data, data + "/zorvant"}) {
+        struct stat info;
+        ASSERT_EQ(stat(folder.c_str(), &info), 0) << folder;
+        EXPECT_EQ(info.st_mode & 0777, 0700u) << folder;
     }
 }
 

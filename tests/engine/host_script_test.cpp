@@ -1,6 +1,8 @@
 // The host's command line and script language: what parses, what is refused and how errors read.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -148,6 +150,28 @@ TEST(ScriptTest, AMissingScriptFileIsAnError) {
     EXPECT_EQ(error, "cannot read script '/nonexistent/run.txt'");
 }
 
+TEST(ScriptTest, AScriptOverAMegabyteIsRefusedWithoutReadingItWhole) {
+    std::vector<ScriptCommand> commands;
+    std::string error;
+    // A device reads without end: only the cap's worth of it is read.
+    EXPECT_FALSE(loadScript("/dev/zero", commands, error));
+    EXPECT_EQ(error, "script /dev/zero is larger than 1 MB; a script that long is refused");
+    char pattern[] = "/tmp/zorvant-script-XXXXXX";
+    const int file = mkstemp(pattern);
+    ASSERT_GE(file, 0);
+    close(file);
+    std::string line = "wait 0.02\n";
+    std::string text;
+    while (text.size() + line.size() <= 1024 * 1024) text += line;
+    std::ofstream(pattern, std::ios::binary) << text;
+    EXPECT_TRUE(loadScript(pattern, commands, error)) << error;
+    std::ofstream(pattern, std::ios::binary | std::ios::app) << line;
+    EXPECT_FALSE(loadScript(pattern, commands, error));
+    EXPECT_EQ(error,
+              std::string("script ") + pattern + " is larger than 1 MB; a script that long is refused");
+    unlink(pattern);
+}
+
 TEST(ScriptTest, FormattedCommandsParseBackToThemselves) {
     const std::string text =
         "@3 down 1 0.1 239.999985\n@3 move 1 1e-05 -4\nup 0 480 320\ncancel 7 1.25 2.5\nswipe 1 2 3 4 0.3\n"
@@ -258,3 +282,44 @@ TEST(HostOptionsTest, ABadOptionOrValueIsNamed) {
 }
 
 }  // namespace
+
+TEST(HostOptionsTest, ALinkToThePageCarriesNoOptionThatTouchesProgressOrFiles) {
+    const std::string folder = "/home/web_user/.local/share/zorvant";
+    struct Case {
+        std::vector<std::string> args;
+        bool testOptions;
+        const char* error;  // "" when taken
+    };
+    const Case cases[] = {
+        {{"--lang", "zh", "--art", "standard", "--mute", "--seed", "4"}, false, ""},
+        {{"--headless", "--frames", "5", "--screenshot", "/tmp/a.png"},
+         false,
+         "option --headless is not taken from a link to the page"},
+        {{"--save", "/tmp/elsewhere.db"}, false, "option --save is not taken from a link to the page"},
+        {{"--autoplay", "--campaign"}, false, "option --autoplay is not taken from a link to the page"},
+        {{"--start", "game7"}, false, "option --start is not taken from a link to the page"},
+        {{"--script", "/dev/urandom"}, false, "option --script is not taken from a link to the page"},
+        {{"--headless", "--frames", "5", "--screenshot", "/tmp/a.png"}, true, ""},
+        {{"--headless", "--screenshot", folder + "/save.db"},
+         true,
+         "option --screenshot /home/web_user/.local/share/zorvant/save.db would write into the save folder "
+         "/home/web_user/.local/share/zorvant"},
+        {{"--dump", "/home/web_user/.local/share/./zorvant/../zorvant/x.json"},
+         true,
+         "option --dump /home/web_user/.local/share/./zorvant/../zorvant/x.json would write into the save "
+         "folder /home/web_user/.local/share/zorvant"},
+        {{"--record", folder},
+         true,
+         "option --record /home/web_user/.local/share/zorvant would write into the save folder "
+         "/home/web_user/.local/share/zorvant"},
+        {{"--save", "/tmp/run.db", "--dump", "/tmp/zorvant-run.json"}, true, ""},
+    };
+    for (const Case& c : cases) {
+        std::string joined;
+        for (const std::string& arg : c.args) joined += arg + " ";
+        SCOPED_TRACE(joined + (c.testOptions ? "(test build)" : ""));
+        std::string error;
+        EXPECT_EQ(checkPageOptions(c.args, c.testOptions, folder, error), *c.error == '\0');
+        EXPECT_EQ(error, c.error);
+    }
+}

@@ -22,7 +22,7 @@ class KeyValueStoreTest : public ::testing::Test {
     }
     void TearDown() override {
         store.close();
-        for (const char* suffix : {"", "-wal", "-shm"}) unlink((path + suffix).c_str());
+        for (const char* suffix : {"", "-wal", "-shm", "-lock"}) unlink((path + suffix).c_str());
         chmod(directory.c_str(), 0700);
         rmdir(directory.c_str());
     }
@@ -154,7 +154,8 @@ TEST_F(KeyValueStoreTest, UnusableFileIsReportedOnceAndTheStoreGoesOnInMemory) {
     }
 }
 
-// Descriptors of this process open on the store's file or its journals.
+// Descriptors of this process open on the store's file or its journals (its lock file, held for as
+// long as the store is open, is not counted).
 int descriptorsOn(const std::string& path) {
     int count = 0;
     for (int fd = 0; fd < 1024; ++fd) {
@@ -163,7 +164,7 @@ int descriptorsOn(const std::string& path) {
         const ssize_t length = readlink(link, target, sizeof target - 1);
         if (length <= 0) continue;
         target[length] = '\0';
-        if (std::string(target).rfind(path, 0) == 0) ++count;
+        if (std::string(target).rfind(path, 0) == 0 && std::string(target) != path + "-lock") ++count;
     }
     return count;
 }
@@ -188,6 +189,36 @@ TEST_F(KeyValueStoreTest, AWriteFailingOnALockedFileClosesTheConnection) {
     sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(other);
     EXPECT_EQ(descriptorsOn(path), 0) << "before the failure both held " << bothHeld;
+}
+
+TEST_F(KeyValueStoreTest, AFailedFileIsTriedAgainAtTheNextSaveAndSaysWhenItWorks) {
+    store.open(path);
+    store.setInt("a", 1);
+    store.flush();
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    testing::internal::CaptureStderr();
+    store.setInt("a", 2);
+    store.flush();
+    EXPECT_FALSE(store.isPersistent());
+    // Still failing: the next save stays in memory and says nothing more.
+    store.setInt("b", 3);
+    store.flush();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "key-value store: cannot write (locked by another program); running in memory\n");
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    testing::internal::CaptureStderr();
+    store.setInt("c", 4);
+    store.flush();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "key-value store: saving to " + path + " works again\n");
+    EXPECT_TRUE(store.isPersistent());
+    EXPECT_EQ(store.getFault(), "");
+    // Everything saved while the file failed is in it now.
+    EXPECT_EQ(query("SELECT group_concat(key || '=' || value, ',') FROM (SELECT * FROM kv ORDER BY key)"),
+              "a=2,b=3,c=4");
 }
 
 TEST_F(KeyValueStoreTest, DamageIsNamedAndTheFileKeepsItsBytes) {

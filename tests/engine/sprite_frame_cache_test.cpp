@@ -122,6 +122,21 @@ TEST_F(SpriteFrameCacheTest, AMissingSheetIsReportedOnceAndAddsNothing) {
     EXPECT_FALSE(cache.isSheetLoaded("sheets/none.plist"));
 }
 
+TEST_F(SpriteFrameCacheTest, ASheetListOverItsCapIsRefusedUnread) {
+    // Valid but padded past the cap: parsing it whole would cost memory in proportion.
+    const std::string padded =
+        sheet("ui.png", "", THREE_FRAMES + std::string(kSheetListFileCap, ' ') + THREE_FRAMES);
+    files.write("sheets/big.plist", padded);
+    testing::internal::CaptureStderr();
+    cache.loadSheet("sheets/big.plist");
+    cache.loadSheet("sheets/big.plist");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "missing asset: sheets/big.plist (" + std::to_string(padded.size()) +
+                  " bytes: more than the 1048576 bytes a sheet list may have)\n");
+    EXPECT_EQ(cache.frameCount(), 0u);
+    clearReportedMissingAssets();
+}
+
 TEST_F(SpriteFrameCacheTest, APictureLargerThanTheGameCanDrawIsRefusedFromItsHeader) {
     struct Case {
         const char* name;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -153,6 +154,31 @@ TEST_F(VirtualAudioTest, MissingFilesAreReportedAndNothingPlays) {
     EXPECT_FALSE(player.isBackgroundMusicPlaying());
     EXPECT_EQ(printed, "missing asset: snd/none.mp3\nmissing asset: snd/gone.mp3\n");
     EXPECT_TRUE(player.getPlayedEffects().empty());
+}
+
+TEST_F(VirtualAudioTest, EffectsAndSongsOverTheirCapsAreRefusedWithOneLineEach) {
+    files.write("long.mp3", mpeg1Frames(700));
+    files.write("endless.mp3", std::string(kSongFileCap + 1, '\0'));
+    const auto size = [&](const char* name) {
+        return std::to_string(std::filesystem::file_size(files.root + "/" + name));
+    };
+    testing::internal::CaptureStderr();
+    player.preloadEffect("long.mp3");
+    player.playEffect("long.mp3");
+    player.playEffect("long.mp3");
+    player.playBackgroundMusic("endless.mp3", true);
+    const std::string printed = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(printed,
+              "missing asset: long.mp3 (" + size("long.mp3") +
+                  " bytes: more than the 262144 bytes an effect may have)\nmissing asset: endless.mp3 (" +
+                  size("endless.mp3") + " bytes: more than the 16777216 bytes a song may have)\n");
+    EXPECT_TRUE(player.getPlayedEffects().empty());
+    EXPECT_FALSE(player.isBackgroundMusicPlaying());
+    // At the cap a file is taken.
+    files.write("long.mp3", mpeg1Frames(600));
+    clearReportedMissingAssets();
+    player.playEffect("long.mp3");
+    EXPECT_EQ(player.getPlayedEffects().size(), 1u);
 }
 
 TEST_F(VirtualAudioTest, EffectsAreRecordedInOrder) {

@@ -187,7 +187,8 @@ const char* GameInfo::takeStoreNotice() {
     const zen::KeyValueStore& store = zen::KeyValueStore::shared();
     if (storeNoticeGiven || store.getFault().empty()) return nullptr;
     storeNoticeGiven = true;
-    return store.isHeldElsewhere() ? Lang::r_l_store_in_use : Lang::r_l_store_unkept;
+    if (store.isHeldElsewhere()) return Lang::r_l_store_in_use;
+    return store.isDiskFull() ? Lang::r_l_store_disk_full : Lang::r_l_store_unkept;
 }
 
 void GameInfo::restoreDefaults() {

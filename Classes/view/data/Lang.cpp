@@ -75,6 +75,9 @@ const char* Lang::r_l_store_in_use =
 const char* Lang::r_l_store_unkept =
     "Your progress cannot be saved on this device. You can play on, but what you win now is lost when the "
     "game closes.";
+const char* Lang::r_l_store_disk_full =
+    "The disk is full, so your progress cannot be saved. You can play on, but what you win now is lost when "
+    "the game closes, unless space is freed first.";
 
 namespace {
 
@@ -154,6 +157,8 @@ const ChineseText kChineseTexts[] = {
      "佐万风格已经在运行，并保存着您的进度。这个游戏也可以玩，但在这里取得的进度不会保存。"},
     {&Lang::r_l_store_unkept,
      "您的进度无法保存在这台设备上。您可以继续游戏，但关闭游戏后，现在取得的进度将会丢失。"},
+    {&Lang::r_l_store_disk_full,
+     "磁盘已满，您的进度无法保存。您可以继续游戏，但除非先腾出空间，关闭游戏后现在取得的进度将会丢失。"},
 };
 
 // The English texts, taken before the first switch (every text starts in English).

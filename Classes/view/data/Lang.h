@@ -49,6 +49,8 @@ class Lang {
     static const char* r_l_store_in_use;
     /// Notice: progress cannot be kept on this device (any other fault of the save file).
     static const char* r_l_store_unkept;
+    /// Notice: the disk is full, so progress cannot be kept; what the store held is played on.
+    static const char* r_l_store_disk_full;
     /// Number of shop descriptions, and so of catalogue entries.
     static constexpr int r_l_shop_item_desp_count = 6;
 
