@@ -144,10 +144,8 @@ std::vector<BotTouch> Campaign::touchesFor(zen::Scene* scene) {
         now = onGame(scene, game);
     else if (GameSelector* selector = findLayer<GameSelector>(scene))
         now = onSelector(selector);
-    else if (MenuView* menu = findLayer<MenuView>(scene)) {
-        if (quietFrames >= kSettleFrames)
-            if (Button* start = buttonShowing(menu, "menu/start_01.png")) now = tapNode(start);
-    }
+    else if (MenuView* menu = findLayer<MenuView>(scene))
+        now = onMenu(menu);
     touches.insert(touches.end(), now.begin(), now.end());
     return touches;
 }
@@ -231,13 +229,25 @@ std::vector<BotTouch> Campaign::onNotice() {
     return {};
 }
 
-std::vector<BotTouch> Campaign::onSelector(GameSelector* selector) {
-    if (ConfirmDiag::sharedDiag()->isShown()) return onNotice();
+bool Campaign::settledPastNotices() {
     if (noticeUp) {
         noticeUp = false;
         quietFrames = 0;
     }
-    if (quietFrames < kSettleFrames) return {};
+    return quietFrames >= kSettleFrames;
+}
+
+std::vector<BotTouch> Campaign::onMenu(MenuView* menu) {
+    // The menu may open with a notice over it (progress that cannot be kept): closed as a player would.
+    if (ConfirmDiag::sharedDiag()->isShown()) return onNotice();
+    if (!settledPastNotices()) return {};
+    if (Button* start = buttonShowing(menu, "menu/start_01.png")) return tapNode(start);
+    return {};
+}
+
+std::vector<BotTouch> Campaign::onSelector(GameSelector* selector) {
+    if (ConfirmDiag::sharedDiag()->isShown()) return onNotice();
+    if (!settledPastNotices()) return {};
 
     GameInfo& store = *Singleton<GameInfo>::instance();
     const CampaignRound next = nextRound(store);

@@ -19,6 +19,7 @@ class Scene;
 class BaseGame;
 class GameInfo;
 class GameSelector;
+class MenuView;
 
 /// One game at the level it is played at (the game level for 1..5, the stage level for 6 and 7).
 struct CampaignRound {
@@ -86,7 +87,10 @@ class Campaign {
     static void install();
 
   private:
+    std::vector<BotTouch> onMenu(MenuView* menu);
     std::vector<BotTouch> onSelector(GameSelector* selector);
+    // Clears a closed notice's state; true once the screen has been still long enough to act.
+    bool settledPastNotices();
     std::vector<BotTouch> onGame(zen::Scene* scene, BaseGame* game);
     std::vector<BotTouch> onNotice();
     std::vector<BotTouch> tapNode(zen::Node* node);

@@ -36,6 +36,21 @@ TEST(CampaignCli, PlaysTheProgressionHeadlessAndEndsTheRun) {
     std::system(("rm -rf '" + dir + "'").c_str());
 }
 
+TEST(CampaignCli, ClosesTheStoreNoticeOnTheMenuAndPlays) {
+    // A folder where the save should be: the menu opens with the notice that progress is not kept.
+    char pattern[] = "/tmp/zorvant-campaign-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const std::string dir = pattern;
+    const std::string run = std::string("'") + ZORVANT_BINARY +
+                            "' --headless --mute --lang en --seed 5 --frames 6000 --save '" + dir +
+                            "' --autoplay --campaign > '" + dir + "/out.txt' 2>/dev/null";
+    ASSERT_EQ(std::system(run.c_str()), 0);
+    const std::string out = readFile(dir + "/out.txt");
+    EXPECT_NE(out.find("campaign: notice: "), std::string::npos) << out;
+    EXPECT_NE(out.find("campaign: level 1 game 1 won"), std::string::npos) << out;
+    std::system(("rm -rf '" + dir + "'").c_str());
+}
+
 TEST(CampaignCli, NeedsAutoplay) {
     const std::string command =
         std::string("'") + ZORVANT_BINARY + "' --headless --campaign > /dev/null 2>&1";
