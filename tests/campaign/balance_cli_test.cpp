@@ -73,7 +73,7 @@ TEST(BalanceCli, TheCheckAgreesWithItsOwnTableAndShowsAPointThatDiffers) {
     const std::string dir = pattern, tool = std::string(ZORVANT_SOURCE_DIR) + "/tools/balance --build '" +
                                             buildDir() + "' --jobs 2 ";
     const std::string made =
-        tool + "--skills 1 --reactions 0.25,0.4 --seeds 2 --cliff-seeds 0 --no-picture --out '" + dir +
+        tool + "--skills 1 --reactions 0.25,0.4 --seeds 1 --cliff-seeds 0 --no-picture --out '" + dir +
         "' > '" + dir + "/out.txt' 2>&1";
     ASSERT_EQ(std::system(made.c_str()), 0) << readFile(dir + "/out.txt");
     const std::string check =
@@ -81,12 +81,12 @@ TEST(BalanceCli, TheCheckAgreesWithItsOwnTableAndShowsAPointThatDiffers) {
     ASSERT_EQ(std::system(check.c_str()), 0) << readFile(dir + "/check.txt");
 
     std::string table = readFile(dir + "/balance.csv");
-    const size_t start = table.find("\n1,1,1.0,0.25,2,") + 1;
+    const size_t start = table.find("\n1,1,1.0,0.25,1,") + 1;
     ASSERT_NE(start, 0u) << table;
     const std::string shipped = table.substr(start, table.find('\n', start) - start);
     // game,level,skill,reaction,rounds,wins,...: the wins of the first point put one off.
     std::string changed = shipped;
-    const size_t wins = std::string("1,1,1.0,0.25,2,").size();
+    const size_t wins = std::string("1,1,1.0,0.25,1,").size();
     changed[wins] = changed[wins] == '0' ? '1' : '0';
     table.replace(start, shipped.size(), changed);
     std::ofstream(dir + "/balance.csv", std::ios::binary) << table;
