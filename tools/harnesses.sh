@@ -18,3 +18,4 @@ step "monkey, random seed" tools/monkey.sh 20000
 step "fuzzing" env FUZZ_PARALLEL=2 tools/fuzz.sh all 60
 step "package" tools/package_test.sh
 step "web page" tools/web_test.sh
+step "balance report" tools/balance --check

@@ -48,6 +48,10 @@ std::unique_ptr<AutoPlayer> AutoPlay::makeBot(const GameDef& game) {
 
 AutoPlay::~AutoPlay() = default;
 
+void AutoPlay::setTies(std::uint64_t ties) {
+    for (auto& bot : bots) bot->setTies(ties);
+}
+
 void AutoPlay::install() {
     zen::HostHooks::shared().setAutoplayHandler([] {
         const zen::HostOptions& options = zen::HostHooks::shared().getOptions();

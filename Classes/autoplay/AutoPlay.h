@@ -22,6 +22,8 @@ class AutoPlay {
     AutoPlay(const std::vector<const GameDef*>& games, float reactionSeconds,
              float skill = PlayerModel::DEFAULT_SKILL);
     ~AutoPlay();
+    /// Reorders every bot's ties between equally urgent choices (see PlayerSettings::ties).
+    void setTies(std::uint64_t ties);
 
     /// The bot of `game`, knowing the game by its picture (null when the game has none).
     static std::unique_ptr<AutoPlayer> makeBot(const GameDef& game);

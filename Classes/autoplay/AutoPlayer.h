@@ -1,6 +1,7 @@
 // The interface of the bots that play a game through real touches, and the touches they hand back.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -44,6 +45,8 @@ class AutoPlayer {
     virtual void setReactionTime(float seconds) = 0;
     /// How steady the bot's hand and eye are (see PlayerSettings::skill); a bot without spreads ignores it.
     virtual void setSkill(float) {}
+    /// Reorders the ties between equally urgent choices (see PlayerSettings::ties).
+    virtual void setTies(std::uint64_t) {}
 
   private:
     const char* gamePicture = nullptr;

@@ -65,6 +65,7 @@ RoundOutcome playBotRound(int game, int level, const PlayerSettings& player,
     zen::Director& director = zen::Director::shared();
     director.replaceScene(scene);
     AutoPlay bots({def}, player.reaction, player.skill);
+    bots.setTies(player.ties);
     const int frames = static_cast<int>(limitSeconds * 50);
     int pausedFrames = 0;
     for (int frame = 0; frame < frames; ++frame) {

@@ -43,6 +43,8 @@ const double kLookAhead = 2.0;
 const double kSettle = 0.15;
 // Heroes of the crowd are drawn smaller than the first hero.
 const float kCrowdScale = 0.9f;
+// Heroes whose distances from the fire differ by less than this are as near for a player.
+const float kTellApart = 10;
 // Release speeds (points per second, kept clear of the bounds of 300 and 500 after whole frames) and
 // the slides they give, by the way to go.
 struct Release {
@@ -221,6 +223,20 @@ Gesture Game6Bot::dragHero(const Hero& hero, zen::Vec2 to, double ahead) {
     return stroke({grip, grip + finger}, finger.length() / release->speed, hero.velocity.length());
 }
 
+float Game6Bot::fireDistance(zen::Vec2 feet) const {
+    switch (threat) {
+        case LEFT_WALL:
+            return std::max(0.0f, feet.x - kLeftWall);
+        case RIGHT_WALL:
+            return std::max(0.0f, kRightWall - feet.x);
+        case CENTRE:
+            // Before the flame shows, every hero on its way is as near as the next.
+            return flameSeen ? feet.distance(flameAt) : 0;
+        default:
+            return 0;
+    }
+}
+
 Gesture Game6Bot::decide() {
     const double ahead = getLag() + 0.04;
     for (auto it = handledAt.begin(); it != handledAt.end();)
@@ -231,24 +247,26 @@ Gesture Game6Bot::decide() {
         struct Pick {
             const Hero* hero;
             bool drag;
-            float urgency;
+            Urgency urgency;
         };
         std::vector<Pick> picks;
         for (const Hero& hero : heroes) {
             if (handledAt.count(hero.id)) continue;
             const zen::Vec2 soon = predict(hero, ahead);
+            const std::uint64_t seen = PlayerModel::whatIsSeen(hero.feet);
             if (isInDanger(threat, soon)) {
-                const float urgency = flameSeen ? soon.distance(flameAt) : 0;
-                picks.push_back({&hero, true, urgency});
+                picks.push_back({&hero, true, getPlayer().urgency(fireDistance(soon), kTellApart, seen)});
                 continue;
             }
+            // Those walking into it after those in it, the sooner the more urgent.
             const bool walking = hero.velocity.length() > 5;
-            if (walking && (isInDanger(threat, predict(hero, ahead + kLookAhead / 2)) ||
-                            isInDanger(threat, predict(hero, ahead + kLookAhead))))
-                picks.push_back({&hero, false, 1000});
+            const bool soonIn = isInDanger(threat, predict(hero, ahead + kLookAhead / 2));
+            if (walking && (soonIn || isInDanger(threat, predict(hero, ahead + kLookAhead))))
+                picks.push_back({&hero, false, getPlayer().urgency(soonIn ? 0 : 1, 1, seen)});
         }
-        std::stable_sort(picks.begin(), picks.end(),
-                         [](const Pick& a, const Pick& b) { return a.urgency < b.urgency; });
+        std::sort(picks.begin(), picks.end(), [](const Pick& a, const Pick& b) {
+            return a.drag != b.drag ? a.drag : a.urgency < b.urgency;
+        });
         std::vector<Gesture> parts;
         for (const Pick& pick : picks) {
             if (static_cast<int>(parts.size()) >= MAX_FINGERS) break;
@@ -266,13 +284,24 @@ Gesture Game6Bot::decide() {
         if (!parts.empty()) return Gesture::together(parts);
     }
     if (threat == NONE) {
-        // Between fires: heroes standing where a wall burns are taken a little way out, the lowest first.
-        std::vector<Gesture> parts;
+        // Between fires: heroes standing where a wall burns are taken a little way out, the nearest the
+        // wall first.
+        std::vector<std::pair<Urgency, const Hero*>> inStrips;
         for (const Hero& hero : heroes) {
-            if (static_cast<int>(parts.size()) >= MAX_FINGERS) break;
             if (handledAt.count(hero.id)) continue;
             const zen::Vec2 at = predict(hero, ahead);
             if (!inWallStrip(at)) continue;
+            const float fromWall = std::min(at.x - kLeftWall, kRightWall - at.x);
+            inStrips.push_back(
+                {getPlayer().urgency(fromWall, kTellApart, PlayerModel::whatIsSeen(hero.feet)), &hero});
+        }
+        std::sort(inStrips.begin(), inStrips.end(),
+                  [](const auto& a, const auto& b) { return a.first < b.first; });
+        std::vector<Gesture> parts;
+        for (const auto& [urgency, each] : inStrips) {
+            if (static_cast<int>(parts.size()) >= MAX_FINGERS) break;
+            const Hero& hero = *each;
+            const zen::Vec2 at = predict(hero, ahead);
             const float x =
                 at.x < 240 ? kLeftWall + kMargin + kClearOfWalls : kRightWall - kMargin - kClearOfWalls;
             Gesture part = dragHero(hero, zen::Vec2(x, std::clamp(at.y, kShelterLow, kShelterHigh)), ahead);

@@ -1,6 +1,6 @@
 // The bot of game 6: it watches the old men raise their hands (one of them: his wall; both: the
-// centre flame) and the heroes walking, and drags the heroes the fire will reach out of its way, up to
-// three at a time with three fingers; between fires it taps the coins.
+// centre flame) and the heroes walking, and drags the heroes the fire will reach out of its way, the nearest
+// the fire first, up to three at a time with three fingers; between fires it taps the coins.
 #pragma once
 
 #include <map>
@@ -36,6 +36,8 @@ class Game6Bot : public SceneBot {
     static zen::Vec2 shelterFor(Threat kind, zen::Vec2 feet);
     /// Where a finger takes this hero and no other (false when the heroes in front cover it).
     bool gripFor(const Hero& hero, double ahead, zen::Vec2& grip) const;
+    /// How far a hero standing at `feet` is from the announced fire (0 when it is not yet drawn).
+    float fireDistance(zen::Vec2 feet) const;
     /// A drag that takes the hero from where it will be to `to`, allowing for the slide on release.
     Gesture dragHero(const Hero& hero, zen::Vec2 to, double ahead);
 

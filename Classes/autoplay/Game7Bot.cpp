@@ -43,6 +43,8 @@ const float kThrownBelow = 140;
 // How far back the speed of an item on its arc is read.
 const double kSpeedLook = 0.04;
 const double kIntoWindow = 0.03, kBeforeClosing = 0.03, kAssumedWindow = 0.15, kMissSeen = 0.08;
+// Windows closing within a frame of each other close together for a player.
+const double kTellApart = 0.02;
 
 bool isItem(const SeenSprite& sprite) {
     return sprite.shows("chick/chick_fly") || sprite.shows("chickready/") || sprite.shows("slipper.png") ||
@@ -55,7 +57,7 @@ bool near(zen::Vec2 a, zen::Vec2 b, float within) {
 }
 
 // The items in the order they were first seen (then by where): their addresses, the map's order,
-// differ from run to run, and a choice between equals must not.
+// differ from run to run, and the order the arcs are learned in must not.
 template <typename Tracks>
 std::vector<typename Tracks::value_type*> inSightOrder(Tracks& tracks) {
     std::vector<typename Tracks::value_type*> ordered;
@@ -109,9 +111,15 @@ Gesture Game7Bot::anticipate() {
     if (period <= 0) return {};
     const double last = *std::max_element(throws.begin(), throws.end());
     const double pressAt = now() + kPressSeconds;
-    // The hands loaded now (the item in a hand stands still).
-    for (const auto* entry : inSightOrder(flying)) {
-        const Track& held = entry->second;
+    // The loaded hands (the item in a hand stands still) whose next throw this press would meet: the
+    // one whose window closes first.
+    bool found = false;
+    Urgency best;
+    int bestHand = -1;
+    double bestAt = 0;
+    zen::Vec2 bestPoint;
+    float bestSpeed = 0;
+    for (const auto& [id, held] : flying) {
         if (held.moved() || held.points.size() < 2) continue;
         const int hand = held.hand();
         const double opens = windowOpens(windowOf(hand)), lasts = windowLasts(windowOf(hand));
@@ -137,12 +145,19 @@ Gesture Game7Bot::anticipate() {
             seen = seen ||
                    (track.moved() && track.hand() == hand && std::fabs(track.firstSeen - at) < kSameBeat);
         if (seen) continue;
-        sentAhead[hand] = at;
-        const zen::Vec2 point = arc->at(into);
-        const float speed = point.distance(arc->at(into - kSpeedLook)) / static_cast<float>(kSpeedLook);
-        return aimedTap(point, speed);
+        const Urgency urgency = getPlayer().urgency(at + opens + lasts, kTellApart,
+                                                    PlayerModel::whatIsSeen(held.points.front().second, at));
+        if (found && !(urgency < best)) continue;
+        found = true;
+        best = urgency;
+        bestHand = hand;
+        bestAt = at;
+        bestPoint = arc->at(into);
+        bestSpeed = bestPoint.distance(arc->at(into - kSpeedLook)) / static_cast<float>(kSpeedLook);
     }
-    return {};
+    if (!found) return {};
+    sentAhead[bestHand] = bestAt;
+    return aimedTap(bestPoint, bestSpeed);
 }
 
 zen::Vec2 Game7Bot::Track::at(double elapsed) const {
@@ -313,11 +328,9 @@ Gesture Game7Bot::decide() {
     // and else from its circle seen lit. A tapped item whose burst has not been seen yet is tapped
     // again while its window lasts, once nothing new needs a tap.
     const void* chosen = nullptr;
-    double chosenCloses = 0;
+    Urgency chosenUrgency;
     bool chosenAgain = true;
-    for (auto* entry : inSightOrder(flying)) {
-        const void* id = entry->first;
-        Track& track = entry->second;
+    for (auto& [id, track] : flying) {
         if (!track.moved()) continue;
         // Tapped ahead of its throw: as if tapped then.
         auto sent = sentAhead.find(track.hand());
@@ -341,9 +354,11 @@ Gesture Game7Bot::decide() {
             closing = lit->second;
         else
             continue;
-        if (!chosen || (chosenAgain && !again) || (chosenAgain == again && closing < chosenCloses)) {
+        const Urgency urgency = getPlayer().urgency(
+            closing, kTellApart, PlayerModel::whatIsSeen(track.points.front().second, track.firstSeen));
+        if (!chosen || (chosenAgain && !again) || (chosenAgain == again && urgency < chosenUrgency)) {
             chosen = id;
-            chosenCloses = closing;
+            chosenUrgency = urgency;
             chosenAgain = again;
         }
     }

@@ -10,6 +10,12 @@ namespace {
 
 const double kPi = 3.14159265358979323846;
 
+std::uint64_t mix(std::uint64_t z) {
+    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
+    z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
+    return z ^ (z >> 31);
+}
+
 }  // namespace
 
 void PlayerModel::setSettings(const PlayerSettings& value) {
@@ -20,6 +26,7 @@ void PlayerModel::setSettings(const PlayerSettings& value) {
 
 void PlayerModel::seed(std::uint64_t value) {
     state = value ^ 0x9e3779b97f4a7c15ULL;
+    roundSeed = value;
     hasSpare = false;
 }
 
@@ -33,10 +40,19 @@ void PlayerModel::seedFromRun() {
 }
 
 std::uint64_t PlayerModel::next() {
-    std::uint64_t z = (state += 0x9e3779b97f4a7c15ULL);
-    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
-    z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
-    return z ^ (z >> 31);
+    return mix(state += 0x9e3779b97f4a7c15ULL);
+}
+
+Urgency PlayerModel::urgency(double value, double grain, std::uint64_t seen) const {
+    Urgency result;
+    result.grains = static_cast<long long>(std::floor(value / grain));
+    result.rank = mix(mix(roundSeed ^ mix(settings.ties + 0x9e3779b97f4a7c15ULL)) ^ seen);
+    return result;
+}
+
+std::uint64_t PlayerModel::whatIsSeen(zen::Vec2 where, double when) {
+    const auto whole = [](double v) { return static_cast<std::uint64_t>(std::llround(v)) & 0x1fffff; };
+    return (whole(where.x) << 42) | (whole(where.y) << 21) | whole(when * 1000);
 }
 
 double PlayerModel::uniform() {

@@ -3,6 +3,12 @@
 // rather than on its target (the farther it goes and the faster the target moves, the wider), and holds
 // and strokes that last about as long as meant. Every draw comes from the player's own generator, so the
 // game's random sequence is the same with a bot as without one.
+//
+// How a bot chooses: where several things on screen call for a touch, it takes the most urgent, the one
+// a player's eye goes to first (the item nearest to landing, the hero nearest the fire). Urgencies a
+// person cannot tell apart (within a frame, within a finger's width: the bot's grain) are equal, and
+// between equals the pick is the run's: a rank drawn from the run's seed and what is seen of each thing
+// (where and when it showed), never the order the code happens to hold them in.
 #pragma once
 
 #include <cstdint>
@@ -17,6 +23,20 @@ struct PlayerSettings {
     /// The spread of everything divided by this: 1 a typical player, 2 a practised one with half the
     /// scatter, 0.5 a beginner with twice; PlayerModel::EXACT none at all (a machine).
     float skill = 1;
+    /// Reorders the ties between equally urgent choices (0: as the run's seed has them): the balance
+    /// report's check that its figures do not hang on how ties fall.
+    std::uint64_t ties = 0;
+};
+
+/// How urgent a choice is: the smaller, the sooner it is taken (see the rule above).
+struct Urgency {
+    /// The urgency in grains a person cannot tell apart.
+    long long grains = 0;
+    /// The run's rank among equals.
+    std::uint64_t rank = 0;
+    bool operator<(const Urgency& other) const {
+        return grains != other.grains ? grains < other.grains : rank < other.rank;
+    }
 };
 
 class PlayerModel {
@@ -72,6 +92,12 @@ class PlayerModel {
     /// How long a stroke meant to take `seconds` takes: a hand can slow down, not hurry past its pace.
     float strokeFor(float seconds);
 
+    /// The urgency of a choice whose deadline (or distance) is `value`, told apart to `grain`; `seen` is
+    /// what a player knows the thing by (see whatIsSeen). Draws nothing.
+    Urgency urgency(double value, double grain, std::uint64_t seen) const;
+    /// A thing as a player tells it from others: where (whole points) and when (milliseconds) it showed.
+    static std::uint64_t whatIsSeen(zen::Vec2 where, double when = 0);
+
     /// A standard normal draw, and a uniform one in [0, 1).
     double normal();
     double uniform();
@@ -81,6 +107,8 @@ class PlayerModel {
 
     PlayerSettings settings;
     std::uint64_t state = 0x9e3779b97f4a7c15ULL;
+    /// The seed of the round, for the ranks of ties.
+    std::uint64_t roundSeed = 0;
     bool hasSpare = false;
     double spare = 0;
 };

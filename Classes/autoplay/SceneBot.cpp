@@ -223,6 +223,12 @@ void SceneBot::setSkill(float skill) {
     player.setSettings(settings);
 }
 
+void SceneBot::setTies(std::uint64_t ties) {
+    PlayerSettings settings = player.getSettings();
+    settings.ties = ties;
+    player.setSettings(settings);
+}
+
 Gesture SceneBot::aimedTap(zen::Vec2 target, float speed) {
     finger = player.landing(target, finger, speed);
     return Gesture::tap(finger);

@@ -126,6 +126,7 @@ class SceneBot : public AutoPlayer {
 
     void setReactionTime(float seconds) override;
     void setSkill(float skill) override;
+    void setTies(std::uint64_t ties) override;
     /// The median reaction time.
     float getReactionTime() const { return player.getSettings().reaction; }
     /// The reaction time of the decision now under way: how late the bot sees what is drawn.

@@ -1,5 +1,6 @@
 // `zorvant-balance`: plays rounds of one game at one level with its bot, headless, and prints one line
 // per round; `tools/balance` runs many of these at once and makes the report.
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -24,10 +25,12 @@ namespace {
 
 const char kUsage[] =
     "usage: zorvant-balance --list\n"
-    "       zorvant-balance --game N --level L --reaction SECONDS [--skill K] --seeds FIRST COUNT\n"
+    "       zorvant-balance --game N --level L --reaction SECONDS [--skill K] [--ties T]\n"
+    "                       --seeds FIRST COUNT\n"
     "  --list      the games of this build, one id a line\n"
     "  otherwise   COUNT rounds of game N at level L (1..5), seeds FIRST.., the bot's median reaction\n"
-    "              SECONDS and its skill K (0.1 to 10, default 1; see zorvant --help), one line each:\n"
+    "              SECONDS and its skill K (0.1 to 10, default 1; see zorvant --help), its ties between\n"
+    "              equally urgent choices reordered by T (default 0: the run's own order), one line each:\n"
     "              game level reaction seed won score seconds coins skill\n";
 
 int usageError(const std::string& message) {
@@ -36,7 +39,7 @@ int usageError(const std::string& message) {
 }
 
 struct Request {
-    long long game = 0, level = 0, firstSeed = 0, count = 0;
+    long long game = 0, level = 0, firstSeed = 0, count = 0, ties = 0;
     float reaction = -1;
     float skill = 1;
 };
@@ -48,7 +51,7 @@ bool parse(const std::vector<std::string>& args, Request& request, std::string& 
             return i + ahead < args.size() ? &args[i + ahead] : nullptr;
         };
         if (option != "--game" && option != "--level" && option != "--reaction" && option != "--skill" &&
-            option != "--seeds")
+            option != "--ties" && option != "--seeds")
             return error = "unknown option '" + option + "'", false;
         const std::string* first = value(1);
         if (!first) return error = "option " + option + " needs a value", false;
@@ -64,6 +67,8 @@ bool parse(const std::vector<std::string>& args, Request& request, std::string& 
         } else if (option == "--skill") {
             ok =
                 zen::parseFiniteNumber(*first, request.skill) && request.skill >= 0.1f && request.skill <= 10;
+        } else if (option == "--ties") {
+            ok = zen::parseWholeNumber(*first, 0, 0xffffffffLL, request.ties);
         } else {
             const std::string* second = value(2);
             if (!second) return error = "option --seeds needs FIRST and COUNT", false;
@@ -119,6 +124,7 @@ int main(int argc, char** argv) {
         PlayerSettings player;
         player.reaction = request.reaction;
         player.skill = request.skill;
+        player.ties = static_cast<std::uint64_t>(request.ties);
         const RoundOutcome round =
             playBotRound(static_cast<int>(request.game), static_cast<int>(request.level), player,
                          [&session] { session.step(); });

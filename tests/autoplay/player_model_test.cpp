@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <vector>
 
@@ -82,6 +83,59 @@ TEST(PlayerModelTest, TheSameRunDrawsTheSameAndTheGamesSequenceIsUntouched) {
     srand48(42);
     b.seedFromRun();
     EXPECT_NE(c.drawReaction(), b.drawReaction());
+}
+
+// Three things on screen, two of them as urgent as each other (their deadlines a few milliseconds apart,
+// within one grain) and one later: the most urgent is picked whatever order they are held in, and
+// between the two equals the run's seed picks, each of them in some runs; a tie seed reorders them.
+TEST(PlayerModelTest, TheMostUrgentIsPickedAndTheRunsSeedBreaksTiesNotTheirOrder) {
+    struct Thing {
+        double deadline;
+        zen::Vec2 where;
+    };
+    const std::vector<Thing> things = {
+        {1.013, zen::Vec2(100, 40)}, {1.004, zen::Vec2(300, 40)}, {1.03, zen::Vec2(200, 40)}};
+    const auto pick = [&](const PlayerModel& model, std::vector<size_t> order) {
+        size_t best = order.front();
+        for (size_t i : order) {
+            const auto urgency = [&](size_t k) {
+                return model.urgency(things[k].deadline, 0.02,
+                                     PlayerModel::whatIsSeen(things[k].where, things[k].deadline));
+            };
+            if (urgency(i) < urgency(best)) best = i;
+        }
+        return best;
+    };
+    int firstPicked = 0, tiesMoved = 0;
+    for (std::uint64_t run = 1; run <= 64; ++run) {
+        PlayerModel model = modelOf(0.25f, 1);
+        model.seed(run);
+        const size_t picked = pick(model, {0, 1, 2});
+        EXPECT_NE(picked, 2u) << "run " << run;
+        EXPECT_EQ(pick(model, {2, 1, 0}), picked) << "run " << run;
+        EXPECT_EQ(pick(model, {1, 2, 0}), picked) << "run " << run;
+        firstPicked += picked == 0 ? 1 : 0;
+        PlayerSettings settings = model.getSettings();
+        settings.ties = 1;
+        model.setSettings(settings);
+        tiesMoved += pick(model, {0, 1, 2}) != picked ? 1 : 0;
+    }
+    EXPECT_GT(firstPicked, 16);
+    EXPECT_LT(firstPicked, 48);
+    EXPECT_GT(tiesMoved, 16);
+    EXPECT_LT(tiesMoved, 48);
+    // Told apart by more than a grain, the sooner is picked in every run.
+    PlayerModel model = modelOf(0.25f, 1);
+    for (std::uint64_t run = 1; run <= 16; ++run) {
+        model.seed(run);
+        EXPECT_LT(model.urgency(0.5, 0.02, 7), model.urgency(0.53, 0.02, 8));
+    }
+}
+
+TEST(PlayerModelTest, WeighingUrgencyDrawsNothing) {
+    PlayerModel a = modelOf(0.25f, 1), b = modelOf(0.25f, 1);
+    (void)a.urgency(1, 0.02, PlayerModel::whatIsSeen(zen::Vec2(3, 4), 0.5));
+    EXPECT_EQ(a.drawReaction(), b.drawReaction());
 }
 
 }  // namespace

@@ -29,16 +29,17 @@ TEST(BalanceCli, WritesTheTableAndThePictureOfTheGridAsked) {
     char pattern[] = "/tmp/zorvant-balance-XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
     const std::string dir = pattern;
-    const std::string command =
-        std::string(ZORVANT_SOURCE_DIR) + "/tools/balance --build '" + buildDir() +
-        "' --games 1,7 --levels 1,5 --skills 1 --reactions 0.15,0.6 --seeds 3 --jobs 2 --out '" + dir +
-        "' > '" + dir + "/out.txt' 2>&1";
+    const std::string command = std::string(ZORVANT_SOURCE_DIR) + "/tools/balance --build '" + buildDir() +
+                                "' --games 1,7 --levels 1,5 --skills 1 --reactions 0.15,0.6 --seeds 3 "
+                                "--cliff-seeds 0 --jobs 2 --out '" +
+                                dir + "' > '" + dir + "/out.txt' 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0) << readFile(dir + "/out.txt");
 
     std::istringstream csv(readFile(dir + "/balance.csv"));
     std::string line;
     std::getline(csv, line);
-    EXPECT_EQ(line, "game,level,skill,reaction,rounds,wins,mean_score,mean_seconds,mean_coins");
+    EXPECT_EQ(line,
+              "game,level,skill,reaction,rounds,wins,win_low,win_high,mean_score,mean_seconds,mean_coins");
     std::vector<std::string> cells;
     while (std::getline(csv, line)) {
         // game, level, skill, reaction, rounds
@@ -62,6 +63,40 @@ TEST(BalanceCli, WritesTheTableAndThePictureOfTheGridAsked) {
     EXPECT_EQ(winsOf("7,5,1.0,0.6,3"), 0);
     EXPECT_EQ(readFile(dir + "/balance.png").substr(0, 8), "\x89PNG\r\n\x1a\n");
     EXPECT_NE(readFile(dir + "/out.txt").find("24 rounds"), std::string::npos);
+    std::system(("rm -rf '" + dir + "'").c_str());
+}
+
+// The check plays the slice of a table again: it passes on the table made by this build and, once a
+// point of it is changed, fails naming that point as it was and as it is.
+TEST(BalanceCli, TheCheckAgreesWithItsOwnTableAndShowsAPointThatDiffers) {
+    char pattern[] = "/tmp/zorvant-balance-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const std::string dir = pattern, tool = std::string(ZORVANT_SOURCE_DIR) + "/tools/balance --build '" +
+                                            buildDir() + "' --jobs 2 ";
+    const std::string made =
+        tool + "--skills 1 --reactions 0.25,0.4 --seeds 1 --cliff-seeds 0 --no-picture --out '" + dir +
+        "' > '" + dir + "/out.txt' 2>&1";
+    ASSERT_EQ(std::system(made.c_str()), 0) << readFile(dir + "/out.txt");
+    const std::string check =
+        tool + "--check --against '" + dir + "/balance.csv' > '" + dir + "/check.txt' 2>&1";
+    ASSERT_EQ(std::system(check.c_str()), 0) << readFile(dir + "/check.txt");
+
+    std::string table = readFile(dir + "/balance.csv");
+    const size_t start = table.find("\n1,1,1.0,0.25,1,") + 1;
+    ASSERT_NE(start, 0u) << table;
+    const std::string shipped = table.substr(start, table.find('\n', start) - start);
+    // game,level,skill,reaction,rounds,wins,...: the wins of the first point put one off.
+    std::string changed = shipped;
+    const size_t wins = std::string("1,1,1.0,0.25,1,").size();
+    changed[wins] = changed[wins] == '0' ? '1' : '0';
+    table.replace(start, shipped.size(), changed);
+    std::ofstream(dir + "/balance.csv", std::ios::binary) << table;
+    const int status = std::system(check.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    const std::string out = readFile(dir + "/check.txt");
+    EXPECT_NE(out.find(": 1 of "), std::string::npos) << out;
+    EXPECT_NE(out.find("- " + changed + "\n+ " + shipped + "\n"), std::string::npos) << out;
     std::system(("rm -rf '" + dir + "'").c_str());
 }
 
