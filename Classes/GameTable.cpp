@@ -79,6 +79,7 @@ GameDef game3() {
     def.gesture = GESTURE_SWIPE;
     def.tilePicture = "selector/lv3.png";
     def.song = MUSIC_GAME3;
+    def.missSound = SOUND_SPLASH;  // its field is water
     def.createBot = &makeBot<Game3Bot>;
     def.botPicture = "game/gameBg_3.png";
     return def;
@@ -96,6 +97,7 @@ GameDef game4() {
     def.gesture = GESTURE_TAP;
     def.tilePicture = "selector/lv4.png";
     def.song = MUSIC_GAME4;
+    def.missSound = SOUND_SPLASH;  // its field is water
     def.scoreBands.fast = 60;
     def.scoreBands.slow = 90;
     def.createBot = &makeBot<Game4Bot>;

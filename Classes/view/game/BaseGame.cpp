@@ -658,7 +658,7 @@ void BaseGame::playHitFeedback(zen::Vec2 at, zen::Node* counter, int points) {
                  points > 1 ? 30.0f : 24.0f);
 }
 
-void BaseGame::playMissFeedback(zen::Vec2 at, zen::Node* counter, const char* popText, ACTION_SOUND effect) {
+void BaseGame::playMissFeedback(zen::Vec2 at, zen::Node* counter, const char* popText, int effect) {
     Burst::play(this, at, HUD_Z - 1, zen::Color3(200, 210, 230), 7, 28);
     pop::bounce(counter);
     if (counter && popText) {
@@ -666,7 +666,11 @@ void BaseGame::playMissFeedback(zen::Vec2 at, zen::Node* counter, const char* po
         pop::popText(this, counter->convertToWorldSpace(zen::Vec2(size.width / 2, size.height)), HUD_Z - 1,
                      popText, zen::Color3(255, 60, 60));
     }
-    if (!over) sound()->playActionEffect(effect);
+    if (effect < 0) {
+        const GameDef* game = findGameDef(getGameId());
+        effect = game ? game->missSound : SOUND_BONK;
+    }
+    if (!over) sound()->playActionEffect(static_cast<ACTION_SOUND>(effect));
 }
 
 void BaseGame::playThrowFeedback(zen::Node* counter) {

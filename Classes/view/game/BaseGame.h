@@ -148,9 +148,10 @@ class BaseGame : public BaseLayer, public SoundListener {
     /// (when given), the sound.
     void playHitFeedback(zen::Vec2 at, zen::Node* counter, int points = 1);
     /// Something that went wrong at `at` (a miss, a hit on the hero): a grey puff, the counter's
-    /// spring (when given), a red pop of `popText` over the counter (when given) and the sound.
+    /// spring (when given), a red pop of `popText` over the counter (when given) and the sound (by
+    /// default the field's: its definition's miss sound).
     void playMissFeedback(zen::Vec2 at, zen::Node* counter = nullptr, const char* popText = nullptr,
-                          ACTION_SOUND effect = SOUND_SPLASH);
+                          int effect = -1);
     /// A throw leaves the hand; the counter of throws left (when given) springs.
     void playThrowFeedback(zen::Node* counter = nullptr);
     /// A HUD number that reads on any art (a rim), with an icon just left of it when `iconFrame` is given.

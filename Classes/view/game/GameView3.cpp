@@ -249,7 +249,8 @@ void GameView3::onLanding(zen::Node* node) {
     if (!isOver()) {
         if (!invincible && checkCollisions(chick, zib)) {
             playZibHit();
-            playMissFeedback(chick->getPosition(), zibLabel);
+            // ZIB stands on the bank: a knock, not the water's splash.
+            playMissFeedback(chick->getPosition(), zibLabel, nullptr, SOUND_BONK);
             ++zibHits;
             updateLabel();
             if (zibHits >= hitLimit) endRound(false);
