@@ -8,6 +8,7 @@
 #include "engine/scene.h"
 #include "view/data/MagicInfo.h"
 #include "view/game/BaseGame.h"
+#include "view/game/GameHud.h"
 
 class StandInGame : public BaseGame {
   public:
@@ -45,9 +46,9 @@ class StandInGame : public BaseGame {
     }
     using BaseGame::addSongMoment;
     using BaseGame::startTask;
-    Button* getZorvantBtn() const { return zorvantBtn; }
-    Button* getSexyLadyBtn() const { return sexyLadyBtn; }
-    Button* getPauseBtn() const { return pauseBtn; }
+    Button* getZorvantBtn() const { return hud->getZorvantBtn(); }
+    Button* getSexyLadyBtn() const { return hud->getSexyLadyBtn(); }
+    Button* getPauseBtn() const { return hud->getPauseBtn(); }
 
     std::vector<int> usedSkills;
     std::vector<int> countAtUse;

@@ -6,16 +6,10 @@
 
 #include "AdviewHelperX.h"
 #include "TextureManager.h"
-#include "common/Burst.h"
 #include "common/Button.h"
-#include "common/CoinFlight.h"
 #include "common/CountDown.h"
-#include "common/CountUp.h"
-#include "common/NumberPlate.h"
-#include "common/PopLabel.h"
 #include "common/Singleton.h"
 #include "common/Task.h"
-#include "common/TextOutline.h"
 #include "common/Utils.h"
 #include "engine/actions_composite.h"
 #include "engine/actions_ease.h"
@@ -31,10 +25,10 @@
 #include "view/data/GameInfo.h"
 #include "view/data/Lang.h"
 #include "view/data/MagicInfo.h"
+#include "view/game/GameHud.h"
 
 namespace {
 
-const char* const kNumberFont = "fonts/hylxtj.ttf";
 const char* const kTextFont = "fonts/hkhbt.ttf";
 const zen::Color3 kRed(255, 0, 0);
 
@@ -47,21 +41,14 @@ SoundUtils* sound() {
     return Singleton<SoundUtils>::instance();
 }
 
-// "%s:  %d" with a text and a number.
-std::string formatLine(const char* name, int value) {
-    char buffer[128];
-    std::snprintf(buffer, sizeof buffer, Lang::r_l_game_p_p, name, value);
-    return buffer;
-}
-
-Button* makeButton(const char* rest, const char* pressed, BaseGame* target, void (BaseGame::*handler)(void*),
-                   void* data = nullptr) {
-    return Button::createButton(rest, pressed, target, static_cast<BtnCallback>(handler), data);
+Button* makeButton(const char* rest, const char* pressed, BaseGame* target,
+                   void (BaseGame::*handler)(void*)) {
+    return GameHud::makeButton(rest, pressed, target, handler);
 }
 
 }  // namespace
 
-BaseGame::BaseGame() {
+BaseGame::BaseGame() : hud(std::make_unique<GameHud>(*this)) {
     tasks = zen::ObjectArray<Task>::create();
 }
 
@@ -71,12 +58,7 @@ bool BaseGame::init() {
     if (!BaseLayer::init()) return false;
     const float W = winSize.width, H = winSize.height;
 
-    pauseBtn = makeButton("gameui/pause_01.png", "gameui/pause_02.png", this, &BaseGame::onBtnPause);
-    if (pauseBtn) {
-        zen::Size size = pauseBtn->getContentSize();
-        pauseBtn->setPosition(size.width / 2 + 10, size.height / 2 + 10);
-        addChild(pauseBtn, HUD_Z, PAUSE_BTN_TAG);
-    }
+    hud->buildPauseBtn();
 
     pauseDiag = createDiagLayer();
     if (zen::Sprite* bg = zen::Sprite::createWithFrameName("gameui/pause_bg.png")) {
@@ -108,17 +90,13 @@ bool BaseGame::init() {
 
     comboAnim = Utils::getAnimate("hitef/combo", 4, 1);
     setCurMagic(store()->getMagicInfo());
-    initSkillBtn();
+    zorvantSkill = store()->getMagicInfo(MAGIC_ZORVANT);
+    sexyLadySkill = store()->getMagicInfo(MAGIC_SEXYLADY);
+    hud->build(zorvantSkill, sexyLadySkill);
+    GameHud::markTallyNumbers(addUpDiag);
 
-    countDown = CountDown::create("gameui/watch.png", 120);
-    if (countDown) {
-        zen::Size size = countDown->getContentSize();
-        countDown->setPosition(W - size.width / 2 - 15, H - size.height / 2 - 10);
-        addChild(countDown, HUD_Z);
-        countDown->setCallBack(this, ZEN_CALL(BaseGame::onTimeUp));
-    }
-
-    initFeedback();
+    countDown = hud->getClock();
+    if (countDown) countDown->setCallBack(this, ZEN_CALL(BaseGame::onTimeUp));
     TextureManager::shared()->setBaseLayer(this);
     return true;
 }
@@ -216,6 +194,10 @@ void BaseGame::endRound(bool hasWon) {
 
 void BaseGame::onRoundEnd(bool) {}
 
+zen::Label* BaseGame::getCoinLabel() const {
+    return hud->getCoinLabel();
+}
+
 int BaseGame::computeScore(int timeUsed) {
     const GameDef* game = findGameDef(getGameId());
     if (!game || game->scoreBands.fast <= 0) return 0;
@@ -286,54 +268,6 @@ zen::Layer* BaseGame::createDiagLayer() {
     return diag;
 }
 
-void BaseGame::initSkillBtn() {
-    const float H = winSize.height;
-    zorvantSkill = store()->getMagicInfo(MAGIC_ZORVANT);
-    sexyLadySkill = store()->getMagicInfo(MAGIC_SEXYLADY);
-
-    zorvantBtn = makeButton("gameui/zorvant_01.png", "gameui/zorvant_02.png", this, &BaseGame::onBtnSkill,
-                            zorvantSkill);
-    sexyLadyBtn = makeButton("gameui/sexylady_01.png", "gameui/sexylady_02.png", this, &BaseGame::onBtnSkill,
-                             sexyLadySkill);
-    struct Slot {
-        Button* button;
-        MagicInfo* skill;
-        int labelTag;
-    };
-    const Slot slots[] = {{zorvantBtn, zorvantSkill, MAGIC_ZORVANT},
-                          {sexyLadyBtn, sexyLadySkill, MAGIC_SEXYLADY}};
-    zen::Vec2 position;
-    for (const Slot& slot : slots) {
-        if (!slot.button) continue;
-        zen::Size size = slot.button->getContentSize();
-        if (slot.button == zorvantBtn) {
-            position = zen::Vec2(size.width / 2 + 10, H / 2 + size.height / 2);
-        } else {
-            position = zen::Vec2(
-                zorvantBtn ? zorvantBtn->getPositionX() : size.width / 2 + 10,
-                (zorvantBtn ? zorvantBtn->getPositionY() : H / 2 + size.height / 2) - size.height - 15);
-        }
-        slot.button->setPosition(position);
-        addChild(slot.button, HUD_Z);
-        zen::Label* count = zen::Label::create("x5", kNumberFont, 25);
-        count->setColor(kRed);
-        count->setPosition(size.width + count->getContentSize().width / 2 + 5, size.height / 2);
-        slot.button->addChild(count, 0, slot.labelTag);
-        if (slot.skill)
-            setSkillCountLabel(slot.button, slot.skill);
-        else
-            slot.button->setVisible(false);
-    }
-}
-
-void BaseGame::setSkillCountLabel(Button* button, MagicInfo* skill) {
-    auto* label = static_cast<zen::Label*>(button->getChildByTag(skill->getId()));
-    if (!label) return;
-    char text[32];
-    std::snprintf(text, sizeof text, "x%d", skill->count);
-    label->setString(text);
-}
-
 zen::Sprite* BaseGame::addDiagPanel(zen::Layer* diag) {
     zen::Sprite* bg = zen::Sprite::createWithFrameName("gameui/addup_bg.png");
     if (!bg) return nullptr;
@@ -369,7 +303,7 @@ void BaseGame::initAddUpDiag() {
     const char* names[] = {Lang::r_l_time, Lang::r_l_score, Lang::r_l_coin};
     float x = centre.x - 60;
     for (int i = 0; i < 3; ++i) {
-        zen::Label* line = zen::Label::create(formatLine(names[i], 0), kTextFont, 20);
+        zen::Label* line = zen::Label::create(GameHud::formatTallyLine(names[i], 0), kTextFont, 20);
         line->setColor(kRed);
         line->setAnchorPoint(zen::Vec2(0, 1));
         const float half = line->getContentSize().height / 2;
@@ -434,17 +368,12 @@ void BaseGame::reduceSkill(MagicInfo* skill) {
         onSkillUsedUp(skill);
         return;
     }
-    Button* button = isSkillZorvant(skill) ? zorvantBtn : sexyLadyBtn;
-    if (button) setSkillCountLabel(button, skill);
+    hud->showSkillCount(skill);
 }
 
 void BaseGame::onSkillUsedUp(MagicInfo* skill) {
     skill->count = 0;
-    Button* button = isSkillZorvant(skill) ? zorvantBtn : sexyLadyBtn;
-    if (button) {
-        button->setVisible(false);
-        button->setBtnData(nullptr);
-    }
+    hud->hideSkill(skill);
     store()->removeMgicInfo(skill);
     // The press that spent the last use holds the skill until its effect has been applied.
     if (skill == zorvantSkill) zorvantSkill.reset();
@@ -469,26 +398,7 @@ void BaseGame::applyClockSkill(MagicInfo* skill) {
     if (isClockToWin()) seconds = std::max(0, std::min(skill->attack, countDown->getTimeLeft() - 1));
     if (seconds == 0) return;
     countDown->reduceTime(seconds);
-    showClockChange(-seconds);
-}
-
-void BaseGame::showClockChange(int seconds) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%+d", seconds);
-    zen::Label* label = zen::Label::create(text, kNumberFont, 25);
-    label->setColor(seconds > 0 ? zen::Color3(40, 200, 60) : kRed);
-    markNumber(label);
-    const zen::Vec2 at = countDown->getPosition();
-    label->setPosition(at.x, at.y - countDown->getContentSize().height / 2 - 10);
-    addChild(label, HUD_Z);
-    label->runAction(zen::Sequence::create(
-        {zen::Spawn::create({zen::MoveBy::create(1.0f, zen::Vec2(0, 30)), zen::FadeOut::create(1.0f)}),
-         zen::Call::create([](zen::Node* node) {
-             // The label runs the action that calls us: it stays alive until the frame ends.
-             node->retain();
-             node->autorelease();
-             node->removeFromParent(true);
-         })}));
+    hud->showClockChange(-seconds);
 }
 
 void BaseGame::reduceMagic() {
@@ -506,13 +416,7 @@ void BaseGame::reduceMagic() {
 void BaseGame::onMagicUsedUp() {}
 
 void BaseGame::setHudEnabled(bool enabled) {
-    for (Button* button : {pauseBtn, zorvantBtn, sexyLadyBtn}) {
-        if (!button) continue;
-        const bool on = enabled && !over;
-        button->setEnable(on);
-        // A finger held on a button while the game pauses or ends must not fire it later.
-        if (!on) button->cancelPress();
-    }
+    hud->setEnabled(enabled && !over);
 }
 
 void BaseGame::onBtnPause(void*) {
@@ -607,9 +511,10 @@ void BaseGame::showAddUpDiag(int time, int score, int coins) {
     const int values[] = {time, score, coins};
     for (int i = 0; i < 3; ++i)
         if (auto* line = static_cast<zen::Label*>(addUpDiag->getChildByTag(i + 1)))
-            line->setString(formatLine(names[i], values[i]));
+            line->setString(GameHud::formatTallyLine(names[i], values[i]));
     slideDiagIn(addUpDiag, 0.3f, 1.5f);
-    celebrateTally(values);
+    // Winning game 5 passes the level: the tally celebrates twice as long.
+    hud->celebrateTally(addUpDiag, values, getGameId() == 5);
     saveData();
 }
 
@@ -631,113 +536,25 @@ void BaseGame::addCoinCount(zen::Node* coin) {
     if (over) return;
     addCoinCount();
     sound()->playActionEffect(SOUND_COIN);
-    if (!coin || !coinLabel) return;
-    const zen::Size size = coin->getContentSize();
-    const zen::Vec2 from = coin->convertToWorldSpace(zen::Vec2(size.width / 2, size.height / 2));
-    const zen::Vec2 to =
-        coinLabel->convertToWorldSpace(zen::Vec2(-12, coinLabel->getContentSize().height / 2));
-    const int count = coinCount;
-    coinflight::fly(this, from, to, HUD_Z, [this, count]() {
-        char text[16];
-        std::snprintf(text, sizeof text, "%d", count);
-        coinLabel->setString(text);
-        pop::bounce(coinLabel);
-    });
+    hud->flyCoin(coin, coinCount);
 }
 
 void BaseGame::playHitFeedback(zen::Vec2 at, zen::Node* counter, int points) {
-    Burst::play(this, at, HUD_Z - 1, zen::Color3(255, 170, 40), 12, 46);
-    // After the round's jingle a late landing stays quiet.
-    if (!over) sound()->playActionEffect(SOUND_HIT);
-    pop::bounce(counter);
-    if (points <= 0) return;
-    char text[16];
-    std::snprintf(text, sizeof text, "+%d", points);
-    pop::popText(this, zen::Vec2(at.x, at.y + 26), HUD_Z - 1, text,
-                 points > 1 ? zen::Color3(255, 90, 200) : zen::Color3(255, 230, 60),
-                 points > 1 ? 30.0f : 24.0f);
+    hud->playHit(at, counter, points);
 }
 
 void BaseGame::playMissFeedback(zen::Vec2 at, zen::Node* counter, const char* popText, int effect) {
-    Burst::play(this, at, HUD_Z - 1, zen::Color3(200, 210, 230), 7, 28);
-    pop::bounce(counter);
-    if (counter && popText) {
-        const zen::Size size = counter->getContentSize();
-        pop::popText(this, counter->convertToWorldSpace(zen::Vec2(size.width / 2, size.height)), HUD_Z - 1,
-                     popText, zen::Color3(255, 60, 60));
-    }
     if (effect < 0) {
         const GameDef* game = findGameDef(getGameId());
         effect = game ? game->missSound : SOUND_BONK;
     }
-    if (!over) sound()->playActionEffect(static_cast<ACTION_SOUND>(effect));
+    hud->playMiss(at, counter, popText, static_cast<ACTION_SOUND>(effect));
 }
 
 void BaseGame::playThrowFeedback(zen::Node* counter) {
-    pop::bounce(counter);
-    if (!over) sound()->playActionEffect(SOUND_THROW);
+    hud->playThrow(counter);
 }
 
 void BaseGame::markNumber(zen::Label* label, const char* iconFrame) {
-    TextOutline::attach(label, iconFrame);
-}
-
-void BaseGame::initFeedback() {
-    if (countDown) markNumber(countDown->getLabel());
-    for (Button* button : {zorvantBtn, sexyLadyBtn}) {
-        if (!button) continue;
-        for (int tag : {MAGIC_ZORVANT, MAGIC_SEXYLADY}) {
-            auto* count = dynamic_cast<zen::Label*>(button->getChildByTag(tag));
-            if (!count) continue;
-            markNumber(count);
-            NumberPlate::attach(count);
-        }
-    }
-    for (zen::Layer* diag : {addUpDiag}) {
-        if (!diag) continue;
-        for (int tag = 1; tag <= 3; ++tag) markNumber(dynamic_cast<zen::Label*>(diag->getChildByTag(tag)));
-    }
-    // The round's coins, at the top in the middle, on a plate with the coin's icon.
-    coinLabel = zen::Label::create("0", kNumberFont, 20);
-    coinLabel->setColor(zen::Color3(255, 214, 40));
-    coinLabel->setAnchorPoint(zen::Vec2(0, 0.5f));
-    coinLabel->setPosition(winSize.width / 2 - 2, winSize.height - 16);
-    markNumber(coinLabel, coinflight::FRAME);
-    if (NumberPlate* plate = NumberPlate::attach(coinLabel)) plate->setLeftReach(26);
-    addChild(coinLabel, HUD_Z);
-}
-
-void BaseGame::celebrateTally(const int values[3]) {
-    const char* names[] = {Lang::r_l_time, Lang::r_l_score, Lang::r_l_coin};
-    // The panel has slid in after 0.3 s; then each line counts up in turn. The labels say their numbers
-    // at once; what counts is a twin drawn over them.
-    for (int i = 0; i < 3; ++i) {
-        auto* line = dynamic_cast<zen::Label*>(addUpDiag->getChildByTag(i + 1));
-        if (!line) continue;
-        const char* name = names[i];
-        CountUp::overLabel(line, 0.3f + 0.35f * static_cast<float>(i), 0.6f, 0, values[i],
-                           [name](int value) { return formatLine(name, value); });
-    }
-    // Sparks round the panel, one burst after another, all in the dialog so they slide with it.
-    const zen::Vec2 centre(winSize.width / 2, 1.5f * winSize.height);
-    const zen::Vec2 spots[] = {{-130, 70}, {130, 70},  {-150, -40}, {150, -40},
-                               {0, 105},   {-90, -90}, {90, -90}};
-    const zen::Color3 tints[] = {{255, 210, 40}, {255, 90, 120}, {120, 220, 255}, {140, 255, 120}};
-    // Winning game 5 passes the level: a second round of sparks.
-    const int bursts = getGameId() == 5 ? 14 : 7;
-    for (int k = 0; k < bursts; ++k) {
-        const zen::Vec2 at(centre.x + spots[k % 7].x, centre.y + spots[k % 7].y + (k >= 7 ? 20.0f : 0.0f));
-        const zen::Color3 tint = tints[k % 4];
-        zen::Layer* diag = addUpDiag;
-        diag->runAction(zen::Sequence::create(
-            {zen::Delay::create(0.3f + 0.18f * static_cast<float>(k)),
-             zen::Call::create([diag, at, tint]() { Burst::play(diag, at, 5, tint, 14, 60); })}));
-    }
-    // The title springs.
-    for (zen::Node* child : addUpDiag->getChildren()) {
-        auto* title = dynamic_cast<zen::Sprite*>(child);
-        if (!title || title->getFrameName().compare(0, 10, "gameui/win") != 0) continue;
-        title->runAction(zen::Sequence::create(
-            {zen::Delay::create(0.3f), zen::Call::create([title]() { pop::bounce(title); })}));
-    }
+    GameHud::markNumber(label, iconFrame);
 }

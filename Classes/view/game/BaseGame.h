@@ -1,9 +1,11 @@
-// The base of every game scene: the HUD, the pause, fail and tally dialogs, skills and thrown items,
-// the tasks that pause with the game, and the link to the game song.
+// The base of every game scene: the round's flow, the pause, fail and tally dialogs, skills and thrown
+// items, the tasks that pause with the game, and the link to the game song. The HUD and the feedback of
+// play are its GameHud.
 #pragma once
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <vector>
 
 #include "BaseLayer.h"
@@ -25,6 +27,7 @@ class Touch;
 
 class Button;
 class CountDown;
+class GameHud;
 class MagicInfo;
 class Task;
 
@@ -96,8 +99,6 @@ class BaseGame : public BaseLayer, public SoundListener {
     void showAddUpDiag(int time, int score, int coins);
     /// Replaces the running scene with `scene` through the 0.8 s tile fade; a retry costs nothing.
     void restartGame(zen::Scene* scene);
-    /// The two skill buttons with their counts, hidden when the skill is not owned.
-    void initSkillBtn();
     /// The tally and fail dialogs, above the screen.
     void initAddUpDiag();
     void initFailDiag();
@@ -140,7 +141,9 @@ class BaseGame : public BaseLayer, public SoundListener {
     const zen::ObjectArray<Task>* getTasks() const { return tasks; }
 
     /// The HUD's coin counter (the round's coins), drawn only.
-    zen::Label* getCoinLabel() const { return coinLabel; }
+    zen::Label* getCoinLabel() const;
+    /// The HUD and the feedback of play, drawn over the field.
+    GameHud* getHud() const { return hud.get(); }
 
   protected:
     // Feedback of play, drawn over the field: neither the rules nor the bots read it.
@@ -156,10 +159,6 @@ class BaseGame : public BaseLayer, public SoundListener {
     void playThrowFeedback(zen::Node* counter = nullptr);
     /// A HUD number that reads on any art (a rim), with an icon just left of it when `iconFrame` is given.
     static void markNumber(zen::Label* label, const char* iconFrame = nullptr);
-    /// The coin counter, the rims of the HUD's numbers, the skill counts' plates.
-    void initFeedback();
-    /// The won round's tally: its numbers count up, sparks fly round the panel.
-    void celebrateTally(const int values[3]);
 
     // What each game gives the round.
     /// Check point id of the game: its definition in the table of games.
@@ -215,15 +214,12 @@ class BaseGame : public BaseLayer, public SoundListener {
     zen::Sprite* addDiagPanel(zen::Layer* diag);
     /// Slides a dialog down by H in `seconds` with an ease-in of `rate`.
     void slideDiagIn(zen::Layer* diag, float seconds, float rate);
-    void setSkillCountLabel(Button* button, MagicInfo* skill);
     /// The item becomes the current thrown item.
     void setCurMagic(MagicInfo* item);
     /// The teaching hint, whose dismissal starts play.
     void doShowHint(float dt);
     /// The dialog of the round's end, after its delay.
     void doShowEndDiag();
-    /// The clock shows a skill's seconds rising over it ("+20" or "-20").
-    void showClockChange(int seconds);
 
     zen::Layer* pauseDiag = nullptr;
     zen::Layer* addUpDiag = nullptr;
@@ -235,17 +231,14 @@ class BaseGame : public BaseLayer, public SoundListener {
     /// Null when not owned.
     zen::Retained<MagicInfo> zorvantSkill;
     zen::Retained<MagicInfo> sexyLadySkill;
-    Button* zorvantBtn = nullptr;
-    Button* sexyLadyBtn = nullptr;
-    Button* pauseBtn = nullptr;
     /// "hitef/combo", 4 frames at 12 per second; games run copies on their combo effect.
     zen::Retained<zen::Action> comboAnim;
+    /// The round's clock, drawn by the HUD.
     CountDown* countDown = nullptr;
     /// Tasks that pause with the game; the song moments are among them.
     zen::Retained<zen::ObjectArray<Task>> tasks;
     std::vector<Task*> songMoments;
     std::map<int, zen::Vec2> touchStarts;
-    zen::Label* coinLabel = nullptr;
     bool over = false;
     bool won = false;
     bool playing = false;
@@ -256,4 +249,5 @@ class BaseGame : public BaseLayer, public SoundListener {
     /// Set by a game while its field waits behind the teaching hint, cleared when play starts: a pause
     /// then would be undone by the start of play.
     bool startPending = false;
+    std::unique_ptr<GameHud> hud;
 };

@@ -19,6 +19,7 @@
 #include "view/data/GameInfo.h"
 #include "view/data/LevelData1.h"
 #include "view/data/MagicInfo.h"
+#include "view/game/GameHud.h"
 
 namespace {
 
@@ -177,8 +178,7 @@ bool GameView::init() {
                                zen::MoveTo::create(1.5f, zen::Vec2(handSize.width / 2, handY))})));
 
     initCounters();
-    for (Button* button : {zorvantBtn, sexyLadyBtn})
-        if (button) button->setPositionY(button->getPositionY() - 20);
+    hud->moveSkillButtons(-20);
     initHorse();
 
     if (countDown) countDown->setTime(levelData ? levelData->getTimeTotal() : 120);

@@ -22,6 +22,7 @@
 #include "view/data/Lang.h"
 #include "view/data/LevelData2.h"
 #include "view/data/MagicInfo.h"
+#include "view/game/GameHud.h"
 
 using field::animate;
 using field::runCopy;
@@ -138,8 +139,7 @@ bool GameView2::init() {
     }
 
     initCounters();
-    for (Button* button : {zorvantBtn, sexyLadyBtn})
-        if (button) button->setPositionY(button->getPositionY() - 20);
+    hud->moveSkillButtons(-20);
     if (countDown) countDown->setTime(levelData ? levelData->getTimeTotal() : 120);
     return true;
 }
