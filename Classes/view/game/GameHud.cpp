@@ -227,7 +227,13 @@ void GameHud::playThrow(zen::Node* counter) {
 }
 
 void GameHud::markNumber(zen::Label* label, const char* iconFrame) {
-    TextOutline::attach(label, iconFrame);
+    if (!TextOutline::attach(label, iconFrame)) return;
+    // A light number sits on a dark plate as well: a rim alone reads on a dark ground, not on the
+    // curtains, the stage or the sky behind it. A dark number (the clock's) has a light ground until it
+    // turns red.
+    NumberPlate* plate = NumberPlate::attach(label);
+    plate->setOnlyUnderLight(true);
+    if (iconFrame) plate->setLeftReach(26);
 }
 
 std::string GameHud::formatTallyLine(const char* name, int value) {

@@ -55,7 +55,8 @@ class GameHud {
     /// Rims on the tally's three numbers.
     static void markTallyNumbers(zen::Layer* tally);
 
-    /// A HUD number that reads on any art (a rim), with an icon just left of it when `iconFrame` is given.
+    /// A HUD number that reads on any art (a rim, and a dark plate under a light number), with an icon
+    /// just left of it when `iconFrame` is given.
     static void markNumber(zen::Label* label, const char* iconFrame = nullptr);
     /// A button of the HUD or of a dialog that calls `handler` on the game.
     static Button* makeButton(const char* rest, const char* pressed, BaseGame* target,

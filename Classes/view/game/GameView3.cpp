@@ -17,6 +17,7 @@
 #include "view/data/GameInfo.h"
 #include "view/data/LevelData3.h"
 #include "view/data/MagicInfo.h"
+#include "view/game/LiftedLabel.h"
 
 using field::animate;
 using field::runCopy;
@@ -131,6 +132,8 @@ void GameView3::initGirls() {
         label->setPosition(size.width / 2, size.height + label->getContentSize().height / 2);
         sprite->addChild(label, -2);
         markNumber(label, "pop/heart.png");
+        // Drawn over the chicks flying past.
+        LiftedLabel::lift(label, this);
         girlLabels[girl] = label;
         playGirlDance(girl);
     }
