@@ -6,6 +6,7 @@
 
 #include "common/SoundUtils.h"
 #include "engine/geometry.h"
+#include "view/game/FeedbackSpace.h"
 
 namespace zen {
 class Label;
@@ -78,7 +79,11 @@ class GameHud {
     void initCoinLabel();
     Button* skillButton(MagicInfo* skill) const;
 
+    /// A pop rising over the field, placed clear of the numbers.
+    void popClear(zen::Vec2 at, const char* text, zen::Color3 colour, float fontSize = 24.0f);
+
     BaseGame& game;
+    FeedbackSpace space;
     Button* pauseBtn = nullptr;
     Button* zorvantBtn = nullptr;
     Button* sexyLadyBtn = nullptr;

@@ -6,6 +6,9 @@
 
 #include "engine/director.h"
 #include "engine/label.h"
+#include "view/game/BaseGame.h"
+
+static_assert(LiftedLabel::Z == BaseGame::HUD_Z, "the figures' numbers are drawn with the HUD");
 
 namespace {
 

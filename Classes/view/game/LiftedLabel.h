@@ -14,8 +14,8 @@ class Label;
 /// figure is, and kept wholly on the screen below the HUD's top bar.
 class LiftedLabel : public zen::Node {
   public:
-    /// Over the field's flying things (they lie below 5), under the HUD's numbers (10).
-    static constexpr int Z = 9;
+    /// The HUD's depth: over the field's flying things and the feedback of play, under the dialogs.
+    static constexpr int Z = 10000;
     /// About 11 pixels of digit height at 480 x 320 for the games' 25-point numbers.
     static constexpr float MIN_SCALE = 0.65f;
     /// Moves `label` (a child of its figure, at its point there) into a holder on `layer` at depth `z`.
