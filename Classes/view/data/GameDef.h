@@ -66,6 +66,9 @@ struct GameDef {
     /// Frame of its selector tile.
     const char* tilePicture = "selector/lv8.png";
     MUSIC_FILE song = MUSIC_GAME1;
+    /// The goal line shown as the round starts, in English and in Chinese; a "%d" in it takes the game's
+    /// goal number (BaseGame::getGoalNumber).
+    const char* goalText[2] = {nullptr, nullptr};
     /// What a bad outcome sounds like on its field: a dull knock on land, a splash in water.
     ACTION_SOUND missSound = SOUND_BONK;
     /// A game scored by its time: 300 up to `fast` seconds, 200 up to `slow`, 100 slower. Left at 0 by

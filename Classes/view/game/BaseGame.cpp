@@ -26,6 +26,7 @@
 #include "view/data/Lang.h"
 #include "view/data/MagicInfo.h"
 #include "view/game/GameHud.h"
+#include "view/game/GoalHint.h"
 
 namespace {
 
@@ -135,6 +136,16 @@ void BaseGame::startGame() {
     sound()->setListener(this);
     armSongMoments();
     onStartPlay();
+    showGoal();
+}
+
+void BaseGame::showGoal() {
+    const GameDef* game = findGameDef(getGameId());
+    const char* text = game ? game->goalText[store()->isZH() ? 1 : 0] : nullptr;
+    if (!text) return;
+    char line[160];
+    std::snprintf(line, sizeof line, text, getGoalNumber());
+    goal::showBanner(this, line);
 }
 
 void BaseGame::onFinish() {

@@ -178,6 +178,10 @@ class BaseGame : public BaseLayer, public SoundListener {
     /// Seconds from the win to the tally / from the loss to the fail dialog.
     virtual float getTallyDelay() const { return 1.0f; }
     virtual float getFailDelay() const { return 0.5f; }
+    /// The number the goal line says (its "%d"), e.g. the heroes to keep.
+    virtual int getGoalNumber() const { return 0; }
+    /// The goal line of the round, in the current language.
+    void showGoal();
     /// The game's song, from its definition.
     MUSIC_FILE getSong() const;
     /// Arms the game's song moments with addSongMoment; runs at the start of play and at every song end.

@@ -21,6 +21,7 @@
 #include "engine/touch.h"
 #include "view/data/GameInfo.h"
 #include "view/data/LevelData6.h"
+#include "view/game/GoalHint.h"
 #include "view/game/ZIB.h"
 
 namespace {
@@ -161,6 +162,8 @@ bool GameView6::init() {
                                  icon->getPositionY());
         addChild(heroesLabel, 10);
         markNumber(heroesLabel);
+        // "8/2" is no fraction: the heroes alive, and how many must live.
+        goal::addCaption(this, heroesLabel, store()->isZH() ? "存活 / 至少" : "alive / keep", 8.0f);
     }
 
     centerFlame = spriteOrBlank("fire/fire_01.png");
@@ -594,4 +597,8 @@ void GameView6::onRoundEnd(bool) {
 
 int GameView6::computeScore(int) {
     return 100 * store()->getChristmasPointLevel() + 200 * static_cast<int>(heroes->count());
+}
+
+int GameView6::getGoalNumber() const {
+    return levelData ? levelData->getHeroKeepCount() : 2;
 }
