@@ -37,8 +37,11 @@ zen::Label* showBanner(zen::Node* layer, const char* text) {
     if (!layer || !text || !*text) return nullptr;
     zen::Label* label = plated(text, 16);
     const zen::Size screen = zen::Director::shared().getWinSize();
-    label->setPosition(screen.width / 2,
-                       screen.height - FeedbackSpace::TOP_BAR - label->getContentSize().height / 2 - 4);
+    const zen::Size size = label->getContentSize();
+    // Under the top bar, and below any number it would cover (the figures' hearts).
+    const zen::Size half(size.width / 2 + NumberPlate::MARGIN, size.height / 2 + NumberPlate::MARGIN);
+    FeedbackSpace space(*layer);
+    label->setPosition(space.place(zen::Vec2(screen.width / 2, screen.height), half));
     layer->addChild(label, BaseGame::HUD_Z);
     fadeAfter(label, SHOWN_SECONDS);
     return label;
