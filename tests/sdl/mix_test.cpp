@@ -411,7 +411,8 @@ class RoundMixTest : public GameHarness {
             srand48(def.id);
             audio().setEventLog(true);
             const double from = audio().getClock();
-            const RoundOutcome round = playBotRound(def.id, 1, 0.25f, [this] { runFrames(1); });
+            // A slow player: misses and burns are heard as well as hits.
+            const RoundOutcome round = playBotRound(def.id, 1, 0.5f, [this] { runFrames(1); });
             runSeconds(1.5f);  // the jingle
             EXPECT_TRUE(round.finished) << def.startName;
             std::vector<zen::VirtualAudioPlayer::Event> log = audio().getEventLog();

@@ -188,7 +188,7 @@ def render_song(design, seconds):
 
 # The jingle waits this long before its first note: the success or failure sound of the round's last
 # moment is played on the same frame and must be heard first.
-JINGLE_LEAD = 0.2
+JINGLE_LEAD = 0.3
 
 
 def render_jingle(kind, seconds):
@@ -207,7 +207,7 @@ def render_jingle(kind, seconds):
         for k in range(6):
             m.add(lead + 0.45 + k * 0.12, hat(rng, True), 0.12)
     else:
-        notes = [(lead, 67, 0.35), (lead + 0.38, 66, 0.35), (lead + 0.76, 65, 0.35), (lead + 1.14, 64, 0.9)]
+        notes = [(lead, 67, 0.35), (lead + 0.38, 66, 0.35), (lead + 0.76, 65, 0.35), (lead + 1.14, 64, 0.8)]
         for t, note, d in notes:
             n = int(d * RATE)
             tt = np.arange(n) / RATE
