@@ -34,6 +34,8 @@ GameDef game1() {
     GameDef def;
     def.id = 1;
     def.startName = "game1";
+    def.goalText[0] = "Dodge 5 in a row to step closer: 4 steps";
+    def.goalText[1] = "连续躲开5次前进一步：共4步";
     def.createScene = &GameView::createScene;
     def.openAtStart = true;
     def.winOpens = WIN_OPENS_GAME;
@@ -54,6 +56,8 @@ GameDef game2() {
     GameDef def;
     def.id = 2;
     def.startName = "game2";
+    def.goalText[0] = "Hit the frog through the open door";
+    def.goalText[1] = "门开时扔中青蛙";
     def.createScene = &GameView2::createScene;
     def.sheets = {"game/level2.plist"};
     def.winOpens = WIN_OPENS_GAME;
@@ -74,6 +78,8 @@ GameDef game3() {
     GameDef def;
     def.id = 3;
     def.startName = "game3";
+    def.goalText[0] = "Keep the chicks off the girls until time is up";
+    def.goalText[1] = "挡住小鸡，守护女孩直到时间结束";
     def.createScene = &GameView3::createScene;
     def.winOpens = WIN_OPENS_GAME;
     def.nextGame = 4;
@@ -82,6 +88,7 @@ GameDef game3() {
     def.gesture = GESTURE_SWIPE;
     def.tilePicture = "selector/lv3.png";
     def.song = MUSIC_GAME3;
+    def.missSound = SOUND_SPLASH;  // its field is water
     def.createBot = &makeBot<Game3Bot>;
     def.botPicture = "game/gameBg_3.png";
     return def;
@@ -91,6 +98,8 @@ GameDef game4() {
     GameDef def;
     def.id = 4;
     def.startName = "game4";
+    def.goalText[0] = "Tap the child, not ZIB";
+    def.goalText[1] = "打中孩子，别打ZIB";
     def.createScene = &GameView4::createScene;
     def.sheets = {"game/level4.plist"};
     def.winOpens = WIN_OPENS_GAME;
@@ -100,6 +109,7 @@ GameDef game4() {
     def.gesture = GESTURE_TAP;
     def.tilePicture = "selector/lv4.png";
     def.song = MUSIC_GAME4;
+    def.missSound = SOUND_SPLASH;  // its field is water
     def.scoreBands.fast = 60;
     def.scoreBands.slow = 90;
     def.createBot = &makeBot<Game4Bot>;
@@ -111,6 +121,8 @@ GameDef game5() {
     GameDef def;
     def.id = 5;
     def.startName = "game5";
+    def.goalText[0] = "Empty Y's blood bar";
+    def.goalText[1] = "打空Y的血条";
     def.createScene = &GameView5::createScene;
     def.sheets = {"game/level5.plist", "game/level52.plist"};
     def.winOpens = WIN_OPENS_LEVEL;
@@ -130,6 +142,8 @@ GameDef game6() {
     GameDef def;
     def.id = 6;
     def.startName = "game6";
+    def.goalText[0] = "Keep at least %d heroes out of the fire";
+    def.goalText[1] = "至少让%d个英雄躲开火";
     def.createScene = &GameView6::createScene;
     def.sheets = {"game/level6.plist"};
     def.levelSource = LEVEL_CHRISTMAS_STAGE;
@@ -150,6 +164,8 @@ GameDef game7() {
     GameDef def;
     def.id = 7;
     def.startName = "game7";
+    def.goalText[0] = "Tap the items away before they hit";
+    def.goalText[1] = "在物品砸中前点掉它们";
     def.createScene = &GameView7::createScene;
     def.sheets = {"game/level7.plist"};
     def.levelSource = LEVEL_COLOR_TWO_STAGE;

@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "common/NumberPlate.h"
 #include "common/TextOutline.h"
 #include "common/Transient.h"
 #include "engine/actions_composite.h"
@@ -53,6 +54,9 @@ void CountUp::overLabel(zen::Label* label, float delay, float seconds, int start
     twin->setAnchorPoint(anchor);
     twin->setPosition(size.width * anchor.x, size.height * anchor.y);
     if (TextOutline::of(label)) TextOutline::attach(twin);
+    // The label's plate fades with it; the twin brings its own.
+    if (NumberPlate* plate = NumberPlate::of(label))
+        NumberPlate::attach(twin)->setLeftReach(plate->getLeftReach());
     label->addChild(twin, 1, kTwinTag);
     // The twin stands in for the label from now on: it waits on its first number, then counts.
     label->setOpacity(0);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "common/TextOutline.h"
 #include "engine/renderer.h"
 
 namespace {
@@ -17,16 +18,25 @@ NumberPlate* NumberPlate::attach(zen::Node* label) {
     if (!label) return nullptr;
     if (auto* plate = dynamic_cast<NumberPlate*>(label->getChildByTag(kPlateTag))) return plate;
     auto* plate = zen::createAutoreleased<NumberPlate>();
-    plate->setColor(zen::Color3(24, 16, 30));
+    plate->setColor(zen::Color3(12, 8, 16));
     // Opaque: the rows of its corners must not show where they meet.
     plate->setOpacity(255);
     label->addChild(plate, kPlateZ, kPlateTag);
     return plate;
 }
 
+NumberPlate* NumberPlate::of(const zen::Node* label) {
+    return label ? dynamic_cast<NumberPlate*>(label->getChildByTag(kPlateTag)) : nullptr;
+}
+
+bool NumberPlate::isShowing() const {
+    const zen::Node* label = getParent();
+    return label && isVisible() && (!onlyUnderLight || TextOutline::isLight(label->getColor()));
+}
+
 void NumberPlate::draw(zen::Renderer& renderer, const zen::Affine& nodeToWorld) {
     const zen::Node* label = getParent();
-    if (!label) return;
+    if (!label || !isShowing()) return;
     const zen::Size size = label->getContentSize();
     if (size.width <= 0) return;
     const float m = MARGIN, radius = 6.0f;

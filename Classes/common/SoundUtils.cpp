@@ -22,8 +22,8 @@ const char* const kPreloadedSongs[] = {"pelvorin1.mp3", "pelvorin3.mp3", "pelvor
                                        "pelvorinmenu.mp3"};
 
 // Indexed by ACTION_SOUND.
-const char* const kActionEffects[] = {"snd/hit.mp3",    "snd/splash.mp3", "snd/coin.mp3",
-                                      "snd/button.mp3", "snd/throw.mp3",  "snd/burn.mp3"};
+const char* const kActionEffects[] = {"snd/hit.mp3",   "snd/splash.mp3", "snd/coin.mp3", "snd/button.mp3",
+                                      "snd/throw.mp3", "snd/burn.mp3",   "snd/bonk.mp3"};
 
 }  // namespace
 

@@ -28,6 +28,7 @@ enum ACTION_SOUND : int {
     SOUND_BUTTON = 3,
     SOUND_THROW = 4,
     SOUND_BURN = 5,
+    SOUND_BONK = 6,
 };
 
 /// Held by Singleton<SoundUtils>; created on first use and never released.

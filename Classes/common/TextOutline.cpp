@@ -15,17 +15,16 @@ namespace {
 constexpr int kOutlineZ = -100;
 constexpr int kOutlineTag = 0x7e11;
 
-// Whether a dark rim sets the colour off better than a white one: the relative luminance at which both
-// give the same contrast ratio is about 0.18.
-bool isLight(zen::Color3 c) {
+}  // namespace
+
+// The relative luminance at which a dark and a white ground give the same contrast ratio is about 0.18.
+bool TextOutline::isLight(zen::Color3 c) {
     const auto linear = [](uint8_t channel) {
         const float v = static_cast<float>(channel) / 255.0f;
         return v <= 0.03928f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f);
     };
     return 0.2126f * linear(c.r) + 0.7152f * linear(c.g) + 0.0722f * linear(c.b) > 0.179f;
 }
-
-}  // namespace
 
 TextOutline* TextOutline::attach(zen::Label* label) {
     if (!label) return nullptr;

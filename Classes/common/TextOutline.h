@@ -22,6 +22,8 @@ class TextOutline : public zen::Node {
     static TextOutline* attach(zen::Label* label, const char* iconFrame);
     /// The rim of a label, or null.
     static TextOutline* of(zen::Label* label);
+    /// Whether a dark ground sets the colour off better than a white one.
+    static bool isLight(zen::Color3 colour);
 
     void draw(zen::Renderer& renderer, const zen::Affine& nodeToWorld) override;
 

@@ -22,6 +22,9 @@
 
 namespace {
 
+// A count that waits for the purchase's dialog holds its first number this long at most.
+constexpr float kHeldCount = 3600;
+
 constexpr int kTilesPerPage = 3;
 constexpr int kFreeGold = 5;
 // A swipe must move further than this to change the page.
@@ -121,19 +124,29 @@ bool ShopView::init(int from) {
     return true;
 }
 
-void ShopView::updateMoneyLabel() {
+void ShopView::updateMoneyLabel(bool held) {
     auto* gold = static_cast<zen::Label*>(getChildByTag(kGoldLabelTag));
     if (!gold) return;
     const int shown = std::atoi(gold->getString().c_str());
     gold->setString(std::to_string(info()->getCoin()));
-    // Gold given or spent counts there on the sign (the label says the new sum at once).
+    // Gold given or spent counts there on the sign (the label says the new sum at once). Under a dialog
+    // the sign holds its old number, and counts when the dialog has gone.
+    heldGold = shown;
     if (isRunning() && shown != info()->getCoin())
-        CountUp::overLabel(gold, 0, 0.45f, shown, info()->getCoin(),
+        CountUp::overLabel(gold, held ? kHeldCount : 0, 0.45f, shown, info()->getCoin(),
                            [](int value) { return std::to_string(value); });
     if (zen::Node* freeGold = getChildByTag(kFreeGoldTag))
         freeGold->setPosition(
             gold->getPositionX() + gold->getContentSize().width + freeGold->getContentSize().width / 2 + 5,
             gold->getPositionY());
+}
+
+void ShopView::doCountGold() {
+    auto* gold = static_cast<zen::Label*>(getChildByTag(kGoldLabelTag));
+    if (!gold || heldGold == info()->getCoin()) return;
+    CountUp::overLabel(gold, 0, 0.45f, heldGold, info()->getCoin(),
+                       [](int value) { return std::to_string(value); });
+    heldGold = info()->getCoin();
 }
 
 void ShopView::onBtnBack(void* data) {
@@ -152,9 +165,10 @@ void ShopView::onBtnBuy(void* data) {
         diag->show(Lang::r_l_buy_fail, true, 20);
         return;
     }
-    updateMoneyLabel();
+    updateMoneyLabel(true);
     const bool skill = entry->id == 0 || entry->id == 1;
     diag->show(skill ? Lang::r_l_buy_skill_ok : Lang::r_l_buy_magic_ok, false, 20);
+    diag->setConfirmCallBack(this, ZEN_CALL(ShopView::doCountGold));
     store->saveData();
 }
 

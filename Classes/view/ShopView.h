@@ -37,8 +37,11 @@ class ShopView : public PagedView {
     void onBtnFree(void* data);
     /// An external reward arrived; it changes nothing.
     void onRmbBuyOk();
-    /// Shows the current gold and keeps the free-gold button just right of the number.
-    void updateMoneyLabel();
+    /// Shows the current gold and keeps the free-gold button just right of the number; the sign counts
+    /// to it from the number it showed, at once or, with `held`, once doCountGold is called.
+    void updateMoneyLabel(bool held = false);
+    /// A count held by updateMoneyLabel runs now (the purchase's dialog has closed).
+    void doCountGold();
 
     void onTouchesBegan(const std::vector<zen::Touch*>& touches) override;
     void onTouchesEnded(const std::vector<zen::Touch*>& touches) override;
@@ -51,4 +54,6 @@ class ShopView : public PagedView {
     void settle(float d);
 
     int origin = ORIGIN_MENU;
+    /// The gold the sign showed before a purchase whose count waits for its dialog to close.
+    int heldGold = 0;
 };

@@ -35,22 +35,26 @@ void VirtualAudioPlayer::playBackgroundMusic(const std::string& name, bool loop)
     position = 0;
     paused = false;
     looping = loop;
+    if (playing) log(Event::SONG, name, loop);
     // A looped song of no length would never end; an unlooped one is over at once.
     if (playing && duration <= 0 && !loop) playing = false;
 }
 
 void VirtualAudioPlayer::stopBackgroundMusic(bool releaseData) {
     if (releaseData && !music.empty()) durations.erase(FileLocator::shared().fullPath(music));
+    if (playing) log(Event::SONG_STOP);
     playing = paused = looping = false;
     music.clear();
     duration = position = 0;
 }
 
 void VirtualAudioPlayer::pauseBackgroundMusic() {
+    if (playing && !paused) log(Event::SONG_PAUSE);
     if (playing) paused = true;
 }
 
 void VirtualAudioPlayer::resumeBackgroundMusic() {
+    if (playing && paused) log(Event::SONG_RESUME);
     paused = false;
 }
 
@@ -73,9 +77,11 @@ void VirtualAudioPlayer::playEffect(const std::string& name) {
     if (playedEffects.size() == kEffectsKept) playedEffects.erase(playedEffects.begin());
     playedEffects.push_back(name);
     ++playedEffectCount;
+    log(Event::EFFECT, name);
 }
 
 void VirtualAudioPlayer::advance(float seconds) {
+    if (seconds > 0) clock += seconds;
     if (!playing || paused || seconds <= 0) return;
     position += seconds;
     // The frame that reaches the end within a microsecond counts as the end (float steps drift).

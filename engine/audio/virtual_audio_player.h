@@ -14,6 +14,15 @@ namespace zen {
 /// looped or not; paused time does not count. Effects are only recorded. Missing files are reported.
 class VirtualAudioPlayer : public AudioPlayer {
   public:
+    /// What was played when, for a mix made afterwards away from a device.
+    struct Event {
+        enum Kind { SONG, SONG_STOP, SONG_PAUSE, SONG_RESUME, EFFECT };
+        double time;  // seconds of the virtual clock
+        Kind kind;
+        std::string name;  // the song's or effect's resource name
+        bool loop;
+    };
+
     void preloadBackgroundMusic(const std::string& name) override;
     void playBackgroundMusic(const std::string& name, bool loop) override;
     void stopBackgroundMusic(bool releaseData) override;
@@ -40,13 +49,29 @@ class VirtualAudioPlayer : public AudioPlayer {
     const std::vector<std::string>& getPlayedEffects() const { return playedEffects; }
     /// Effects played since the start or the last clear, also those no longer kept.
     long long getPlayedEffectCount() const { return playedEffectCount; }
+    /// From now on every song change and effect is logged with its time (off by default: a long run
+    /// would log without end); turning it on clears the log.
+    void setEventLog(bool on) {
+        logging = on;
+        events.clear();
+    }
+    const std::vector<Event>& getEventLog() const { return events; }
+    /// Seconds the player's clock has advanced, playing or not.
+    double getClock() const { return clock; }
     void clearPlayedEffects() {
         playedEffects.clear();
         playedEffectCount = 0;
     }
 
   private:
+    void log(Event::Kind kind, const std::string& name = std::string(), bool loop = false) {
+        if (logging) events.push_back(Event{clock, kind, name, loop});
+    }
+
     std::map<std::string, double> durations;  // by full path
+    std::vector<Event> events;
+    bool logging = false;
+    double clock = 0;
     std::vector<std::string> playedEffects;
     long long playedEffectCount = 0;
     std::string music;

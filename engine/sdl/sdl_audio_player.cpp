@@ -8,6 +8,7 @@
 
 #include <cstdio>
 
+#include "engine/audio/mix_limiter.h"
 #include "engine/audio/virtual_audio_player.h"
 #include "engine/file_locator.h"
 
@@ -51,8 +52,31 @@ std::unique_ptr<SdlAudioPlayer> SdlAudioPlayer::open() {
     Mix_AllocateChannels(EFFECT_CHANNELS);
     std::unique_ptr<SdlAudioPlayer> player(new SdlAudioPlayer());
     player->deviceOpen = true;
+    player->stageMix();
     return player;
 }
+
+void SdlAudioPlayer::stageMix() {
+    // Every voice enters at a fraction of its level, so the mixer's sum has room; the limiter on the
+    // output gives the level back without letting a sample clip.
+    const int volume = static_cast<int>(kMixVoiceGain * MIX_MAX_VOLUME + 0.5f);
+    Mix_Volume(-1, volume);
+    Mix_VolumeMusic(volume);
+    int rate = 0, channels = 0;
+    Uint16 format = 0;
+    if (!Mix_QuerySpec(&rate, &format, &channels) || format != AUDIO_S16SYS) return;
+    limiter = std::make_unique<MixLimiter>(rate);
+    mixChannels = channels;
+    Mix_SetPostMix(
+        [](void* data, Uint8* stream, int bytes) {
+            auto* self = static_cast<SdlAudioPlayer*>(data);
+            self->limiter->process(reinterpret_cast<int16_t*>(stream), static_cast<size_t>(bytes) / 2,
+                                   self->mixChannels);
+        },
+        this);
+}
+
+SdlAudioPlayer::SdlAudioPlayer() = default;
 
 SdlAudioPlayer::~SdlAudioPlayer() {
     end();
@@ -133,6 +157,7 @@ std::string SdlAudioPlayer::currentMusic() {
 
 void SdlAudioPlayer::end() {
     if (!deviceOpen) return;
+    Mix_SetPostMix(nullptr, nullptr);
     Mix_HaltMusic();
     Mix_HaltChannel(-1);
     for (auto& entry : songs)

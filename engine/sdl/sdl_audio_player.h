@@ -10,6 +10,10 @@
 typedef struct _Mix_Music Mix_Music;
 struct Mix_Chunk;
 
+namespace zen {
+class MixLimiter;
+}
+
 namespace zen::sdl {
 
 /// The audio player of the window host, on the system's audio device.
@@ -33,7 +37,9 @@ class SdlAudioPlayer : public AudioPlayer {
     std::string currentMusic() override;
 
   private:
-    SdlAudioPlayer() = default;
+    SdlAudioPlayer();
+    /// The voices' volumes and the limiter on the device's output.
+    void stageMix();
     Mix_Music* song(const std::string& name);
     Mix_Chunk* effect(const std::string& name);
 
@@ -41,6 +47,8 @@ class SdlAudioPlayer : public AudioPlayer {
     std::map<std::string, Mix_Chunk*> effects;  // null for files that did not load
     std::string current;
     bool deviceOpen = false;
+    std::unique_ptr<MixLimiter> limiter;  // runs on the device's thread
+    int mixChannels = 2;
 };
 
 /// The window host's player: the mixer on the audio device, or a silent player on a virtual clock

@@ -24,7 +24,14 @@ TEST_F(Game3Test, LaysOutTheWater) {
         EXPECT_EQ(view->getGirl(girl)->getPosition(), girls[girl]);
         EXPECT_EQ(view->getGirl(girl)->getTag(), girl);
         EXPECT_EQ(view->getGirlLabel(girl)->getString(), "10");
-        EXPECT_EQ(view->getGirlLabel(girl)->getParent(), view->getGirl(girl));
+        // Drawn from the layer over the flying chicks, centred over its girl's head.
+        const zen::Sprite* sprite = view->getGirl(girl);
+        const zen::Vec2 head = sprite->convertToWorldSpace(
+            zen::Vec2(sprite->getContentSize().width / 2, sprite->getContentSize().height));
+        const zen::Vec2 label = view->getGirlLabel(girl)->convertToWorldSpaceAR(zen::Vec2());
+        EXPECT_NEAR(label.x, head.x, 0.5f);
+        EXPECT_GT(label.y, head.y);
+        EXPECT_TRUE(view->getGirlLabel(girl)->isRunning());
     }
     EXPECT_EQ(view->getLane(), CHANNEL_3_MIDDLE);
     EXPECT_EQ(view->getZib()->getPosition(), zen::Vec2(240, 125));

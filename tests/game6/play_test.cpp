@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "common/CountDown.h"
+#include "engine/director.h"
 #include "engine/label.h"
+#include "engine/render/sdl_renderer.h"
 #include "game6/game6_test.h"
 #include "support/case_names.h"
 #include "view/HintDiag.h"
@@ -447,3 +449,42 @@ INSTANTIATE_TEST_SUITE_P(Stages, SelectorTest,
                          CaseName());
 
 }  // namespace
+
+// What burns is what is drawn: with a wall burning, the frame differs from the one without its flames
+// only inside the strip the rule burns, on either side.
+TEST_F(Game6Test, TheWallFlamesAreDrawnOnlyInsideTheBurningStrip) {
+    GameView6* view = startFormed(1);
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(platform().enableDrawing());
+    zen::sdl::SdlRenderer* renderer = platform().getOffscreenRenderer();
+    ASSERT_NE(renderer, nullptr);
+    for (int kind : {C_FIRE_LEFT, C_FIRE_RIGHT}) {
+        view->fire(kind);
+        runSeconds(1.0f);
+        // Everything else stands still while the two frames are drawn.
+        view->pauseSchedulerAndActions();
+        zen::Director::shared().drawScene(*renderer);
+        const int width = 960, height = 640;
+        std::vector<zen::Color4> burning;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) burning.push_back(renderer->readPixel(x, y));
+        for (zen::Sprite* flame : *view->getWallFlames()) flame->setVisible(false);
+        zen::Director::shared().drawScene(*renderer);
+        int inside = 0, outside = 0;
+        const float strip = GameView6::WALL_STRIP * width / 480;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                const zen::Color4 a = burning[static_cast<size_t>(y * width + x)],
+                                  b = renderer->readPixel(x, y);
+                if (a.r == b.r && a.g == b.g && a.b == b.b) continue;
+                const bool inStrip = kind == C_FIRE_LEFT ? x < strip : x >= width - strip;
+                ++(inStrip ? inside : outside);
+            }
+        EXPECT_GT(inside, 1000) << kind;
+        EXPECT_EQ(outside, 0) << kind;
+        for (zen::Sprite* flame : *view->getWallFlames()) flame->setVisible(true);
+        view->resumeSchedulerAndActions();
+        ASSERT_TRUE(runUntil([&] { return view->getFire() == 0; }, 5));
+        runSeconds(0.5f);
+    }
+}

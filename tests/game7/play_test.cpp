@@ -2,6 +2,8 @@
 // hand on the hero, and what stays in the scene.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "common/CountDown.h"
 #include "engine/label.h"
 #include "engine/sprite.h"
@@ -11,10 +13,14 @@
 
 namespace {
 
+// What the target's hearts say where they are drawn: on the stage, over the target's head.
 std::string lifeShown(Target* target) {
-    for (zen::Node* child : target->getBody()->getChildren())
-        if (auto* label = dynamic_cast<zen::Label*>(child)) return label->getString();
-    return "";
+    zen::Label* label = target->getLifeLabel();
+    if (!label || !label->isRunning()) return "";
+    const zen::Vec2 at = label->convertToWorldSpaceAR(zen::Vec2());
+    const zen::Sprite* body = target->getBody();
+    const zen::Vec2 head = body->convertToWorldSpace(zen::Vec2(body->getContentSize().width / 2, 0));
+    return std::fabs(at.x - head.x) < 1.0f ? label->getString() : "";
 }
 
 TEST_F(Game7Test, LaysOutTheStage) {

@@ -441,3 +441,37 @@ TEST_F(BaseGameTest, UnfiredTasksLeaveWithTheScene) {
 }
 
 }  // namespace
+
+namespace {
+
+// The pops on the game's layer (rimmed labels at the feedback's depth), by their boxes.
+std::vector<zen::Rect> popBoxes(BaseGame* game) {
+    std::vector<zen::Rect> boxes;
+    for (zen::Node* child : game->getChildren()) {
+        auto* label = dynamic_cast<zen::Label*>(child);
+        if (!label || label->getZOrder() != BaseGame::HUD_Z - 1) continue;
+        const zen::Size size = label->getContentSize();
+        boxes.emplace_back(label->getPositionX() - size.width / 2, label->getPositionY() - size.height / 2,
+                           size.width, size.height);
+    }
+    return boxes;
+}
+
+TEST_F(BaseGameTest, TwoPopsOfOneFrameNeverShareASpotAndNoneRisesIntoTheTopBar) {
+    StandInGame* game = startStandIn();
+    ASSERT_NE(game, nullptr);
+    // A dodge and a hit on ZIB's face in the same frame.
+    game->playHitFeedback(zen::Vec2(240, 160), nullptr, 1);
+    game->playHitFeedback(zen::Vec2(240, 160), nullptr, 2);
+    std::vector<zen::Rect> boxes = popBoxes(game);
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_FALSE(boxes[0].intersects(boxes[1]));
+    // A hit right under the coin plate: the pop and its rise stay under the top bar.
+    runFrames(1);
+    game->playHitFeedback(zen::Vec2(240, H - 20), nullptr, 1);
+    boxes = popBoxes(game);
+    ASSERT_EQ(boxes.size(), 3u);
+    EXPECT_LE(boxes.back().maxY() + 30, H - 34 + 1);
+}
+
+}  // namespace

@@ -45,6 +45,7 @@ class StandInGame : public BaseGame {
         for (int i = 0; i < coins; ++i) addCoinCount();
     }
     using BaseGame::addSongMoment;
+    using BaseGame::playHitFeedback;
     using BaseGame::startTask;
     Button* getZorvantBtn() const { return hud->getZorvantBtn(); }
     Button* getSexyLadyBtn() const { return hud->getSexyLadyBtn(); }

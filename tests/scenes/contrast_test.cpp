@@ -1,17 +1,21 @@
 // The yellow numbers (the shop's gold and prices, the selector's scores) read against the art behind
 // them: on the drawn frame, at both art scales, the glyphs' colour has a contrast ratio of at least
-// 3:1 to the pixels under them. Every number of every game's screen reads at 4.5:1 against what is
-// right behind it: its rim where it has one, else the art.
+// 3:1 to the pixels under them. Every number of every game's screen, in every frame of a bot's round and
+// on the tally after it, reads at 4.5:1 against what is really behind it: its plate where it has one,
+// else the art (a rim does not count there).
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <map>
 #include <string>
 #include <tuple>
 #include <vector>
 
+#include "autoplay/BotRound.h"
+#include "common/NumberPlate.h"
 #include "common/TextOutline.h"
 #include "engine/director.h"
 #include "engine/label.h"
@@ -22,7 +26,9 @@
 #include "view/ShopItem.h"
 #include "view/ShopView.h"
 #include "view/data/CheckPointInfo.h"
+#include "view/data/GameDef.h"
 #include "view/data/GameInfo.h"
+#include "view/game/BaseGame.h"
 
 namespace {
 
@@ -102,12 +108,14 @@ class ContrastCheck : public SceneTest {
     }
 
     /// Draws the frame with and without the labels and gives, for each label, the sorted contrast
-    /// ratios between its colour and the ground right under each of its glyph pixels. The ground of a
-    /// label with a rim is the frame with its glyphs drawn in the rim's colour (the rim lies under
-    /// them), else the frame without the label. A glyph pixel is one drawn within `tolerance` of the
+    /// ratios between its colour and the ground right under each of its glyph pixels. Where the rim
+    /// counts, the ground of a label with a rim is the frame with its glyphs drawn in the rim's colour
+    /// (the rim lies under them); else the ground of a label on a plate is the plate, and of any other
+    /// label the frame without it. A glyph pixel is one drawn within `tolerance` of the
     /// label's colour where the ground is something else (a small tolerance leaves out the pixels that
     /// something in front, a flying item, tints).
-    std::vector<std::vector<double>> glyphRatios(const std::vector<zen::Label*>& labels, int tolerance) {
+    std::vector<std::vector<double>> glyphRatios(const std::vector<zen::Label*>& labels, int tolerance,
+                                                 bool rimCounts = true) {
         std::vector<std::vector<int>> boxes;
         std::vector<std::vector<zen::Color4>> drawn, ground;
         zen::Director::shared().drawScene(*renderer);
@@ -116,16 +124,25 @@ class ContrastCheck : public SceneTest {
             drawn.push_back(grab(boxes.back()));
         }
         std::vector<zen::Color3> colours;
+        std::vector<const NumberPlate*> plates;
         for (zen::Label* label : labels) {
             colours.push_back(label->getColor());
-            if (TextOutline* rim = TextOutline::of(label))
+            TextOutline* rim = TextOutline::of(label);
+            NumberPlate* plate = NumberPlate::of(label);
+            plates.push_back(!rimCounts && plate && plate->isShowing() ? plate : nullptr);
+            if (rimCounts && rim)
                 label->setColor(rim->getColor());
             else
                 label->setVisible(false);
         }
         zen::Director::shared().drawScene(*renderer);
-        for (const auto& box : boxes) ground.push_back(grab(box));
         for (size_t i = 0; i < labels.size(); ++i) {
+            ground.push_back(grab(boxes[i]));
+            // An opaque plate is all there is under the glyphs.
+            if (const NumberPlate* plate = plates[i]) {
+                const zen::Color3 p = plate->getColor();
+                for (zen::Color4& pixel : ground.back()) pixel = zen::Color4(p.r, p.g, p.b, 255);
+            }
             labels[i]->setColor(colours[i]);
             labels[i]->setVisible(true);
         }
@@ -204,9 +221,16 @@ class HudContrastTest : public ContrastCheck,
   protected:
     HudContrastTest() : ContrastCheck(std::get<0>(GetParam())) {}
 
-    /// Every label on screen that says a number: shown, not faded out, wholly on the frame.
+    /// Every label on screen that says a number: shown, not faded out, wholly on the frame; while a
+    /// dialog is up, only its own (what lies under its dimming is not there to be read).
     std::vector<zen::Label*> numbersOnScreen() const {
         std::vector<zen::Label*> found;
+        zen::Node* dialog = nullptr;
+        if (BaseGame* game = find<BaseGame>())
+            for (zen::Node* diag :
+                 {static_cast<zen::Node*>(game->getAddUpDiag()), static_cast<zen::Node*>(game->getFailDiag()),
+                  static_cast<zen::Node*>(game->getPauseDiag())})
+                if (diag && diag->isVisible()) dialog = diag;
         for (zen::Label* label : nodesOfType<zen::Label>()) {
             const std::string& text = label->getString();
             if (std::none_of(text.begin(), text.end(),
@@ -214,7 +238,12 @@ class HudContrastTest : public ContrastCheck,
                 continue;
             // A pop-up on its way (springing, rising, fading) is no number to read yet.
             bool shown = label->getOpacity() == 255 && label->getNumberOfRunningActions() == 0;
-            for (zen::Node* node = label; node && shown; node = node->getParent()) shown = node->isVisible();
+            bool inDialog = false;
+            for (zen::Node* node = label; node && shown; node = node->getParent()) {
+                shown = node->isVisible();
+                inDialog = inDialog || node == dialog;
+            }
+            if (dialog && !inDialog) continue;
             const zen::Size size = label->getContentSize();
             const zen::Vec2 low = label->convertToWorldSpace(zen::Vec2());
             const zen::Vec2 high = label->convertToWorldSpace(zen::Vec2(size.width, size.height));
@@ -227,23 +256,53 @@ class HudContrastTest : public ContrastCheck,
 TEST_P(HudContrastTest, EveryNumberOfTheGameReads) {
     const int game = std::get<1>(GetParam());
     const std::string name = startNameOf(game);
-    enterScene(name.c_str(), {records::owned(0, 5), records::owned(1, 5), [game](GameInfo& info) {
-                                  for (int level = 1; level <= 5; ++level)
-                                      if (CheckPointInfo* entry = info.getCheckPointInfo(level, game))
-                                          entry->isShouldHint = false;
-                              }});
-    runSeconds(1.5f);
-    // A number may be hidden for a moment behind an item flying in front: then look again a little later.
-    for (int look = 0; look < 25; ++look) {
+    prepareRecord({records::owned(0, 5), records::owned(1, 5)});
+    boot();
+    ASSERT_TRUE(startAt("selector"));
+    settle();
+    ASSERT_TRUE(platform().enableDrawing());
+    renderer = platform().getOffscreenRenderer();
+    ASSERT_NE(renderer, nullptr);
+    // Every fifth frame of the round (a tenth of a second), then the tally or the fail dialog as it
+    // slides in and counts up. A number hidden behind something in front of it (few glyph pixels left)
+    // is skipped in that frame; a number on screen must read wherever it is seen.
+    int frame = 0, looks = 0;
+    std::map<std::string, double> least;
+    auto look = [&] {
         const std::vector<zen::Label*> labels = numbersOnScreen();
-        const std::vector<std::vector<double>> all = glyphRatios(labels, 24);
-        if (std::all_of(all.begin(), all.end(), [](const std::vector<double>& r) { return r.size() > 20; })) {
-            expectReadable(labels, name.c_str(), 4.5, 24);
-            return;
+        if (labels.empty()) return;
+        const std::vector<std::vector<double>> all = glyphRatios(labels, 24, false);
+        ++looks;
+        for (size_t i = 0; i < labels.size(); ++i) {
+            const std::vector<double>& ratios = all[i];
+            if (ratios.size() <= 20) continue;
+            const double low = ratios[ratios.size() / 20];
+            const std::string what = labels[i]->getString();
+            least[what] = least.count(what) ? std::min(least[what], low) : low;
+            EXPECT_GE(low, 4.5) << name << " \"" << what << "\" at frame " << frame << " (median "
+                                << ratios[ratios.size() / 2] << ")";
         }
+    };
+    srand48(game);
+    const RoundOutcome round = playBotRound(
+        game, 1, 0.25f,
+        [&] {
+            runFrames(1);
+            if (++frame % 5 == 0) look();
+        },
+        200);
+    EXPECT_TRUE(round.finished) << name;
+    for (int k = 0; k < 30; ++k) {
         runSeconds(0.1f);
+        look();
     }
-    ADD_FAILURE() << "a number stayed hidden behind something in front of it";
+    BaseGame* view = find<BaseGame>();
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(view->isEndDiagShown()) << "the tally or the fail dialog was looked at";
+    EXPECT_GT(looks, 100);
+    for (const auto& entry : least)
+        std::printf("contrast %s %s \"%s\": %.1f:1 at least\n", scaleCase.name, name.c_str(),
+                    entry.first.c_str(), entry.second);
 }
 
 INSTANTIATE_TEST_SUITE_P(Games, HudContrastTest,

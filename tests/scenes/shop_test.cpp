@@ -169,6 +169,36 @@ INSTANTIATE_TEST_SUITE_P(Catalogue, ShopPurchaseTest,
                                            PurchaseCase{"Bottle", 4, false}),
                          CaseName());
 
+// The sign's twin drawn over the gold label while it counts, or null.
+zen::Label* goldTwin(zen::Label* gold) {
+    for (zen::Node* child : gold->getChildren())
+        if (auto* twin = dynamic_cast<zen::Label*>(child)) return twin;
+    return nullptr;
+}
+
+TEST_F(ShopTest, ThePurchasesCountPlaysOnceItsDialogHasClosed) {
+    enter({records::gold(200)});
+    buy(2);
+    ShopItemConfig* entry = store().getShopItemConfig(2);
+    const std::string after = std::to_string(200 - entry->price);
+    EXPECT_EQ(goldLabel()->getString(), after);
+    runSeconds(2.0f);
+    ASSERT_TRUE(diag()->isShown());
+    zen::Label* twin = goldTwin(goldLabel());
+    ASSERT_NE(twin, nullptr) << "under the dialog the sign holds the number it showed";
+    EXPECT_EQ(twin->getString(), "200");
+    closeOneButtonDialog();
+    bool counted = false;
+    for (int frame = 0; frame < 40 && goldTwin(goldLabel()); ++frame) {
+        const int shown = std::atoi(goldTwin(goldLabel())->getString().c_str());
+        counted = counted || (shown < 200 && shown > 200 - entry->price);
+        runFrames(1);
+    }
+    EXPECT_TRUE(counted) << "it counts down to the new sum after the dialog";
+    EXPECT_EQ(goldTwin(goldLabel()), nullptr);
+    EXPECT_EQ(goldLabel()->getString(), after);
+}
+
 TEST_F(ShopTest, BuyingTwiceAddsTheUsesToTheOwnedItem) {
     enter({records::gold(200)});
     buy(2);

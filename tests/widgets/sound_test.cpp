@@ -44,7 +44,7 @@ class SoundTest : public WidgetTest {
     static constexpr const char* kSongs[] = {
         "pelvorin1.mp3",    "pelvorin24.mp3", "pelvorin3.mp3", "pelvorin5.mp3", "pelvorincommon.mp3",
         "pelvorinmenu.mp3", "gamewin.mp3",    "gamelose.mp3",  "hit.mp3",       "splash.mp3",
-        "coin.mp3",         "button.mp3",     "throw.mp3",     "burn.mp3"};
+        "coin.mp3",         "button.mp3",     "throw.mp3",     "burn.mp3",      "bonk.mp3"};
     TempResources files;
     SoundUtils* sound = nullptr;
 };
@@ -75,10 +75,10 @@ TEST_F(SoundTest, SongsOfTheTablePlayOnceAndTheMenuSongLoops) {
 }
 
 TEST_F(SoundTest, ActionEffectsPlayTheirFilesAndOthersNothing) {
-    for (int i = -1; i <= 6; ++i) sound->playActionEffect(static_cast<ACTION_SOUND>(i));
+    for (int i = -1; i <= 7; ++i) sound->playActionEffect(static_cast<ACTION_SOUND>(i));
     EXPECT_EQ(audio().getPlayedEffects(),
               (std::vector<std::string>{"snd/hit.mp3", "snd/splash.mp3", "snd/coin.mp3", "snd/button.mp3",
-                                        "snd/throw.mp3", "snd/burn.mp3"}));
+                                        "snd/throw.mp3", "snd/burn.mp3", "snd/bonk.mp3"}));
 }
 
 TEST_F(SoundTest, NumbersOutsideTheTablePlayNothing) {

@@ -186,26 +186,32 @@ def render_song(design, seconds):
     return pcm
 
 
+# The jingle waits this long before its first note: the success or failure sound of the round's last
+# moment is played on the same frame and must be heard first.
+JINGLE_LEAD = 0.3
+
+
 def render_jingle(kind, seconds):
     m = Mix(seconds)
+    lead = JINGLE_LEAD
     if kind == "win":
-        notes = [(0.0, 72, 0.15), (0.15, 76, 0.15), (0.3, 79, 0.15), (0.45, 84, 0.9)]
+        notes = [(lead, 72, 0.15), (lead + 0.15, 76, 0.15), (lead + 0.3, 79, 0.15), (lead + 0.45, 84, 0.9)]
         for t, note, d in notes:
             for w, g in (("square", 0.12), ("tri", 0.12)):
                 sig = tone(freq(note), d, w, vib=0.6)
                 m.add(t, sig * envelope(len(sig), 0.005, min(0.25, d / 2)), g)
         for note in (60, 64, 67, 72):
             sig = tone(freq(note), 1.4, "saw")
-            m.add(0.45, sig * envelope(len(sig), 0.02, 0.8), 0.05)
+            m.add(lead + 0.45, sig * envelope(len(sig), 0.02, 0.8), 0.05)
         rng = np.random.default_rng(9)
         for k in range(6):
-            m.add(0.45 + k * 0.12, hat(rng, True), 0.12)
+            m.add(lead + 0.45 + k * 0.12, hat(rng, True), 0.12)
     else:
-        notes = [(0.0, 67, 0.35), (0.38, 66, 0.35), (0.76, 65, 0.35), (1.14, 64, 1.0)]
+        notes = [(lead, 67, 0.35), (lead + 0.38, 66, 0.35), (lead + 0.76, 65, 0.35), (lead + 1.14, 64, 0.8)]
         for t, note, d in notes:
             n = int(d * RATE)
             tt = np.arange(n) / RATE
-            bend = 1.0 - (0.06 * tt / d if note == 64 else 0.0)
+            bend = 1.0 - (0.06 if note == 64 else 0.0) * tt / d  # an array, so that the phase runs
             ph = np.cumsum(freq(note) * bend) / RATE
             sig = (2.0 * (ph % 1.0) - 1.0) * 0.6 + np.sin(2 * math.pi * ph) * 0.4
             wob = 1.0 + 0.3 * np.sin(2 * math.pi * 6 * tt) if note == 64 else 1.0
@@ -216,22 +222,49 @@ def render_jingle(kind, seconds):
     return pcm
 
 
+def _band(noise, low, high):
+    """Noise kept between two frequencies (Hz), by a mask over its spectrum."""
+    spec = np.fft.rfft(noise)
+    f = np.fft.rfftfreq(len(noise), 1.0 / RATE)
+    spec[(f < low) | (f > high)] = 0.0
+    return np.fft.irfft(spec, len(noise))
+
+
 def render_effect(kind, seconds):
-    """The short effects of what the player does; made quieter than the songs so they sit under them."""
+    """The short effects of what the player does. A phone speaker plays little under 300 Hz, so each effect
+    carries its character between 1 and 4 kHz, where the songs are quiet."""
     n = int(round(seconds * RATE))
     t = np.arange(n) / RATE
     rng = np.random.default_rng(len(kind) * 7 + 3)
     noise = rng.uniform(-1, 1, n)
     if kind == "hit":
-        # a punchy thump with a bright crack on top
-        body = np.sin(2 * math.pi * np.cumsum(90 + 220 * np.exp(-t * 40)) / RATE) * np.exp(-t * 16)
-        crack = np.diff(np.concatenate([[0.0], noise])) * np.exp(-t * 60)
-        pcm = body * 0.8 + crack * 0.5
+        # a bright "tock": a click, a pitched ping falling from 2.6 to 1.6 kHz, a little body beneath
+        click = _band(noise, 3000, 10000) * np.exp(-t * 350) * 4.0
+        ping_f = 1600 + 1000 * np.exp(-t * 60)
+        ping = np.sin(2 * math.pi * np.cumsum(ping_f) / RATE) * np.exp(-t * 22)
+        ping += 0.45 * np.sin(2 * math.pi * np.cumsum(ping_f * 1.51) / RATE) * np.exp(-t * 35)
+        body = np.sin(2 * math.pi * np.cumsum(180 + 240 * np.exp(-t * 50)) / RATE) * np.exp(-t * 30)
+        pcm = click + ping + body * 0.35
+    elif kind == "bonk":
+        # a dull wooden knock for a bad outcome on land: a hollow tone with no click on top
+        f0 = 420 + 180 * np.exp(-t * 40)
+        tone_ = np.sin(2 * math.pi * np.cumsum(f0) / RATE) * np.exp(-t * 18)
+        hollow = np.sin(2 * math.pi * np.cumsum(f0 * 2.74) / RATE) * np.exp(-t * 30)
+        knock = _band(noise, 900, 2200) * np.exp(-t * 120)
+        pcm = tone_ * 0.5 + hollow * 1.0 + knock * 1.2
     elif kind == "splash":
-        # noise falling in brightness: water or a dull landing
-        smooth_noise = np.convolve(noise, np.ones(6) / 6.0, mode="same")
-        pcm = smooth_noise * np.exp(-t * 9) * (1.0 - np.exp(-t * 200))
-        pcm += np.sin(2 * math.pi * np.cumsum(160 * np.exp(-t * 6)) / RATE) * np.exp(-t * 14) * 0.3
+        # water: bright falling hiss with a few bubbles
+        hiss = _band(noise, 1200, 7000) * np.exp(-t * 10) * (1.0 - np.exp(-t * 300))
+        bubbles = np.zeros(n)
+        for k in range(5):
+            start = int((0.03 + 0.05 * k + rng.uniform(0, 0.02)) * RATE)
+            m = min(n - start, int(0.04 * RATE))
+            if m <= 0:
+                continue
+            tt = np.arange(m) / RATE
+            f = rng.uniform(900, 1500) * (1.0 + tt * 12)
+            bubbles[start:start + m] += np.sin(2 * math.pi * np.cumsum(f) / RATE) * np.exp(-tt * 80)
+        pcm = hiss * 1.6 + bubbles * 0.5
     elif kind == "coin":
         # two quick bell notes, the second higher
         pcm = np.zeros(n)
@@ -244,16 +277,16 @@ def render_effect(kind, seconds):
         tri = 2.0 * np.abs(2.0 * ((freq(84) * t) % 1.0) - 1.0) - 1.0
         pcm = tri * np.exp(-t * 45) + np.diff(np.concatenate([[0.0], noise])) * np.exp(-t * 300) * 0.3
     elif kind == "throw":
-        # a whoosh: band noise rising then falling
-        smooth_noise = noise - np.convolve(noise, np.ones(24) / 24.0, mode="same")
+        # a whoosh: band noise swelling and fading, its band sweeping up
         shape = np.sin(math.pi * np.clip(t / seconds, 0, 1)) ** 2
-        pcm = smooth_noise * shape
+        pcm = (_band(noise, 1000, 2500) * (1 - t / seconds) + _band(noise, 2000, 5000) * (t / seconds)) * shape
     elif kind == "burn":
-        # a crackling roar
+        # a crackling roar: a low rumble, a hiss of flame and sharp crackles
         roar = np.convolve(noise, np.ones(30) / 30.0, mode="same") * 3.0
-        crackles = (rng.uniform(0, 1, n) > 0.9985) * rng.uniform(-1, 1, n)
-        crackles = np.convolve(crackles, np.exp(-np.arange(200) / 30.0), mode="same")
-        pcm = (roar + crackles * 0.6) * np.minimum(1.0, t * 12) * np.exp(-t * 2.5)
+        hiss = _band(noise, 1500, 4500) * 0.8
+        crackles = (rng.uniform(0, 1, n) > 0.997) * rng.uniform(-1, 1, n)
+        crackles = _band(np.convolve(crackles, np.exp(-np.arange(200) / 12.0), mode="same"), 800, 6000)
+        pcm = (roar * 0.6 + hiss + crackles * 2.0) * np.minimum(1.0, t * 12) * np.exp(-t * 2.5)
     else:
         raise KeyError("no effect %r" % kind)
     fade = max(1, int(0.02 * RATE))
@@ -261,9 +294,28 @@ def render_effect(kind, seconds):
     return pcm
 
 
-def to_int16(pcm, peak=0.85):
-    top = np.max(np.abs(pcm)) or 1.0
-    return np.clip(np.round(pcm / top * peak * 32767.0), -32768, 32767).astype("<i2")
+def active_rms(pcm):
+    """The level of a sound where it sounds: the mean power of its 10 ms windows within 20 dB of the
+    loudest, as dBFS."""
+    win = int(0.01 * RATE)
+    count = len(pcm) // win
+    power = np.mean(pcm[:count * win].reshape(count, win) ** 2, axis=1)
+    loud = power[power > power.max() / 100.0]
+    return 10.0 * math.log10(max(float(loud.mean()), 1e-20))
+
+
+# The mix's gain staging, in active level (dBFS): songs sit 6 dB under the effects of play, the two jingles
+# at one level; no file peaks above PEAK, so the sum has room before the mixer's limiter acts.
+LEVEL = {"song": -23.0, "jingle": -17.0, "sfx": -16.0}
+PEAK = 0.89
+
+
+def to_int16(pcm, level_db):
+    gain = 10.0 ** ((level_db - active_rms(pcm)) / 20.0)
+    top = np.max(np.abs(pcm)) * gain
+    if top > PEAK:
+        gain *= PEAK / top
+    return np.clip(np.round(pcm * gain * 32767.0), -32768, 32767).astype("<i2")
 
 
 def build_sound(root, entry):
@@ -275,8 +327,7 @@ def build_sound(root, entry):
         pcm = render_effect(art.split(":")[1], float(entry.w))
     else:
         pcm = render_jingle(art.split(":")[1], float(entry.w))
-    # effects of play sit under the songs
-    samples = to_int16(pcm, 0.45 if art.startswith("sfx:") else 0.85)
+    samples = to_int16(pcm, LEVEL[art.split(":")[0]])
     path = os.path.join(root, entry.name)
     os.makedirs(os.path.dirname(path), exist_ok=True)
     wav = path + ".wav"

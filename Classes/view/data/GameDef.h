@@ -77,6 +77,11 @@ struct GameDef {
     /// ... or a picture file of its own, which comes first when given.
     const char* tileFile = nullptr;
     MUSIC_FILE song = MUSIC_GAME1;
+    /// The goal line shown as the round starts, in English and in Chinese; a "%d" in it takes the game's
+    /// goal number (BaseGame::getGoalNumber).
+    const char* goalText[2] = {nullptr, nullptr};
+    /// What a bad outcome sounds like on its field: a dull knock on land, a splash in water.
+    ACTION_SOUND missSound = SOUND_BONK;
     /// A game scored by its time: 300 up to `fast` seconds, 200 up to `slow`, 100 slower. Left at 0 by
     /// the games that score otherwise.
     struct TimeBands {

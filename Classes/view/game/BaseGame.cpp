@@ -26,6 +26,7 @@
 #include "view/data/Lang.h"
 #include "view/data/MagicInfo.h"
 #include "view/game/GameHud.h"
+#include "view/game/GoalHint.h"
 
 namespace {
 
@@ -135,6 +136,16 @@ void BaseGame::startGame() {
     sound()->setListener(this);
     armSongMoments();
     onStartPlay();
+    showGoal();
+}
+
+void BaseGame::showGoal() {
+    const GameDef* game = findGameDef(getGameId());
+    const char* text = game ? game->goalText[store()->isZH() ? 1 : 0] : nullptr;
+    if (!text) return;
+    char line[160];
+    std::snprintf(line, sizeof line, text, getGoalNumber());
+    goal::showBanner(this, line);
 }
 
 void BaseGame::onFinish() {
@@ -543,8 +554,12 @@ void BaseGame::playHitFeedback(zen::Vec2 at, zen::Node* counter, int points) {
     hud->playHit(at, counter, points);
 }
 
-void BaseGame::playMissFeedback(zen::Vec2 at, zen::Node* counter, const char* popText, ACTION_SOUND effect) {
-    hud->playMiss(at, counter, popText, effect);
+void BaseGame::playMissFeedback(zen::Vec2 at, zen::Node* counter, const char* popText, int effect) {
+    if (effect < 0) {
+        const GameDef* game = findGameDef(getGameId());
+        effect = game ? game->missSound : SOUND_BONK;
+    }
+    hud->playMiss(at, counter, popText, static_cast<ACTION_SOUND>(effect));
 }
 
 void BaseGame::playThrowFeedback(zen::Node* counter) {

@@ -151,9 +151,10 @@ class BaseGame : public BaseLayer, public SoundListener {
     /// (when given), the sound.
     void playHitFeedback(zen::Vec2 at, zen::Node* counter, int points = 1);
     /// Something that went wrong at `at` (a miss, a hit on the hero): a grey puff, the counter's
-    /// spring (when given), a red pop of `popText` over the counter (when given) and the sound.
+    /// spring (when given), a red pop of `popText` over the counter (when given) and the sound (by
+    /// default the field's: its definition's miss sound).
     void playMissFeedback(zen::Vec2 at, zen::Node* counter = nullptr, const char* popText = nullptr,
-                          ACTION_SOUND effect = SOUND_SPLASH);
+                          int effect = -1);
     /// A throw leaves the hand; the counter of throws left (when given) springs.
     void playThrowFeedback(zen::Node* counter = nullptr);
     /// A HUD number that reads on any art (a rim), with an icon just left of it when `iconFrame` is given.
@@ -177,6 +178,10 @@ class BaseGame : public BaseLayer, public SoundListener {
     /// Seconds from the win to the tally / from the loss to the fail dialog.
     virtual float getTallyDelay() const { return 1.0f; }
     virtual float getFailDelay() const { return 0.5f; }
+    /// The number the goal line says (its "%d"), e.g. the heroes to keep.
+    virtual int getGoalNumber() const { return 0; }
+    /// The goal line of the round, in the current language.
+    void showGoal();
     /// The game's song, from its definition.
     MUSIC_FILE getSong() const;
     /// Arms the game's song moments with addSongMoment; runs at the start of play and at every song end.

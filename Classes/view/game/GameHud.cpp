@@ -33,7 +33,7 @@ SoundUtils* sound() {
 
 }  // namespace
 
-GameHud::GameHud(BaseGame& owner) : game(owner) {}
+GameHud::GameHud(BaseGame& owner) : game(owner), space(owner) {}
 
 Button* GameHud::makeButton(const char* rest, const char* pressed, BaseGame* target,
                             void (BaseGame::*handler)(void*), void* data) {
@@ -197,26 +197,46 @@ void GameHud::flyCoin(zen::Node* coin, int count) {
     });
 }
 
+namespace {
+
+// How far a pop rises, and how much it grows at its spring.
+constexpr float kPopRise = 30;
+constexpr float kPopGrowth = 1.15f;
+
+}  // namespace
+
+void GameHud::popClear(zen::Vec2 at, const char* text, zen::Color3 colour, float fontSize) {
+    zen::Label* label = pop::popText(&game, at, BaseGame::HUD_Z - 1, text, colour, fontSize);
+    if (!label) return;
+    const zen::Size size = label->getContentSize();
+    const zen::Size half(size.width * kPopGrowth / 2 + 2, size.height * kPopGrowth / 2 + 2);
+    const zen::Vec2 clear = space.place(at, half, kPopRise);
+    label->setPosition(clear);
+    space.claim(FeedbackSpace::reach(clear, half, kPopRise));
+}
+
 void GameHud::playHit(zen::Vec2 at, zen::Node* counter, int points) {
-    Burst::play(&game, at, BaseGame::HUD_Z - 1, zen::Color3(255, 170, 40), 12, 46);
+    // The sparks reach the radius with their own size on top.
+    Burst::play(&game, space.place(at, zen::Size(56, 56)), BaseGame::HUD_Z - 1, zen::Color3(255, 170, 40), 12,
+                46);
     // After the round's jingle a late landing stays quiet.
     if (!game.isOver()) sound()->playActionEffect(SOUND_HIT);
     pop::bounce(counter);
     if (points <= 0) return;
     char text[16];
     std::snprintf(text, sizeof text, "+%d", points);
-    pop::popText(&game, zen::Vec2(at.x, at.y + 26), BaseGame::HUD_Z - 1, text,
-                 points > 1 ? zen::Color3(255, 90, 200) : zen::Color3(255, 230, 60),
-                 points > 1 ? 30.0f : 24.0f);
+    popClear(zen::Vec2(at.x, at.y + 26), text,
+             points > 1 ? zen::Color3(255, 90, 200) : zen::Color3(255, 230, 60), points > 1 ? 30.0f : 24.0f);
 }
 
 void GameHud::playMiss(zen::Vec2 at, zen::Node* counter, const char* popText, ACTION_SOUND effect) {
-    Burst::play(&game, at, BaseGame::HUD_Z - 1, zen::Color3(200, 210, 230), 7, 28);
+    Burst::play(&game, space.place(at, zen::Size(38, 38)), BaseGame::HUD_Z - 1, zen::Color3(200, 210, 230), 7,
+                28);
     pop::bounce(counter);
     if (counter && popText) {
         const zen::Size size = counter->getContentSize();
-        pop::popText(&game, counter->convertToWorldSpace(zen::Vec2(size.width / 2, size.height)),
-                     BaseGame::HUD_Z - 1, popText, zen::Color3(255, 60, 60));
+        popClear(counter->convertToWorldSpace(zen::Vec2(size.width / 2, size.height)), popText,
+                 zen::Color3(255, 60, 60));
     }
     if (!game.isOver()) sound()->playActionEffect(effect);
 }
@@ -227,7 +247,13 @@ void GameHud::playThrow(zen::Node* counter) {
 }
 
 void GameHud::markNumber(zen::Label* label, const char* iconFrame) {
-    TextOutline::attach(label, iconFrame);
+    if (!TextOutline::attach(label, iconFrame)) return;
+    // A light number sits on a dark plate as well: a rim alone reads on a dark ground, not on the
+    // curtains, the stage or the sky behind it. A dark number (the clock's) has a light ground until it
+    // turns red.
+    NumberPlate* plate = NumberPlate::attach(label);
+    plate->setOnlyUnderLight(true);
+    if (iconFrame) plate->setLeftReach(26);
 }
 
 std::string GameHud::formatTallyLine(const char* name, int value) {

@@ -6,6 +6,7 @@
 
 #include "common/SoundUtils.h"
 #include "engine/geometry.h"
+#include "view/game/FeedbackSpace.h"
 
 namespace zen {
 class Label;
@@ -55,7 +56,8 @@ class GameHud {
     /// Rims on the tally's three numbers.
     static void markTallyNumbers(zen::Layer* tally);
 
-    /// A HUD number that reads on any art (a rim), with an icon just left of it when `iconFrame` is given.
+    /// A HUD number that reads on any art (a rim, and a dark plate under a light number), with an icon
+    /// just left of it when `iconFrame` is given.
     static void markNumber(zen::Label* label, const char* iconFrame = nullptr);
     /// A button of the HUD or of a dialog that calls `handler` on the game.
     static Button* makeButton(const char* rest, const char* pressed, BaseGame* target,
@@ -77,7 +79,11 @@ class GameHud {
     void initCoinLabel();
     Button* skillButton(MagicInfo* skill) const;
 
+    /// A pop rising over the field, placed clear of the numbers.
+    void popClear(zen::Vec2 at, const char* text, zen::Color3 colour, float fontSize = 24.0f);
+
     BaseGame& game;
+    FeedbackSpace space;
     Button* pauseBtn = nullptr;
     Button* zorvantBtn = nullptr;
     Button* sexyLadyBtn = nullptr;

@@ -20,8 +20,12 @@
 #include "view/data/LevelData1.h"
 #include "view/data/MagicInfo.h"
 #include "view/game/GameHud.h"
+#include "view/game/GoalHint.h"
 
 namespace {
+
+// Dodges in a row that bring ZIB a step nearer.
+constexpr int kDodgesPerStep = 5;
 
 // Tags of the actions that run as copies of the prepared ones, so each can be stopped on its own.
 enum ActionTag {
@@ -210,6 +214,13 @@ void GameView::initCounters() {
     addChild(dodgesLabel, 10, DODGES_LABEL_TAG);
     markNumber(hitsLabel);
     markNumber(dodgesLabel);
+    // Beside the dodges in a row, the five a step takes; under the counters, the step of the four.
+    streakPips = goal::Pips::create(kDodgesPerStep);
+    streakPips->setAnchorPoint(zen::Vec2(0, 0.5f));
+    streakPips->setPosition(dodgesLabel->getPositionX() + 26, dodgesLabel->getPositionY());
+    addChild(streakPips, 10);
+    stepLabel = goal::addCaption(this, hitsLabel, "", 0);
+    updateLabel();
 }
 
 void GameView::onExit() {
@@ -424,7 +435,7 @@ void GameView::onLanding(zen::Node* chickNode, bool hit) {
         playHitFeedback(chick->getPosition(), dodgesLabel);
         hitsInRow = 0;
         ++dodgesInRow;
-        if (dodgesInRow % 5 == 0) {
+        if (dodgesInRow % kDodgesPerStep == 0) {
             dodgesInRow = 0;
             if (step == STEP_COUNT - 1) {
                 onGameWin();
@@ -445,6 +456,12 @@ void GameView::updateLabel() {
     hitsLabel->setString(text);
     std::snprintf(text, sizeof text, "%d", dodgesInRow);
     dodgesLabel->setString(text);
+    if (streakPips) streakPips->setFilled(dodgesInRow);
+    if (stepLabel) {
+        char line[32];
+        std::snprintf(line, sizeof line, store()->isZH() ? "第%d/%d步" : "step %d/%d", step + 1, STEP_COUNT);
+        stepLabel->setString(line);
+    }
 }
 
 void GameView::playMagicBroken(zen::Node* chick) {

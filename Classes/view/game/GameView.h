@@ -5,6 +5,10 @@
 #include "engine/geometry.h"
 #include "view/game/BaseGame.h"
 
+namespace goal {
+class Pips;
+}  // namespace goal
+
 namespace zen {
 class Action;
 class FiniteTimeAction;
@@ -174,4 +178,7 @@ class GameView : public BaseGame {
     zen::Retained<LevelData1> levelData;
     zen::Label* hitsLabel = nullptr;
     zen::Label* dodgesLabel = nullptr;
+    /// The dodges in a row as pips of the five a step takes, and the step of the four.
+    goal::Pips* streakPips = nullptr;
+    zen::Label* stepLabel = nullptr;
 };

@@ -17,6 +17,7 @@
 #include "view/data/GameInfo.h"
 #include "view/data/LevelData3.h"
 #include "view/data/MagicInfo.h"
+#include "view/game/LiftedLabel.h"
 
 using field::animate;
 using field::runCopy;
@@ -131,6 +132,8 @@ void GameView3::initGirls() {
         label->setPosition(size.width / 2, size.height + label->getContentSize().height / 2);
         sprite->addChild(label, -2);
         markNumber(label, "pop/heart.png");
+        // Drawn over the chicks flying past.
+        LiftedLabel::lift(label, this);
         girlLabels[girl] = label;
         playGirlDance(girl);
     }
@@ -249,7 +252,8 @@ void GameView3::onLanding(zen::Node* node) {
     if (!isOver()) {
         if (!invincible && checkCollisions(chick, zib)) {
             playZibHit();
-            playMissFeedback(chick->getPosition(), zibLabel);
+            // ZIB stands on the bank: a knock, not the water's splash.
+            playMissFeedback(chick->getPosition(), zibLabel, nullptr, SOUND_BONK);
             ++zibHits;
             updateLabel();
             if (zibHits >= hitLimit) endRound(false);

@@ -20,6 +20,7 @@
 #include "view/data/GameInfo.h"
 #include "view/data/LevelData5.h"
 #include "view/data/MagicInfo.h"
+#include "view/game/LiftedLabel.h"
 
 namespace {
 
@@ -179,6 +180,8 @@ void GameView5::initGirls() {
     for (zen::Sprite* girl : {pink, golden, black}) {
         const zen::Size size = girl->getContentSize();
         getGirlLabel(girl->getTag())->setPosition(size.width / 2, size.height + labelHeight);
+        // Drawn over what flies and kept on screen while the girl walks in from the edge.
+        LiftedLabel::lift(getGirlLabel(girl->getTag()), this);
     }
 }
 

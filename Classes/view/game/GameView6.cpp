@@ -15,11 +15,13 @@
 #include "engine/actions_interval.h"
 #include "engine/animation.h"
 #include "engine/label.h"
+#include "engine/renderer.h"
 #include "engine/scene.h"
 #include "engine/sprite.h"
 #include "engine/touch.h"
 #include "view/data/GameInfo.h"
 #include "view/data/LevelData6.h"
+#include "view/game/GoalHint.h"
 #include "view/game/ZIB.h"
 
 namespace {
@@ -37,6 +39,28 @@ zen::Sprite* spriteOrBlank(const char* frameName) {
     zen::Sprite* sprite = zen::Sprite::createWithFrameName(frameName);
     return sprite ? sprite : zen::Sprite::create();
 }
+
+// A wall flame drawn only inside the strip its fire burns: what is seen burning is what kills.
+class StripFlame : public zen::Sprite {
+  public:
+    static StripFlame* create(const char* frameName) {
+        auto* flame = new StripFlame();
+        if (!flame->initWithFrameName(frameName)) flame->init();
+        flame->autorelease();
+        return flame;
+    }
+    void setStrip(const zen::Rect& rect) { strip = rect; }
+    void visit(zen::Renderer& renderer, const zen::Affine& parentToWorld) override {
+        if (!isVisible()) return;
+        // In design points, like everything drawn; it replaces an enclosing clip while the flame draws.
+        renderer.setScissor(strip);
+        zen::Sprite::visit(renderer, parentToWorld);
+        renderer.clearScissor();
+    }
+
+  private:
+    zen::Rect strip;
+};
 
 zen::IntervalAction* animate(const char* name, int frames) {
     return Utils::getAnimate(name, frames, 1);
@@ -138,6 +162,8 @@ bool GameView6::init() {
                                  icon->getPositionY());
         addChild(heroesLabel, 10);
         markNumber(heroesLabel);
+        // "8/2" is no fraction: the heroes alive, and how many must live.
+        goal::addCaption(this, heroesLabel, store()->isZH() ? "存活 / 至少" : "alive / keep", 8.0f);
     }
 
     centerFlame = spriteOrBlank("fire/fire_01.png");
@@ -153,7 +179,7 @@ bool GameView6::init() {
     leftWallBase = zen::Vec2(70, 162);
     rightWallBase = zen::Vec2((W - 70) + 10, 162);
     for (int i = 0; i < WALL_FLAMES; ++i) {
-        zen::Sprite* flame = spriteOrBlank("fire/fire_01.png");
+        zen::Sprite* flame = StripFlame::create("fire/fire_01.png");
         flame->setAnchorPoint(zen::Vec2(0.5f, 0));
         flame->setVisible(false);
         addChild(flame);
@@ -293,6 +319,9 @@ void GameView6::fireLeft(bool left) {
         zen::Sprite* flame = wallFlames->at(static_cast<size_t>(i));
         const float fi = static_cast<float>(i);
         flame->stopAllActions();
+        static_cast<StripFlame*>(flame)->setStrip(
+            left ? zen::Rect(0, 0, WALL_STRIP, winSize.height)
+                 : zen::Rect(winSize.width - WALL_STRIP, 0, WALL_STRIP, winSize.height));
         flame->setPosition(base.x + fi * step, base.y - 45 * fi);
         flame->setScaleX(0.5f);
         flame->setScaleY(0.2f);
@@ -568,4 +597,8 @@ void GameView6::onRoundEnd(bool) {
 
 int GameView6::computeScore(int) {
     return 100 * store()->getChristmasPointLevel() + 200 * static_cast<int>(heroes->count());
+}
+
+int GameView6::getGoalNumber() const {
+    return levelData ? levelData->getHeroKeepCount() : 2;
 }

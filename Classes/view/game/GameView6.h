@@ -121,6 +121,7 @@ class GameView6 : public BaseGame {
 
   protected:
     int getGameId() const override { return 6; }
+    int getGoalNumber() const override;
     /// The old men, the fire timer and the split of the first hero.
     void onStartPlay() override;
     /// Held heroes are let go; the heroes wander on and nobody dies any more.

@@ -15,6 +15,7 @@
 #include "view/data/GameInfo.h"
 #include "view/data/LevelData7.h"
 #include "view/game/FieldSprites.h"
+#include "view/game/LiftedLabel.h"
 #include "view/game/MagicThrown.h"
 #include "view/game/Spot.h"
 #include "view/game/Target.h"
@@ -53,7 +54,11 @@ bool GameView7::init() {
     hero = Target::create(Target::KIND_HERO, levelData);
     pinkGirl = Target::create(Target::KIND_PINK, levelData);
     blackGirl = Target::create(Target::KIND_BLACK, levelData);
-    for (Target* target : {hero, pinkGirl, blackGirl}) addChild(target, 0);
+    for (Target* target : {hero, pinkGirl, blackGirl}) {
+        addChild(target, 0);
+        // The hearts pass over the thrown items and their circles, and keep a readable size far back.
+        LiftedLabel::lift(target->getLifeLabel(), this);
+    }
     initHand();
     if (countDown) countDown->setTime(levelData ? levelData->getTimeTotal() : 60);
     return true;

@@ -5,7 +5,6 @@
 
 #include "common/PopLabel.h"
 #include "common/SpriteOutline.h"
-#include "common/TextOutline.h"
 #include "common/Utils.h"
 #include "engine/actions_composite.h"
 #include "engine/actions_instant.h"
@@ -16,6 +15,7 @@
 #include "engine/sprite.h"
 #include "view/data/LevelData7.h"
 #include "view/game/FieldSprites.h"
+#include "view/game/GameHud.h"
 
 namespace {
 
@@ -91,7 +91,7 @@ bool Target::init(int targetKind, LevelData7* record) {
         bodySize.width / 2,
         static_cast<float>(static_cast<int>(lifeLabel->getContentSize().height / 2)) + bodySize.height);
     body->addChild(lifeLabel);
-    TextOutline::attach(lifeLabel, "pop/heart.png");
+    GameHud::markNumber(lifeLabel, "pop/heart.png");
     updateLabel();
     return true;
 }

@@ -54,6 +54,8 @@ class Target : public zen::Node {
     bool isUnAttackable() const { return invincible; }
     bool isDead() const { return dead; }
     int getLife() const { return life; }
+    /// The label of its hearts (drawn from the layer once lifted).
+    zen::Label* getLifeLabel() const { return lifeLabel; }
     /// Blinks three times in 0.9 s, then leaves the scene.
     void doDie();
     /// Leaves the scene with clean-up.
