@@ -138,6 +138,7 @@ mkdir "$root"
 tar -C "$root" --numeric-owner -xf "$base"
 
 # apt as this machine has it (the same archives and keys), names resolved as here
+rm -f "$root/etc/apt/sources.list"
 for file in /etc/apt/sources.list /etc/apt/sources.list.d/*.list /etc/apt/sources.list.d/*.sources; do
   [ -f "$file" ] || continue
   mkdir -p "$root$(dirname "$file")"

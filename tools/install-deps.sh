@@ -26,11 +26,12 @@ play=(
   lame
   fonts-wqy-microhei
   fonts-arphic-gkai00mp
-  fonts-dejavu-core
+  fonts-dejavu-extra
 )
 test=(
   "${play[@]}"
   clang
+  libclang-rt-14-dev
   ninja-build
   git
   libssl-dev
