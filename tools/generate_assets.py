@@ -81,7 +81,8 @@ def generate(out, workers):
     tmp = out.rstrip("/") + ".partial"
     shutil.rmtree(tmp, ignore_errors=True)
     os.makedirs(tmp)
-    manifest = {"fonts": fonts.install(tmp), "sheets": {}, "frames": {}, "pictures": {}, "sounds": {}}
+    manifest = {"fonts": fonts.install(tmp), "sheets": {}, "frames": {}, "pictures": {}, "sounds": {},
+                "window_icon": icons.build_window_icon(tmp)}
     _set_fonts(tmp)
     todo = jobs_for(cat, tmp)
     if workers > 1:

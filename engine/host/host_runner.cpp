@@ -128,13 +128,14 @@ bool HostRun::start(const std::vector<std::string>& args) {
     }
 
     ScreenView::shared().setFrameSize(options.windowPixels);
+    // before the backend, whose window takes its icon from the assets
+    FileLocator::shared().setResourceRoot(environment.resourceRoot);
     backend = environment.createBackend(options, wantsScreenshots(options, commands));
     if (!backend) {
         status = fail(1, options.headless ? "cannot start the headless host" : "cannot open a window");
         return false;
     }
     setPlatform(&backend->getPlatform());
-    FileLocator::shared().setResourceRoot(environment.resourceRoot);
     endSignals = std::make_unique<EndSignals>();
     openStore(options, environment);
     HostHooks::shared().setOptions(options);
