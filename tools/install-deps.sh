@@ -43,6 +43,7 @@ test=(
   default-jdk-headless
   python3-matplotlib
   lintian
+  devscripts
   desktop-file-utils
   appstream
 )
