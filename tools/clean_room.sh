@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Runs a README command on a clean system: tools/clean_room.sh play|test. Builds a minbase Debian of
+# Runs a README command on a clean system: tools/clean_room.sh play [SHOT.png] | test. Builds a minbase Debian of
 # this machine's release (debootstrap from the archive apt uses here) in a throwaway folder, clones
 # this tree's commit into a folder of it that only its owner can read, and runs there
-#   play: tools/play.sh --headless --start menu --frames 200 --screenshot F (the picture is checked)
+#   play: tools/play.sh --headless --start menu --frames 200 --screenshot F (the picture is checked,
+#         and kept as SHOT.png when asked)
 #   test: tools/test.sh
 # as root, on at most ZORVANT_CLEAN_ROOM_CPUS cores (default 3). Nothing is installed by hand: a package
 # missing from tools/install-deps.sh fails the run. The base system and the downloaded packages are kept
@@ -12,7 +13,7 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 
 usage() {
-  echo "usage: tools/clean_room.sh play|test" >&2
+  echo "usage: tools/clean_room.sh play [SHOT.png] | test" >&2
   exit 2
 }
 fail() {
@@ -50,7 +51,7 @@ if [ "${1:-}" = --inside ]; then
   # a login's environment, not this machine's
   in_room() {
     chroot "$root" /usr/bin/env -i HOME=/root PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
-      LANG=C.UTF-8 TERM="${TERM:-dumb}" /bin/bash -c 'cd /root/src/zorvant && exec "$@"' clean-room "$@"
+      LANG=C.UTF-8 TERM="${TERM:-dumb}" ZORVANT_IN_CLEAN_ROOM=1 /bin/bash -c 'cd /root/src/zorvant && exec "$@"' clean-room "$@"
   }
   in_room "${command[@]}"
   if [ "$mode" = play ]; then
@@ -67,8 +68,14 @@ print("clean room: the menu screenshot is a 960 x 640 PNG of %d colours" % len(c
   exit 0
 fi
 
+if [ -n "${ZORVANT_IN_CLEAN_ROOM:-}" ]; then
+  # the harnesses of `clean_room.sh test` ask for one more: this system is it
+  echo "clean room: already in one; this system is the clean one"
+  exit 0
+fi
 case "${1:-}" in
-  play | test) mode=$1 ;;
+  play) mode=play keep=${2:-} ;;
+  test) mode=test keep= ;;
   *) usage ;;
 esac
 [ "$(id -u)" -eq 0 ] || fail "needs root (debootstrap, chroot and mounts)"
@@ -164,5 +171,6 @@ status=0
 taskset -c "0-$((cpus - 1))" unshare --mount --pid --fork --kill-child --propagation private \
   "$here/tools/clean_room.sh" --inside "$mode" "$root" "$cache/archives" || status=$?
 [ "$status" -eq 0 ] || fail "$mode failed with status $status after $((SECONDS - started)) s"
+[ -z "$keep" ] || cp "$root/root/menu.png" "$keep"
 
 echo "clean room: $mode passed in $((SECONDS - started)) s"
