@@ -42,7 +42,6 @@ if [ "${1:-}" = --inside ]; then
   mount_on "$root/dev/pts" -t devpts devpts -o newinstance,ptmxmode=0666
   # python's process pools need their semaphores here
   mount_on "$root/dev/shm" -t tmpfs shm -o mode=1777
-  mount_on "$root/var/cache/apt/archives" --bind "$4"
   if [ "$mode" = play ]; then
     command=(tools/play.sh --headless --start menu --frames 200 --screenshot /root/menu.png)
   else
@@ -110,7 +109,7 @@ mirror=$(
 
 # The base system, made once.
 cache=${XDG_CACHE_HOME:-$HOME/.cache}/zorvant
-mkdir -p "$cache/archives/partial"
+mkdir -p "$cache/archives"
 base=$cache/debian-$release-$arch-minbase.tar
 exec 9>"$cache/lock"
 flock 9
@@ -156,6 +155,14 @@ for file in /etc/apt/sources.list /etc/apt/sources.list.d/*.list /etc/apt/source
 done
 cp -L /etc/resolv.conf "$root/etc/resolv.conf"
 
+# The packages downloaded before, linked in (each run has its own apt locks), and the new ones kept.
+keep_downloads() {
+  find "$root/var/cache/apt/archives" -maxdepth 1 -name '*.deb' -exec cp -nl -t "$cache/archives" {} + 2>/dev/null ||
+    find "$root/var/cache/apt/archives" -maxdepth 1 -name '*.deb' -exec cp -n -t "$cache/archives" {} +
+}
+find "$cache/archives" -maxdepth 1 -name '*.deb' -exec cp -nl -t "$root/var/cache/apt/archives" {} + 2>/dev/null ||
+  find "$cache/archives" -maxdepth 1 -name '*.deb' -exec cp -n -t "$root/var/cache/apt/archives" {} +
+
 # the tree at its commit, as a fresh clone that only its owner can read
 commit=$(git -C "$here" rev-parse HEAD)
 if [ -n "$(git -C "$here" status --porcelain --untracked-files=no)" ]; then
@@ -169,7 +176,8 @@ cpus=${ZORVANT_CLEAN_ROOM_CPUS:-3}
 echo "clean room: $mode of ${commit:0:12} on $release ($arch) in $root, $cpus cores"
 status=0
 taskset -c "0-$((cpus - 1))" unshare --mount --pid --fork --kill-child --propagation private \
-  "$here/tools/clean_room.sh" --inside "$mode" "$root" "$cache/archives" || status=$?
+  "$here/tools/clean_room.sh" --inside "$mode" "$root" || status=$?
+keep_downloads
 [ "$status" -eq 0 ] || fail "$mode failed with status $status after $((SECONDS - started)) s"
 [ -z "$keep" ] || cp "$root/root/menu.png" "$keep"
 
