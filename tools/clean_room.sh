@@ -142,6 +142,8 @@ trap 'exit 130' INT
 trap 'exit 143' TERM
 mkdir "$root"
 tar -C "$root" --numeric-owner -xf "$base"
+# a system's root folder is open to all (the tarball's is the folder debootstrap filled, made private)
+chmod 755 "$root"
 
 # apt as this machine has it (the same archives and keys), names resolved as here
 rm -f "$root/etc/apt/sources.list"
