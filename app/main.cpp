@@ -5,6 +5,7 @@
 
 #include "AppShell.h"
 #include "SceneDirectory.h"
+#include "build_version.h"
 #include "engine/application.h"
 #include "engine/headless/headless_backend.h"
 #include "engine/host/host_paths.h"
@@ -37,6 +38,7 @@ int main(int argc, char** argv) {
         zen::executablePath(), {"../share/games/zorvant", "../assets"}, "manifest.json"));
     environment.defaultSaveFile = zen::defaultSaveFile;
     environment.startScenes = &SceneDirectory::names;
+    environment.version = ZORVANT_BUILD_VERSION;
 #ifdef __EMSCRIPTEN__
     // The page's file packages put the assets here; it runs the frames after main has returned.
     environment.resourceRoot = "/assets";

@@ -1,9 +1,11 @@
 #!/usr/bin/python3
 # Makes every asset the game names into one directory: sheets and pictures (standard and hd),
 # fonts, sounds, manifest.json and contact_sheet.png. Same inputs, same bytes. With --icons DIR it draws
-# only the desktop icons (DIR/hicolor/NxN/apps/zorvant.png), which the package installs.
+# only the desktop icons (DIR/hicolor/NxN/apps/zorvant.png), which the package installs. With --inputs
+# it checks what it reads from outside the tree and prints those files (the build's dependencies).
 import argparse
 import fcntl
+import importlib.util
 import json
 import multiprocessing
 import os
@@ -13,7 +15,31 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
+# What the generator runs and imports from outside the tree, with the Debian package of each.
+PROGRAMS = {"lame": "lame"}
+MODULES = {"PIL": "python3-pil", "numpy": "python3-numpy", "fontTools": "python3-fonttools"}
+
+
+def _missing(what, package):
+    sys.exit("generate_assets: missing %s: install the Debian package %s (tools/install-deps.sh play "
+             "installs all the build needs)" % (what, package))
+
+
+for _module, _package in MODULES.items():
+    if importlib.util.find_spec(_module) is None:
+        _missing("the Python module %s" % _module, _package)
+
 from assetgen import catalogue, contact, fonts, icons, kit, music, sheets  # noqa: E402
+
+
+def check_outside():
+    """Stops with the Debian package to install when a program or file from outside the tree is missing."""
+    for program, package in PROGRAMS.items():
+        if shutil.which(program) is None:
+            _missing("the program %s" % program, package)
+    for path, package in fonts.source_files():
+        if not os.path.isfile(path):
+            _missing(path, package)
 
 # rough drawing cost per entry kind, so that the slowest jobs start first
 COST = {"picture": 6.0, "sound": 4.0}
@@ -55,7 +81,8 @@ def generate(out, workers):
     tmp = out.rstrip("/") + ".partial"
     shutil.rmtree(tmp, ignore_errors=True)
     os.makedirs(tmp)
-    manifest = {"fonts": fonts.install(tmp), "sheets": {}, "frames": {}, "pictures": {}, "sounds": {}}
+    manifest = {"fonts": fonts.install(tmp), "sheets": {}, "frames": {}, "pictures": {}, "sounds": {},
+                "window_icon": icons.build_window_icon(tmp)}
     _set_fonts(tmp)
     todo = jobs_for(cat, tmp)
     if workers > 1:
@@ -90,12 +117,18 @@ def main():
     ap.add_argument("--icons", help="write only the desktop icons, under DIR/hicolor")
     ap.add_argument("--jobs", type=int, default=0, help="worker processes (default: usable cores, at most 8)")
     ap.add_argument("--stamp", help="file touched when everything has been written")
+    ap.add_argument("--inputs", action="store_true", help="check and print the files read from outside the tree")
     args = ap.parse_args()
+    if args.inputs:
+        check_outside()
+        print("\n".join(path for path, _ in fonts.source_files()))
+        return
     if args.icons:
         icons.build(args.icons)
         return
     if not args.out:
-        ap.error("--out or --icons is needed")
+        ap.error("--out, --icons or --inputs is needed")
+    check_outside()
     workers = args.jobs or min(8, len(os.sched_getaffinity(0)))
     out = os.path.abspath(args.out)
     # Build trees may share one asset directory: two builds at once take turns instead of mixing

@@ -2,7 +2,8 @@
 # Installs the Debian packages of a list: tools/install-deps.sh play|test. "play" is what building and
 # playing the game need; "test" adds the compilers, libraries and tools of the tests, benchmarks,
 # harnesses and package checks. Does nothing when they are all present; otherwise runs apt-get
-# (through sudo when not root).
+# (through sudo when not root). Before a change to either list, run tools/clean_room.sh test: only a
+# system that has nothing else shows what a list lacks.
 set -euo pipefail
 
 # One package a line, so that additions merge cleanly.
@@ -26,11 +27,12 @@ play=(
   lame
   fonts-wqy-microhei
   fonts-arphic-gkai00mp
-  fonts-dejavu-core
+  fonts-dejavu-extra
 )
 test=(
   "${play[@]}"
   clang
+  libclang-rt-14-dev
   ninja-build
   git
   libssl-dev
@@ -42,8 +44,10 @@ test=(
   default-jdk-headless
   python3-matplotlib
   lintian
+  devscripts
   desktop-file-utils
   appstream
+  debootstrap
 )
 
 case "${1:-}" in

@@ -1,24 +1,31 @@
 #!/usr/bin/env bash
-# Builds the Debian packages of the game from this tree: tools/package.sh [BUILD_DIR] (default build/,
-# configured with the default preset when it is not there yet). Writes zorvant_VERSION_ARCH.deb (the
-# executable, menu entry, icons, metadata, manual page) and zorvant-data_VERSION_all.deb (pictures,
-# sounds, fonts) into BUILD_DIR/packages/ and prints their paths. Needs dpkg-dev for dpkg-shlibdeps.
+# Builds the Debian packages of the game from this tree: tools/package.sh [BUILD_DIR] (default
+# build-package/, a tree of its own that this script configures every run). Writes
+# zorvant_VERSION_ARCH.deb (the executable, menu entry, icons, metadata, manual page) and
+# zorvant-data_VERSION_all.deb (pictures, sounds, fonts) into BUILD_DIR/packages/ and prints their paths.
+# The executable is built with Debian's hardening flags (dpkg-buildflags, hardening=+all) and the
+# source folder mapped out of it, and every date is SOURCE_DATE_EPOCH (default: the release date in
+# CMakeLists.txt), so two builds of one commit in two folders give the same bytes. VERSION is the
+# build's (zorvant --version): the release's number on its tag, VERSION+gitDATE.HASH elsewhere.
+# ZORVANT_PUBLISH_URL=ADDRESS puts the AppStream screenshots, published there, in the package.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-build=$(realpath -m "${1:-build}")
-if [ ! -f "$build/CMakeCache.txt" ]; then
-  if [ "$build" != "$PWD/build" ]; then
-    echo "package.sh: $build is no configured build tree" >&2
-    exit 2
-  fi
-  # a fresh clone: what play needs is all the package needs (build-essential brings dpkg-dev)
-  tools/install-deps.sh play
-  cmake --preset default -DZORVANT_TESTS=OFF -DZORVANT_BENCH=OFF >/dev/null
-fi
-cmake --build "$build" --parallel "$(nproc)" --target zorvant zorvant_icons zorvant_screenshots
-
-version=$(sed -n 's/^CMAKE_PROJECT_VERSION:[A-Z]*=//p' "$build/CMakeCache.txt")
+build=$(realpath -m "${1:-build-package}")
+# what play needs is all the package needs (build-essential brings dpkg-dev)
+tools/install-deps.sh play
 released=$(sed -n 's/^set(ZORVANT_RELEASE_DATE "\(.*\)")$/\1/p' CMakeLists.txt)
+export SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(date -u -d "$released" +%s)}
+# The flags Debian builds its packages with (they map this folder to "." in what is compiled), and the
+# stack-clash protection that hardening-check looks for and later releases add to them.
+flags() { DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get "$1"; }
+protect=-fstack-clash-protection
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=None -DZORVANT_TESTS=OFF -DZORVANT_BENCH=OFF \
+  -DCMAKE_C_FLAGS="$(flags CPPFLAGS) $(flags CFLAGS) $protect" \
+  -DCMAKE_CXX_FLAGS="$(flags CPPFLAGS) $(flags CXXFLAGS) $protect" \
+  -DCMAKE_EXE_LINKER_FLAGS="$(flags LDFLAGS)" -DZORVANT_PUBLISH_URL="${ZORVANT_PUBLISH_URL:-}" >/dev/null
+cmake --build "$build" --parallel "$(nproc)" --target zorvant zorvant_icons zorvant_screenshots >&2
+
+version=$("$build/app/zorvant" --version | sed -n 's/^zorvant //p')
 arch=$(dpkg --print-architecture)
 maintainer=${ZORVANT_MAINTAINER:-"Zorvant maintainers <maintainers@users.noreply.c-seed-9bebd792.example>"}
 out=$build/packages
@@ -41,29 +48,11 @@ rmdir "$install/usr/share/games"
 mv "$install/usr" "$work/zorvant/"
 fonts=$work/zorvant-data/usr/share/games/zorvant/fonts
 
-copyright() {  # the copyright file of either package
-  cat <<'TEXT'
-Zorvant
-
-The game, its engine, and its pictures, sprite sheets and sounds (drawn and composed by the build's
-asset generator): Copyright the Zorvant developers.
-
-The two fonts in /usr/share/games/zorvant/fonts (package zorvant-data) are made from Debian font
-packages:
- - hylxtj.ttf is the first face of the WenQuanYi Micro Hei collection (fonts-wqy-microhei), saved
-   on its own;
- - hkhbt.ttf is AR PL KaitiM GB (fonts-arphic-gkai00mp) with its ASCII and Latin letters taken from
-   DejaVu Sans Condensed (fonts-dejavu-core), renamed "Zorvant Kai" as the Bitstream Vera licence asks.
-Their copyright files follow, as Debian ships them.
-TEXT
-  for licence in wqy-microhei arphic-gkai00mp dejavu; do
-    printf '\n==> %s <==\n\n' "$licence"
-    cat "$fonts/LICENSE-$licence.txt"
-  done
-}
-copyright >"$work/copyright"
+/usr/bin/python3 -B tools/package_copyright.py "$fonts" >"$work/copyright"
 # the copyright file carries them; the game needs only the fonts
 rm "$fonts"/LICENSE-*.txt
+# The number font is the first face of Debian's collection, unchanged: the package's own file is a link.
+ln -sf ../../../fonts/truetype/wqy/wqy-microhei.ttc "$fonts/hylxtj.ttf"
 
 # package NAME ARCHITECTURE DEPENDS DESCRIPTION (first line, then the long text)
 package() {
@@ -72,7 +61,7 @@ package() {
   mkdir -p "$doc" "$root/DEBIAN"
   cp "$work/copyright" "$doc/copyright"
   printf '%s (%s) unstable; urgency=medium\n\n  * Built from the source tree.\n\n -- %s  %s\n' \
-    "$name" "$version" "$maintainer" "$(date -u -R -d "$released 12:00")" | gzip -9n >"$doc/changelog.gz"
+    "$name" "$version" "$maintainer" "$(date -u -R -d "@$SOURCE_DATE_EPOCH")" | gzip -9n >"$doc/changelog.gz"
   if [ -f "tools/lintian/$name" ]; then
     mkdir -p "$root/usr/share/lintian/overrides"
     grep -v '^#' "tools/lintian/$name" >"$root/usr/share/lintian/overrides/$name"
@@ -82,7 +71,8 @@ package() {
     echo "Version: $version"
     echo "Architecture: $architecture"
     echo "Maintainer: $maintainer"
-    echo "Installed-Size: $(du -sk "$root/usr" | cut -f1)"
+    # as dpkg-gencontrol counts: each file in whole KiB, one for each link and folder
+    echo "Installed-Size: $(find "$root/usr" -printf '%y %s\n' | awk '{ n += $1 == "f" ? int(($2 + 1023) / 1024) : 1 } END { print n }')"
     [ -z "$depends" ] || echo "Depends: $depends"
     echo "Section: games"
     echo "Priority: optional"
@@ -96,7 +86,7 @@ package() {
   echo "$out/${name}_${version}_$architecture.deb"
 }
 
-package zorvant-data all "" "short touch mini-games around the hero ZIB (data)" <<'TEXT'
+package zorvant-data all "fonts-wqy-microhei" "short touch mini-games around the hero ZIB (data)" <<'TEXT'
  The pictures, sprite sheets, sounds and fonts of Zorvant, at the standard and
  the hd scale.
 TEXT

@@ -19,7 +19,7 @@ while [ $# -gt 0 ]; do
 done
 
 packages=(emscripten dpkg-dev cmake ninja-build pkg-config tcl optipng python3 python3-pil python3-numpy
-  python3-fonttools lame fonts-wqy-microhei fonts-arphic-gkai00mp fonts-dejavu-core)
+  python3-fonttools lame fonts-wqy-microhei fonts-arphic-gkai00mp fonts-dejavu-extra)
 missing=()
 for package in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing+=("$package")

@@ -55,6 +55,8 @@ bool parseHostOptions(const std::vector<std::string>& args, const std::string& l
             options.fullscreen = true;
         } else if (option == "--help" || option == "-h") {
             options.help = true;
+        } else if (option == "--version") {
+            options.version = true;
         } else {
             static const char* const kValued[] = {"--frames",    "--script", "--record",     "--save",
                                                   "--lang",      "--window", "--memory",     "--seed",
@@ -159,7 +161,7 @@ bool checkPageOptions(const std::vector<std::string>& args, bool testOptions, co
     return true;
 }
 
-std::string hostUsage() {
+std::string hostUsage(const std::string& version) {
     return "usage: zorvant [options]\n"
            "  --headless          no window and no sound; virtual clock at 0.02 s per frame, unpaced\n"
            "  --frames N          stop after N frames\n"
@@ -186,6 +188,9 @@ std::string hostUsage() {
            "  --mute              no sound\n"
            "  --dump FILE         write the scene dump (JSON) at exit\n"
            "  --screenshot FILE   write a PNG of the last frame at exit\n"
+           "  --version           print the version (" +
+           version +
+           ") and exit\n"
            "  --help              this text\n"
            "script: one command a line, '#' starts a comment, '@FRAME' waits for that frame:\n"
            "  wait SECONDS | frames N | tap X Y | down ID X Y | move ID X Y | up ID X Y | cancel ID X Y\n"

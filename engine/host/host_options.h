@@ -51,6 +51,8 @@ struct HostOptions {
     bool fullscreen = false;
     /// --help was given: print the usage and exit 0.
     bool help = false;
+    /// --version was given: print the program's version and exit 0.
+    bool version = false;
 };
 
 /// True when a link to the page may pass `args`: only options that cannot touch the player's progress
@@ -66,7 +68,7 @@ bool parseHostOptions(const std::vector<std::string>& args, const std::string& l
                       HostOptions& options, std::string& error);
 /// The language environment of this process: LC_ALL if set and not empty, else LANG, else "".
 std::string languageFromEnvironment();
-/// The usage text printed by --help and after a bad option.
-std::string hostUsage();
+/// The usage text printed by --help; `version` is the program's (what --version prints).
+std::string hostUsage(const std::string& version);
 
 }  // namespace zen

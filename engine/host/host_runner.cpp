@@ -65,12 +65,9 @@ void openStore(const HostOptions& options, const HostEnvironment& environment) {
             return;
         }
     }
+    // A copy that finds the store held by another says so on stderr here and on its menu; nothing
+    // holds its window back.
     KeyValueStore::shared().open(savePath);
-    // The window says it too: a player who started the game twice may not see a terminal.
-    if (KeyValueStore::shared().isHeldElsewhere() && !options.headless && platform())
-        platform()->showMessageBox("Zorvant",
-                                   "Zorvant is already running on " + savePath +
-                                       ".\nThis copy can be played, but nothing it wins is saved.");
 }
 
 }  // namespace
@@ -109,7 +106,11 @@ bool HostRun::start(const std::vector<std::string>& args) {
         return false;
     }
     if (options.help) {
-        std::fputs(hostUsage().c_str(), stdout);
+        std::fputs(hostUsage(environment.version).c_str(), stdout);
+        return false;
+    }
+    if (options.version) {
+        std::printf("zorvant %s\n", environment.version.c_str());
         return false;
     }
     if (!options.scriptPath.empty() && !loadScript(options.scriptPath, commands, error)) {
@@ -127,13 +128,14 @@ bool HostRun::start(const std::vector<std::string>& args) {
     }
 
     ScreenView::shared().setFrameSize(options.windowPixels);
+    // before the backend, whose window takes its icon from the assets
+    FileLocator::shared().setResourceRoot(environment.resourceRoot);
     backend = environment.createBackend(options, wantsScreenshots(options, commands));
     if (!backend) {
         status = fail(1, options.headless ? "cannot start the headless host" : "cannot open a window");
         return false;
     }
     setPlatform(&backend->getPlatform());
-    FileLocator::shared().setResourceRoot(environment.resourceRoot);
     checkAssetFolder(environment.resourceRoot);
     endSignals = std::make_unique<EndSignals>();
     openStore(options, environment);

@@ -25,6 +25,8 @@ struct HostEnvironment {
     std::string resourceRoot;
     /// The store's file when neither --save nor --headless is given ("" for memory).
     std::function<std::string()> defaultSaveFile;
+    /// What --version prints and --help names.
+    std::string version;
     /// The names `--start` accepts, checked before anything starts; null accepts any (the game decides).
     std::function<std::vector<std::string>()> startScenes;
 };

@@ -3,13 +3,17 @@
 #include "engine/sdl/window_backend.h"
 
 #include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
+#include <string>
 
 #include "engine/director.h"
+#include "engine/file_locator.h"
 #include "engine/render/sdl_renderer.h"
 #include "engine/sdl/sdl_audio_player.h"
 #include "engine/sdl/window_platform.h"
@@ -20,6 +24,23 @@ namespace {
 
 // The mouse is touch 0; fingers get the lowest free id from here on.
 constexpr int MOUSE_TOUCH_ID = 0;
+
+// The window's class for window managers, which the menu entry's StartupWMClass names; an
+// environment's own choice stays.
+constexpr const char* kWindowClass = "zorvant";
+// The window's icon in the assets.
+constexpr const char* kIconAsset = "icon.png";
+
+void setWindowIcon(SDL_Window* window) {
+    const std::string path = FileLocator::shared().fullPath(kIconAsset);
+    SDL_Surface* icon = path.empty() ? nullptr : IMG_Load(path.c_str());
+    if (!icon) {
+        reportMissingAsset(kIconAsset, path.empty() ? "" : IMG_GetError());
+        return;
+    }
+    SDL_SetWindowIcon(window, icon);
+    SDL_FreeSurface(icon);
+}
 
 class WindowBackend : public HostBackend {
   public:
@@ -67,6 +88,8 @@ WindowBackend::~WindowBackend() {
 }
 
 bool WindowBackend::open(const HostOptions& options) {
+    setenv("SDL_VIDEO_X11_WMCLASS", kWindowClass, 0);
+    setenv("SDL_VIDEO_WAYLAND_WMCLASS", kWindowClass, 0);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         std::fprintf(stderr, "window: cannot open a display (%s); try --headless\n", SDL_GetError());
         return false;
@@ -83,6 +106,7 @@ bool WindowBackend::open(const HostOptions& options) {
         std::fprintf(stderr, "window: cannot create the window: %s\n", SDL_GetError());
         return false;
     }
+    setWindowIcon(window);
     renderer = SdlRenderer::createForWindow(window);
     if (!renderer) return false;
     platform = std::make_unique<WindowPlatform>(options.chinese, createAudioPlayer(options.mute));

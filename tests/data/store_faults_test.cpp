@@ -368,15 +368,17 @@ TEST_F(StoreFaultsTest, ASecondCopyOfTheGameReadsTheStoreSaysSoAndNeverWritesIt)
     EXPECT_EQ(run(path, "--frames 400 --lang zh --dump '" + files.root + "/menu.json'"), 0) << report;
     EXPECT_EQ(shownDialogTexts(readDump(files.root + "/menu.json")),
               std::vector<std::string>{notice.chinese});
-    // A second window says so in a message box too (which the dummy display cannot show, so its text
-    // on stderr is what is checked).
+    // A second window says it once on stderr and once on its menu: no message box holds it back.
     const std::string window = std::string("env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=dummy ") +
-                               "SDL_AUDIODRIVER=dummy '" + ZORVANT_BINARY + "' --mute --frames 30 --save '" +
-                               path + "' > /dev/null 2> '" + files.root + "/err.txt'";
+                               "SDL_AUDIODRIVER=dummy '" + ZORVANT_BINARY + "' --mute --frames 400 --save '" +
+                               path + "' --dump '" + files.root + "/window.json' > /dev/null 2> '" +
+                               files.root + "/err.txt'";
     EXPECT_EQ(std::system(window.c_str()), 0);
     report = contents(files.root + "/err.txt");
-    EXPECT_NE(report.find("Zorvant: Zorvant is already running on " + path + "."), std::string::npos)
-        << report;
+    EXPECT_EQ(report, "key-value store: cannot use " + path +
+                          " (in use by another copy of the game); running in memory\n");
+    EXPECT_EQ(shownDialogTexts(readDump(files.root + "/window.json")),
+              std::vector<std::string>{notice.english});
     EXPECT_EQ(contents(path + "-wal"), "") << "the second copy wrote into the journal";
     const int status = first.end(SIGTERM);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <string>
 
@@ -107,10 +108,27 @@ TEST_F(CliTest, AnUnknownStartSceneIsRefusedBeforeTheLaunchRuns) {
 
 TEST_F(CliTest, HelpListsTheOptions) {
     EXPECT_EQ(run("--help"), 0);
-    for (const char* option : {"--headless", "--frames", "--script", "--record", "--save", "--lang",
-                               "--window", "--memory", "--seed", "--dump", "--start", "--autoplay",
-                               "--campaign", "--bot-reaction", "--bot-skill", "--screenshot", "--art"})
+    for (const char* option :
+         {"--headless", "--frames", "--script", "--record", "--save", "--lang", "--window", "--memory",
+          "--seed", "--dump", "--start", "--autoplay", "--campaign", "--bot-reaction", "--bot-skill",
+          "--screenshot", "--art", "--version"})
         EXPECT_NE(out.find(option), std::string::npos) << option;
+}
+
+TEST_F(CliTest, VersionPrintsTheBuildsVersionWhichHelpNames) {
+    ASSERT_EQ(run("--version"), 0) << err;
+    // the release's number, or after it the time and hash of the commit built
+    std::string release = ZORVANT_PROJECT_VERSION;
+    release = std::regex_replace(release, std::regex("\\."), "\\.");
+    std::smatch match;
+    ASSERT_TRUE(std::regex_match(out, match,
+                                 std::regex("zorvant (" + release + "(\\+git[0-9]{14}\\.[0-9a-f]{7})?)\n")))
+        << out;
+    const std::string version = match[1];
+    ASSERT_EQ(run("--help"), 0);
+    EXPECT_NE(out.find("  --version           print the version (" + version + ") and exit\n"),
+              std::string::npos)
+        << out;
 }
 
 TEST_F(CliTest, TheManualPageDescribesEveryOptionOfTheHelp) {

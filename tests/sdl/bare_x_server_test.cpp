@@ -1,7 +1,9 @@
 // The window host on a real X server with no window manager (a kiosk), here an Xvfb of the test's
-// own: full screen and back must leave the picture on the screen as it was. The picture is read back
-// from the X server, not from the renderer.
+// own: full screen and back must leave the picture on the screen as it was, and the window carries the
+// menu entry's class and the generated icon. The picture is read back from the X server, not from the
+// renderer.
 #include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
@@ -9,11 +11,13 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/director.h"
+#include "engine/file_locator.h"
 #include "engine/layer.h"
 #include "engine/platform.h"
 #include "engine/scene.h"
@@ -31,6 +35,7 @@
 #endif
 
 // Last: Xlib's macros (None, Bool, Status) would clash with the headers above.
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
@@ -85,6 +90,9 @@ class BareXServer : public ::testing::Test {
         ASSERT_FALSE(display.empty()) << "Xvfb did not start";
         setenv("DISPLAY", display.c_str(), 1);
         setenv("SDL_VIDEODRIVER", "x11", 1);
+        // the class is the game's own unless the environment names one
+        unsetenv("SDL_VIDEO_X11_WMCLASS");
+        zen::FileLocator::shared().setResourceRoot(ZORVANT_ASSET_DIR);
         zen::HostOptions options;
         options.mute = true;
         {
@@ -113,6 +121,7 @@ class BareXServer : public ::testing::Test {
             waitpid(server, nullptr, 0);
         }
         unsetenv("SDL_VIDEODRIVER");
+        zen::FileLocator::shared().setResourceRoot(".");
     }
 
     /// Xvfb on a display it picks free itself, 1280 x 1024, no window manager.
@@ -172,6 +181,20 @@ class BareXServer : public ::testing::Test {
         return shot;
     }
 
+    /// The one top-level window (there is no window manager to reparent it).
+    Window gameWindow() {
+        Window root = 0, parent = 0, *children = nullptr, found = 0;
+        unsigned int count = 0;
+        XQueryTree(grabber, DefaultRootWindow(grabber), &root, &parent, &children, &count);
+        for (unsigned int i = 0; i < count; ++i) {
+            XWindowAttributes attributes;
+            if (XGetWindowAttributes(grabber, children[i], &attributes) && attributes.map_state == IsViewable)
+                found = children[i];
+        }
+        if (children) XFree(children);
+        return found;
+    }
+
     std::string display;
     pid_t server = -1;
     Display* grabber = nullptr;
@@ -214,6 +237,55 @@ TEST_F(BareXServer, FullScreenAndBackLeaveThePictureAsItWas) {
     EXPECT_EQ(zen::ScreenView::shared().getFrameSize(), zen::Size(960, 640));
     // The window never went away: a game on it would not have paused.
     EXPECT_EQ(sink.backgrounds, 0);
+}
+
+TEST_F(BareXServer, TheWindowHasTheMenuEntrysClassAndTheGeneratedIcon) {
+    run(0.3f);
+    const Window window = gameWindow();
+    ASSERT_NE(window, 0u);
+    // what the menu entry says window managers will see
+    std::ifstream entry(std::string(ZORVANT_SOURCE_DIR) + "/app/desktop/com.quillmore.game.zorvant.desktop");
+    std::string wanted;
+    for (std::string line; std::getline(entry, line);)
+        if (line.rfind("StartupWMClass=", 0) == 0) wanted = line.substr(15);
+    ASSERT_FALSE(wanted.empty()) << "the menu entry names no StartupWMClass";
+    XClassHint hint{};
+    ASSERT_NE(XGetClassHint(grabber, window, &hint), 0);
+    EXPECT_EQ(std::string(hint.res_class), wanted);
+    EXPECT_EQ(std::string(hint.res_name), wanted);
+    XFree(hint.res_name);
+    XFree(hint.res_class);
+
+    // _NET_WM_ICON: width, height, then one ARGB value a pixel, those of the asset's picture
+    SDL_Surface* loaded = IMG_Load((std::string(ZORVANT_ASSET_DIR) + "/icon.png").c_str());
+    ASSERT_NE(loaded, nullptr) << IMG_GetError();
+    SDL_Surface* icon = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(loaded);
+    ASSERT_NE(icon, nullptr);
+    Atom type = 0;
+    int format = 0;
+    unsigned long items = 0, after = 0;
+    unsigned char* data = nullptr;
+    ASSERT_EQ(XGetWindowProperty(grabber, window, XInternAtom(grabber, "_NET_WM_ICON", False), 0, 1 << 20,
+                                 False, XA_CARDINAL, &type, &format, &items, &after, &data),
+              Success);
+    ASSERT_NE(data, nullptr) << "the window has no icon";
+    const auto* values = reinterpret_cast<const unsigned long*>(data);
+    ASSERT_EQ(items, 2u + static_cast<unsigned long>(icon->w * icon->h));
+    EXPECT_EQ(values[0], static_cast<unsigned long>(icon->w));
+    EXPECT_EQ(values[1], static_cast<unsigned long>(icon->h));
+    int differing = 0, opaque = 0;
+    for (int y = 0; y < icon->h; ++y)
+        for (int x = 0; x < icon->w; ++x) {
+            const Uint32 pixel = static_cast<const Uint32*>(icon->pixels)[y * icon->pitch / 4 + x];
+            differing += (values[2 + y * icon->w + x] & 0xffffffffu) != pixel;
+            opaque += (pixel >> 24) == 0xff;
+        }
+    EXPECT_EQ(differing, 0);
+    // a drawing, not an empty square
+    EXPECT_GT(opaque, icon->w * icon->h / 2);
+    XFree(data);
+    SDL_FreeSurface(icon);
 }
 
 }  // namespace

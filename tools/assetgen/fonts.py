@@ -27,9 +27,9 @@ SOURCES = {
         # sans faces (plain DejaVu Sans is as wide as the Kai's half em). Bitstream Vera licence:
         # modification allowed under another name, notices kept.
         "latin": {
-            "package": "fonts-dejavu-core",
+            "package": "fonts-dejavu-extra",
             "path": "/usr/share/fonts/truetype/dejavu/DejaVuSansCondensed.ttf",
-            "licence": "/usr/share/doc/fonts-dejavu-core/copyright",
+            "licence": "/usr/share/doc/fonts-dejavu-extra/copyright",
             "licence_name": "fonts/LICENSE-dejavu.txt",
             "copyright": "Copyright (c) 2003 by Bitstream, Inc. All Rights Reserved. Bitstream Vera is a "
                          "trademark of Bitstream, Inc. DejaVu changes are in public domain.",
@@ -42,12 +42,12 @@ SOURCES = {
 
 
 def source_files():
-    """Every file outside the tree the fonts are made from (for build dependencies)."""
+    """Every file outside the tree the fonts are made from, with its Debian package: [(path, package)]."""
     out = []
     for s in SOURCES.values():
-        out += [s["path"], s["licence"]]
-        if "latin" in s:
-            out += [s["latin"]["path"], s["latin"]["licence"]]
+        for part in (s, s.get("latin")):
+            if part:
+                out += [(part["path"], part["package"]), (part["licence"], part["package"])]
     return out
 
 

@@ -1,5 +1,5 @@
-# The desktop icon: ZIB's head on a rounded square, one PNG per hicolor size. Not part of the game's
-# asset directory: the package installs these under /usr/share/icons/hicolor.
+# The desktop icon: ZIB's head on a rounded square, one PNG per hicolor size, which the package installs
+# under /usr/share/icons/hicolor; the game's asset directory has one of them for the window's icon.
 import os
 
 import numpy as np
@@ -13,6 +13,8 @@ from .sheets import save_png
 
 # The sizes desktops look for in the hicolor theme (pixels).
 SIZES = (16, 22, 24, 32, 48, 64, 128, 256)
+# The window's icon: what window managers show in title bars and task switchers (pixels).
+WINDOW_ICON = ("icon.png", 64)
 # The drawing is made in 64 points and rendered at 4 pixels a point, then reduced to each size.
 DESIGN = 64
 LARGEST = 256
@@ -42,13 +44,24 @@ def _drawing():
     return frame
 
 
+def _at(size):
+    """The drawing at size x size pixels."""
+    big = Image.fromarray(_drawing().pixels(LARGEST // DESIGN), "RGBA")
+    return np.asarray(big if size == LARGEST else big.resize((size, size), Image.LANCZOS))
+
+
 def build(out):
     """Writes out/hicolor/NxN/apps/zorvant.png for every size; returns the paths written."""
-    big = Image.fromarray(_drawing().pixels(LARGEST // DESIGN), "RGBA")
     written = []
     for size in SIZES:
-        picture = big if size == LARGEST else big.resize((size, size), Image.LANCZOS)
         path = os.path.join(out, "hicolor", "%dx%d" % (size, size), "apps", "zorvant.png")
-        save_png(path, np.asarray(picture))
+        save_png(path, _at(size))
         written.append(path)
     return written
+
+
+def build_window_icon(root):
+    """Writes the window's icon into the asset directory root; returns its manifest entry."""
+    name, size = WINDOW_ICON
+    save_png(os.path.join(root, name), _at(size))
+    return {"name": name, "size": size}
