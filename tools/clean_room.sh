@@ -47,10 +47,14 @@ if [ "${1:-}" = --inside ]; then
   else
     command=(tools/test.sh)
   fi
+  extra_ca=
+  if compgen -G "$root/usr/local/share/ca-certificates/*.crt" >/dev/null; then
+    extra_ca=/etc/ssl/certs/ca-certificates.crt
+  fi
   # a login's environment, not this machine's
   in_room() {
     chroot "$root" /usr/bin/env -i HOME=/root PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
-      LANG=C.UTF-8 TERM="${TERM:-dumb}" ZORVANT_IN_CLEAN_ROOM=1 /bin/bash -c 'cd /root/src/zorvant && exec "$@"' clean-room "$@"
+      LANG=C.UTF-8 TERM="${TERM:-dumb}" ZORVANT_IN_CLEAN_ROOM=1 ${extra_ca:+NODE_EXTRA_CA_CERTS=$extra_ca} /bin/bash -c 'cd /root/src/zorvant && exec "$@"' clean-room "$@"
   }
   in_room "${command[@]}"
   if [ "$mode" = play ]; then
@@ -156,6 +160,13 @@ for file in /etc/apt/sources.list /etc/apt/sources.list.d/*.list /etc/apt/source
   done
 done
 cp -L /etc/resolv.conf "$root/etc/resolv.conf"
+# The certificate authorities this machine's administrator added (a network that inspects HTTPS
+# needs them, as it needs its apt sources); Debian's ca-certificates takes them in when the room
+# installs it, and npm is pointed at the result.
+if compgen -G "/usr/local/share/ca-certificates/*.crt" >/dev/null; then
+  install -d "$root/usr/local/share/ca-certificates"
+  cp /usr/local/share/ca-certificates/*.crt "$root/usr/local/share/ca-certificates/"
+fi
 
 # The packages downloaded before, linked in (each run has its own apt locks), and the new ones kept.
 keep_downloads() {
