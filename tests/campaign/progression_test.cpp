@@ -263,60 +263,68 @@ TEST_F(ProgressionTest, TheBotsPlayTheWholeProgressionFromAnEmptyStore) {
     }
     expectRecord(want, "at the end");
 
-    // Encores at the top level of a game scored by its time whose campaign round made the top score,
-    // each begun 10 s short of the fast band without a touch, until one is won slower than the
-    // campaign's round: its lower score must leave the best one standing. Every encore's record is
+    // Encores at the top level of a game scored by its time whose campaign round made more than the
+    // lowest score, each begun 10 s short of that score's band without a touch, until one is won slower than
+    // the campaign's round: its lower score must leave the best one standing. Every encore's record is
     // checked (a loss changes nothing, a win pays its coins).
-    const GameDef* encoreGame = nullptr;
+    // Games that must be won fast (many throws) may have no slower win: the next candidate is tried.
+    std::vector<const GameDef*> candidates;
     for (const GameDef& game : gameTable())
-        if (!encoreGame && game.levelSource == LEVEL_GAME && game.scoreBands.fast > 10 &&
-            want.best.at(key(kTop, game.id)) == 300)
-            encoreGame = &game;
-    ASSERT_NE(encoreGame, nullptr) << "no game scored by its time made the top score at the top level";
-    const int encoreId = encoreGame->id;
-    const int best = want.best.at(key(kTop, encoreId));
+        if (game.levelSource == LEVEL_GAME && game.scoreBands.fast > 10 &&
+            want.best.at(key(kTop, game.id)) > 100)
+            candidates.push_back(&game);
+    std::map<int, int> bestOfCampaign;
+    for (const GameDef* candidate : candidates)
+        bestOfCampaign[candidate->id] = want.best.at(key(kTop, candidate->id));
+    ASSERT_FALSE(candidates.empty()) << "no game scored by its time made the top score at the top level";
     bool lowerWin = false;
-    for (int encore = 0; encore < 10 && !lowerWin; ++encore) {
-        SCOPED_TRACE("encore " + std::to_string(encore));
-        ASSERT_EQ(sceneLayerType(), "GameSelector");
-        const CheckPoint* tile = nullptr;
-        for (CheckPoint* each : findAll<CheckPoint>())
-            if (each->getCheckPointId() == encoreId) tile = each;
-        ASSERT_NE(tile, nullptr);
-        const zen::Vec2 point = tile->convertToWorldSpaceAR(zen::Vec2());
-        tap(point.x, point.y);
-        settle();
-        runSeconds(static_cast<float>(encoreGame->scoreBands.fast - 10));
-        AutoPlay bot(kReaction);
-        BaseGame* game = nullptr;
-        for (float t = 0; t < 300; t += 0.02f) {
-            game = find<BaseGame>();
-            if (game && game->isEndDiagShown()) break;
-            AutoPlay::deliver(bot.touchesFor(zen::Director::shared().getRunningScene()));
-            runFrames(1);
+    for (const GameDef* encoreGame : candidates)
+        for (int encore = 0; encore < 5 && !lowerWin; ++encore) {
+            const int encoreId = encoreGame->id;
+            const int best = want.best.at(key(kTop, encoreId));
+            SCOPED_TRACE("encore " + std::to_string(encore) + " of game " + std::to_string(encoreId));
+            ASSERT_EQ(sceneLayerType(), "GameSelector");
+            const CheckPoint* tile = nullptr;
+            for (CheckPoint* each : findAll<CheckPoint>())
+                if (each->getCheckPointId() == encoreId) tile = each;
+            ASSERT_NE(tile, nullptr);
+            const zen::Vec2 point = tile->convertToWorldSpaceAR(zen::Vec2());
+            tap(point.x, point.y);
+            settle();
+            // 10 s short of the band the best score was made in
+            const int edge = best == 300 ? encoreGame->scoreBands.fast : encoreGame->scoreBands.slow;
+            runSeconds(static_cast<float>(edge - 10));
+            AutoPlay bot(kReaction);
+            BaseGame* game = nullptr;
+            for (float t = 0; t < 300; t += 0.02f) {
+                game = find<BaseGame>();
+                if (game && game->isEndDiagShown()) break;
+                AutoPlay::deliver(bot.touchesFor(zen::Director::shared().getRunningScene()));
+                runFrames(1);
+            }
+            ASSERT_TRUE(game && game->isEndDiagShown()) << sceneLayerType();
+            if (game->isWon()) {
+                lowerWin = game->getRoundScore() < best;
+                want.win({encoreId, kTop}, game->getRoundScore(), game->getCoinCount());
+            }
+            expectRecord(want, game->isWon() ? "encore won" : "encore lost");
+            // Back to the selector from either dialog.
+            runSeconds(0.5f);
+            zen::Node* dialog = game->isWon() ? game->getAddUpDiag() : game->getFailDiag();
+            const char* frame = game->isWon() ? "selector/back_01.png" : "gameui/selector_01.png";
+            zen::Node* button = nullptr;
+            for (zen::Node* child : dialog->getChildren())
+                if (auto* each = dynamic_cast<zen::Sprite*>(child))
+                    if (each->getFrameName() == frame) button = each;
+            ASSERT_NE(button, nullptr) << frame;
+            const zen::Vec2 at = button->convertToWorldSpaceAR(zen::Vec2());
+            tap(at.x, at.y);
+            settle();
+            runSeconds(1);
         }
-        ASSERT_TRUE(game && game->isEndDiagShown()) << sceneLayerType();
-        if (game->isWon()) {
-            lowerWin = game->getRoundScore() < best;
-            want.win({encoreId, kTop}, game->getRoundScore(), game->getCoinCount());
-        }
-        expectRecord(want, game->isWon() ? "encore won" : "encore lost");
-        // Back to the selector from either dialog.
-        runSeconds(0.5f);
-        zen::Node* dialog = game->isWon() ? game->getAddUpDiag() : game->getFailDiag();
-        const char* frame = game->isWon() ? "selector/back_01.png" : "gameui/selector_01.png";
-        zen::Node* button = nullptr;
-        for (zen::Node* child : dialog->getChildren())
-            if (auto* each = dynamic_cast<zen::Sprite*>(child))
-                if (each->getFrameName() == frame) button = each;
-        ASSERT_NE(button, nullptr) << frame;
-        const zen::Vec2 at = button->convertToWorldSpaceAR(zen::Vec2());
-        tap(at.x, at.y);
-        settle();
-        runSeconds(1);
-    }
-    EXPECT_TRUE(lowerWin) << "no encore was won with a score below " << best;
-    EXPECT_EQ(want.best.at(key(kTop, encoreId)), best);
+    EXPECT_TRUE(lowerWin) << "no encore was won with a score below the best";
+    for (const GameDef* encoreGame : candidates)
+        EXPECT_EQ(want.best.at(key(kTop, encoreGame->id)), bestOfCampaign.at(encoreGame->id));
     RecordProperty("replays", replays);
 }
 
