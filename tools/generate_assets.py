@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 # Makes every asset the game names into one directory: sheets and pictures (standard and hd),
 # fonts, sounds, manifest.json and contact_sheet.png. Same inputs, same bytes. With --icons DIR it draws
-# only the desktop icons (DIR/hicolor/NxN/apps/zorvant.png), which the package installs.
+# only the desktop icons (DIR/hicolor/NxN/apps/zorvant.png), which the package installs; with
+# --web-icons DIR only the web page's icons.
 import argparse
 import fcntl
 import json
@@ -88,14 +89,18 @@ def main():
     ap = argparse.ArgumentParser(description=__doc__)
     ap.add_argument("--out", help="asset directory to (re)create")
     ap.add_argument("--icons", help="write only the desktop icons, under DIR/hicolor")
+    ap.add_argument("--web-icons", help="write only the web page's icons, into DIR")
     ap.add_argument("--jobs", type=int, default=0, help="worker processes (default: usable cores, at most 8)")
     ap.add_argument("--stamp", help="file touched when everything has been written")
     args = ap.parse_args()
     if args.icons:
         icons.build(args.icons)
         return
+    if args.web_icons:
+        icons.build_web(args.web_icons)
+        return
     if not args.out:
-        ap.error("--out or --icons is needed")
+        ap.error("--out, --icons or --web-icons is needed")
     workers = args.jobs or min(8, len(os.sched_getaffinity(0)))
     out = os.path.abspath(args.out)
     # Build trees may share one asset directory: two builds at once take turns instead of mixing

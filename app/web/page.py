@@ -6,10 +6,12 @@
   assets-sd.js/.data  the standard pictures;
   assets-hd.js/.data  the "hd" pictures (every standard picture has an hd twin, so a screen takes one
                       of the two, chosen by the page);
-and index.html. Pictures are deflated again, harder (optipng, the same pixels and colour type): a
+and index.html with the table of its downloads (names and sizes), the web app manifest and its icons
+(drawn by the asset generator). Pictures are deflated again, harder (optipng, the same pixels and colour type): a
 quarter less to download."""
 import argparse
 import concurrent.futures
+import json
 import os
 import shutil
 import subprocess
@@ -110,14 +112,56 @@ def pack(packager, staged, page, name):
         sys.exit("file packager failed for %s:\n%s" % (name, done.stderr))
 
 
+# The page's colours (index.html's and the icons').
+THEME = "#28221e"
+MANIFEST = {
+    "name": "Zorvant",
+    "short_name": "Zorvant",
+    "description": "Seven quick touch games around the hero ZIB: dodge, throw, shield and rescue.",
+    "id": "./",
+    "start_url": "./",
+    "scope": "./",
+    "display": "fullscreen",
+    "orientation": "landscape",
+    "theme_color": THEME,
+    "background_color": THEME,
+    "icons": [
+        {"src": "icon-192.png", "sizes": "192x192", "type": "image/png", "purpose": "any"},
+        {"src": "icon-512.png", "sizes": "512x512", "type": "image/png", "purpose": "any"},
+        {"src": "icon-maskable-512.png", "sizes": "512x512", "type": "image/png", "purpose": "maskable"},
+    ],
+}
+# The files index.html downloads (it picks one of the two picture packages).
+DOWNLOADS = ("assets.js", "assets.data", "assets-sd.js", "assets-sd.data", "assets-hd.js", "assets-hd.data",
+             "zorvant.js", "zorvant.wasm")
+FILES_TAG = '<script type="application/json" id="files">{}</script>'
+
+
+def write_index(page, template, table):
+    """index.html from the template with the table of downloads (see release.py for a release's)."""
+    text = template.read_text()
+    if FILES_TAG not in text:
+        sys.exit("%s has no %s" % (template, FILES_TAG))
+    data = json.dumps(table, sort_keys=True, separators=(",", ":")).replace("</", "<\\/")
+    (page / "index.html").write_text(text.replace(FILES_TAG, FILES_TAG.replace("{}", data)))
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--assets", required=True, type=Path)
     parser.add_argument("--page", required=True, type=Path)
     parser.add_argument("--source", required=True, type=Path)
-    parser.add_argument("--packager", required=True)
+    parser.add_argument("--packager")
+    parser.add_argument("--index", action="store_true", help="write only index.html (after the link)")
     args = parser.parse_args()
     args.page.mkdir(parents=True, exist_ok=True)
+    if args.index:
+        table = {"files": {name: {"url": name, "size": (args.page / name).stat().st_size}
+                           for name in DOWNLOADS if (args.page / name).exists()}}
+        write_index(args.page, Path(__file__).with_name("index.html"), table)
+        return
+    if not args.packager:
+        parser.error("--packager is needed")
     chars = drawable_characters(args.source)
     hd_twins = {p.relative_to(args.assets / "hd") for p in (args.assets / "hd").rglob("*") if p.is_file()}
     packages = {
@@ -131,7 +175,9 @@ def main():
         stage(args.assets, staged, wanted, chars)
         pack(args.packager, staged, args.page, name)
     shutil.rmtree(work)
-    shutil.copyfile(Path(__file__).with_name("index.html"), args.page / "index.html")
+    subprocess.run([sys.executable, "-B", str(args.source / "tools" / "generate_assets.py"), "--web-icons",
+                    str(args.page)], check=True)
+    (args.page / "zorvant.webmanifest").write_text(json.dumps(MANIFEST, indent=1) + "\n")
     (args.page / "page.stamp").write_text("")
 
 

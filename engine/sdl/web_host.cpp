@@ -11,6 +11,7 @@
 
 #include "engine/director.h"
 #include "engine/host/host_session.h"
+#include "engine/host_bridge.h"
 #include "engine/key_value_store.h"
 
 // In web_host.js.
@@ -20,6 +21,7 @@ void zen_web_mount_and_load(const char* folder);
 void zen_web_sync_saves();
 void zen_web_report_exit(int status);
 void zen_web_page_size(int* width, int* height);
+void zen_web_host_call(const char* method);
 }
 
 namespace zen::sdl {
@@ -55,8 +57,9 @@ struct WebRun {
 
 WebRun* current = nullptr;
 
-// The canvas follows the page (a phone turned, a window resized): the window gets the new size, so
-// the frame stays sharp and the design screen stays stretched over all of it.
+// The canvas follows the page (a phone turned, a window resized): the window gets the new size in
+// device pixels, so the frame stays sharp and the design screen stays stretched over all of it. SDL
+// itself sets the canvas to its CSS size first (at the window's creation and on every resize).
 EM_BOOL onResize(int, const EmscriptenUiEvent*, void*) {
     SDL_Window* window = SDL_GetWindowFromID(1);
     if (!window) return EM_FALSE;
@@ -123,8 +126,13 @@ extern "C" EMSCRIPTEN_KEEPALIVE void zen_web_begin() {
         zen_web_report_exit(status);
         return;
     }
-    if (!web.run->getOptions().headless)
+    if (!web.run->getOptions().headless) {
         emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, onResize);
+        onResize(0, nullptr, nullptr);
+        // The page shows what the game asks of its host part (the loading indicator, the store page).
+        zen::HostBridge::shared().setCallObserver(
+            [](const std::string& method) { zen_web_host_call(method.c_str()); });
+    }
     emscripten_set_main_loop_arg(frame, &web, 0, 0);
 }
 
@@ -135,6 +143,16 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* zen_web_dump() {
     builder["indentation"] = "";
     text = Json::writeString(builder, zen::Director::shared().dump());
     return text.c_str();
+}
+
+// The browser's Back button: the game's back key (a pause in a game, the exit question elsewhere).
+extern "C" EMSCRIPTEN_KEEPALIVE void zen_web_back() {
+    SDL_Event event{};
+    event.type = SDL_KEYDOWN;
+    event.key.state = SDL_PRESSED;
+    event.key.keysym.sym = SDLK_AC_BACK;
+    event.key.keysym.scancode = SDL_SCANCODE_AC_BACK;
+    SDL_PushEvent(&event);
 }
 
 // ... and the frames run so far.

@@ -1,5 +1,5 @@
 // Emscripten library of the web host (engine/sdl/web_host.cpp): the save folder in IndexedDB, the
-// page's size and the end of the run.
+// page's size, the host part's calls and the end of the run.
 mergeInto(LibraryManager.library, {
   // SDL's page code calls these helpers of emscripten's own library by name: without them linked in,
   // the canvas stays black.
@@ -55,10 +55,17 @@ mergeInto(LibraryManager.library, {
     if (Module.onZorvantExit) Module.onZorvantExit(status);
   },
 
-  // The canvas's size in CSS pixels.
+  // The canvas's size in device pixels (as the page's Module.zorvantBackingSize caps them).
   zen_web_page_size: function(width, height) {
     var rect = Module.canvas ? Module.canvas.getBoundingClientRect() : null;
-    HEAP32[width >> 2] = Math.round(rect && rect.width ? rect.width : window.innerWidth);
-    HEAP32[height >> 2] = Math.round(rect && rect.height ? rect.height : window.innerHeight);
+    var css = [rect && rect.width ? rect.width : window.innerWidth, rect && rect.height ? rect.height : window.innerHeight];
+    var size = Module.zorvantBackingSize ? Module.zorvantBackingSize(css[0], css[1]) : css;
+    HEAP32[width >> 2] = Math.round(size[0]);
+    HEAP32[height >> 2] = Math.round(size[1]);
+  },
+
+  // A call of the host part's method NAME, after the game's own stand-in has answered it.
+  zen_web_host_call: function(method) {
+    if (Module.onHostCall) Module.onHostCall(UTF8ToString(method));
   },
 });
