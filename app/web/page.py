@@ -1,11 +1,14 @@
 #!/usr/bin/env python3
-"""Makes the web page's downloads from the generated assets, in three file packages:
-  assets.js/.data     what every screen needs: the sounds and the two fonts, cut down to the characters
-                      the game can draw (both languages' texts, the labels, the game code's literals and
-                      printable ASCII for the numbers and labels built at run time);
-  assets-sd.js/.data  the standard pictures;
-  assets-hd.js/.data  the "hd" pictures (every standard picture has an hd twin, so a screen takes one
-                      of the two, chosen by the page);
+"""Makes the web page's downloads from the generated assets, in file packages:
+  assets.js/.data     what every screen needs before the game starts (boot.txt names it): the two fonts,
+                      cut down to the characters the game can draw (both languages' texts, the labels,
+                      the game code's literals and printable ASCII for the numbers and labels built at
+                      run time), the menu song and the effects;
+  assets-sd.js/.data  the standard pictures of the launch scene and the menu;
+  assets-hd.js/.data  their "hd" twins (every standard picture has one, so a screen takes one of the
+                      two, chosen by the page);
+  later*.js/.data     the same three for everything else (the other songs, the pictures of the other
+                      screens and the games), which the page fetches in the background;
 and index.html with the table of its downloads (names and sizes), the web app manifest and its icons
 (drawn by the asset generator). Pictures are deflated again, harder (optipng, the same pixels and colour type): a
 quarter less to download."""
@@ -132,8 +135,8 @@ MANIFEST = {
     ],
 }
 # The files index.html downloads (it picks one of the two picture packages).
-DOWNLOADS = ("assets.js", "assets.data", "assets-sd.js", "assets-sd.data", "assets-hd.js", "assets-hd.data",
-             "zorvant.js", "zorvant.wasm")
+DOWNLOADS = tuple("%s%s.%s" % (package, art, kind) for package in ("assets", "later") for art in ("", "-sd", "-hd")
+                  for kind in ("js", "data")) + ("zorvant.js", "zorvant.wasm")
 FILES_TAG = '<script type="application/json" id="files">{}</script>'
 
 
@@ -157,18 +160,36 @@ def main():
     args.page.mkdir(parents=True, exist_ok=True)
     if args.index:
         table = {"files": {name: {"url": name, "size": (args.page / name).stat().st_size}
-                           for name in DOWNLOADS if (args.page / name).exists()}}
+                           for name in DOWNLOADS if (args.page / name).exists()},
+                 "later": json.loads((args.page / "later.json").read_text())}
         write_index(args.page, Path(__file__).with_name("index.html"), table)
         return
     if not args.packager:
         parser.error("--packager is needed")
     chars = drawable_characters(args.source)
     hd_twins = {p.relative_to(args.assets / "hd") for p in (args.assets / "hd").rglob("*") if p.is_file()}
+    boot = {Path(line.strip()) for line in Path(__file__).with_name("boot.txt").read_text().splitlines()
+            if line.strip() and not line.startswith("#")}
+
+    def booted(relative):
+        return (relative.relative_to("hd") if relative.parts[0] == "hd" else relative) in boot
+
+    def common(relative):
+        return relative.parts[0] != "hd" and relative not in hd_twins
+
     packages = {
-        "assets": lambda relative: relative.parts[0] != "hd" and relative not in hd_twins,
-        "assets-sd": lambda relative: relative in hd_twins,
-        "assets-hd": lambda relative: relative.parts[0] == "hd",
+        "assets": lambda relative: common(relative) and booted(relative),
+        "assets-sd": lambda relative: relative in hd_twins and booted(relative),
+        "assets-hd": lambda relative: relative.parts[0] == "hd" and booted(relative),
+        "later": lambda relative: common(relative) and not booted(relative),
+        "later-sd": lambda relative: relative in hd_twins and not booted(relative),
+        "later-hd": lambda relative: relative.parts[0] == "hd" and not booted(relative),
     }
+    # the names that come later, as the game asks for them (an hd picture by its standard name)
+    later = sorted({str(relative.relative_to("hd") if relative.parts[0] == "hd" else relative)
+                    for relative in (path.relative_to(args.assets) for path in args.assets.rglob("*") if path.is_file())
+                    if relative.parts[0] not in NOT_SHIPPED and not booted(relative)})
+    (args.page / "later.json").write_text(json.dumps(later) + "\n")
     work = args.page / "staging"
     for name, wanted in packages.items():
         staged = work / name

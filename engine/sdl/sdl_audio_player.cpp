@@ -62,6 +62,8 @@ Mix_Music* SdlAudioPlayer::song(const std::string& name) {
     auto it = songs.find(name);
     if (it != songs.end()) return it->second;
     std::string path = FileLocator::shared().fullPath(name);
+    // (a song on its way is loaded when it is played, not reported now)
+    if (path.empty() && FileLocator::shared().isOnItsWay(name)) return nullptr;
     Mix_Music* music = path.empty() ? nullptr : Mix_LoadMUS(path.c_str());
     if (!music) reportMissingAsset(name);
     songs[name] = music;
@@ -72,6 +74,7 @@ Mix_Chunk* SdlAudioPlayer::effect(const std::string& name) {
     auto it = effects.find(name);
     if (it != effects.end()) return it->second;
     std::string path = FileLocator::shared().fullPath(name);
+    if (path.empty() && FileLocator::shared().isOnItsWay(name)) return nullptr;
     Mix_Chunk* chunk = path.empty() ? nullptr : Mix_LoadWAV(path.c_str());
     if (!chunk) reportMissingAsset(name);
     effects[name] = chunk;

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "engine/director.h"
+#include "engine/file_locator.h"
 #include "engine/host/host_session.h"
 #include "engine/host_bridge.h"
 #include "engine/key_value_store.h"
@@ -22,6 +23,8 @@ void zen_web_sync_saves();
 void zen_web_report_exit(int status);
 void zen_web_page_size(int* width, int* height);
 void zen_web_host_call(const char* method);
+int zen_web_on_its_way(const char* name);
+int zen_web_files_pending(int touched);
 }
 
 namespace zen::sdl {
@@ -76,6 +79,13 @@ void end(WebRun& web) {
     zen_web_report_exit(status);
 }
 
+// A touch or click waiting in SDL's queue, not yet seen by the game.
+bool pressWaiting() {
+    SDL_PumpEvents();
+    return SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FINGERDOWN, SDL_FINGERDOWN) > 0 ||
+           SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONDOWN) > 0;
+}
+
 void frame(void* data) {
     WebRun& web = *static_cast<WebRun*>(data);
     HostRun& run = *web.run;
@@ -84,6 +94,12 @@ void frame(void* data) {
     if (run.getOptions().headless) {
         do run.step();
         while (run.isRunning() && emscripten_get_now() - started < kHeadlessSliceMs);
+        return;
+    }
+    // The menu plays while the rest of the files come; a touch (which may open any other screen)
+    // waits for them with the frame it was made on, under the loading indicator.
+    if (zen_web_files_pending(0) && pressWaiting() && zen_web_files_pending(1)) {
+        web.nextDueMs = 0;
         return;
     }
     const double intervalMs = Director::shared().getAnimationInterval() * 1000.0;
@@ -118,6 +134,9 @@ void startWebHost(const std::vector<std::string>& args, const HostEnvironment& e
 extern "C" EMSCRIPTEN_KEEPALIVE void zen_web_begin() {
     using namespace zen::sdl;
     WebRun& web = *current;
+    // The files the page brings in the background are on their way, not missing.
+    zen::FileLocator::shared().setArrivalCheck(
+        [](const std::string& name) { return zen_web_on_its_way(name.c_str()) != 0; });
     web.run = std::make_unique<zen::HostRun>(web.environment);
     // Every completed save goes to the browser's storage at once.
     zen::KeyValueStore::shared().setCommitObserver([] { zen_web_sync_saves(); });

@@ -64,6 +64,17 @@ mergeInto(LibraryManager.library, {
     HEAP32[height >> 2] = Math.round(size[1]);
   },
 
+  // Whether the game's file NAME is still on its way (the page fetches it in the background).
+  zen_web_on_its_way: function(name) {
+    return Module.zorvantOnItsWay && Module.zorvantOnItsWay(UTF8ToString(name)) ? 1 : 0;
+  },
+
+  // Whether files are still on their way; `touched`: a touch waits for them (the page shows its
+  // loading indicator meanwhile).
+  zen_web_files_pending: function(touched) {
+    return Module.zorvantFilesPending && Module.zorvantFilesPending(!!touched) ? 1 : 0;
+  },
+
   // A call of the host part's method NAME, after the game's own stand-in has answered it.
   zen_web_host_call: function(method) {
     if (Module.onHostCall) Module.onHostCall(UTF8ToString(method));
