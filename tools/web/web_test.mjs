@@ -245,16 +245,21 @@ async function twoFingers(browser) {
   await page.close();
 }
 
-async function speed(browser) {
-  const lines = [];
-  const page = await open(browser, ["--start", "game6", "--autoplay", "--seed", "3", "--mute"], lines);
-  await until("game 6", 30, async () => layer(await dump(page)) === "GameView6");
+// The game frames run in five seconds of the page's, a second after now.
+async function framesPerSecond(page) {
   await new Promise((resolve) => setTimeout(resolve, 1000));
   const count = () => page.evaluate(() => Module._zen_web_frames());
   const first = await count();
   const started = Date.now();
   await new Promise((resolve) => setTimeout(resolve, 5000));
-  const fps = ((await count()) - first) / ((Date.now() - started) / 1000);
+  return ((await count()) - first) / ((Date.now() - started) / 1000);
+}
+
+async function speed(browser) {
+  const lines = [];
+  const page = await open(browser, ["--start", "game6", "--autoplay", "--seed", "3", "--mute"], lines);
+  await until("game 6", 30, async () => layer(await dump(page)) === "GameView6");
+  const fps = await framesPerSecond(page);
   const heap = await page.evaluate(() => Module.HEAP8.length);
   console.log("web: game 6 with its bot runs " + fps.toFixed(1) + " frames per second; wasm heap " +
     (heap / 1048576).toFixed(0) + " MB");
@@ -486,12 +491,7 @@ async function frameRates(browser) {
     await until(game, 60, async () => /^GameView/.test(layer(await dump(page))));
     const client = await page.createCDPSession();
     await client.send("Emulation.setCPUThrottlingRate", { rate: 4 });
-    await new Promise((resolve) => setTimeout(resolve, 1000));
-    const count = () => page.evaluate(() => Module._zen_web_frames());
-    const first = await count();
-    const started = Date.now();
-    await new Promise((resolve) => setTimeout(resolve, 5000));
-    const fps = ((await count()) - first) / ((Date.now() - started) / 1000);
+    const fps = await framesPerSecond(page);
     console.log("web: " + game + " with its bot on the phone (4x CPU): " + fps.toFixed(1) + " frames per second");
     await context.close();
   }
