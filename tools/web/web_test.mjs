@@ -484,6 +484,18 @@ async function offline(browser) {
   await context.close();
 }
 
+// A portal shows the page in an iframe sandboxed to scripts only: an opaque origin, whose every
+// request is cross-origin.
+async function inAPortal(browser) {
+  const { context, page, lines } = await fresh(browser, PHONE);
+  await page.setContent('<iframe sandbox="allow-scripts" style="border:0;width:100vw;height:100vh" src="' + baseUrl + '"></iframe>');
+  const frame = await until("the page's frame", 10, async () => page.frames().find((f) => f.url().startsWith(baseUrl)));
+  await until("the menu in a sandboxed frame", 60, () => frame.evaluate(() => window.Module && Module.calledRun &&
+    (JSON.parse(Module.UTF8ToString(Module._zen_web_dump())).scene.children[0] || {}).type === "MenuView"));
+  console.log("web: in a portal's iframe sandboxed to scripts only, the page reached the menu");
+  await context.close();
+}
+
 async function frameRates(browser) {
   for (const game of ["game6", "game7"]) {
     const { context, page } = await fresh(browser, PHONE);
@@ -518,8 +530,10 @@ try {
     await retries(browser);
     await touchWaits(browser);
     await offline(browser);
+    await inAPortal(browser);
     await firstVisit(browser, SMALL, "standard", false);
     await firstVisit(browser, PHONE, "hd", false);
+    await firstVisit(browser, SMALL, "standard", true);
     await firstVisit(browser, PHONE, "hd", true);
     await frameRates(browser);
   }
