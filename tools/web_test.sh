@@ -80,13 +80,26 @@ read -r line <&"${SERVER[0]}"
 port=${line##* }
 url="http://127.0.0.1:$port/"
 # a static host's answers: precompressed, cached by name, CORS
-headers=$(curl -sSI -H 'Accept-Encoding: br, gzip' "$url")
-for wanted in 'content-encoding: br' 'cache-control: no-cache' 'access-control-allow-origin: \*'; do
-  grep -qi "^$wanted" <<<"$headers" || { echo "web test: index.html is served without '$wanted'" >&2; exit 1; }
-done
-wasm=$(cd build-web/dist && ls -- *.wasm)
-curl -sSI -H 'Accept-Encoding: gzip' "$url$wasm" | grep -qi '^cache-control: public, max-age=31536000, immutable' ||
-  { echo "web test: $wasm is not cached for good" >&2; exit 1; }
+/usr/bin/python3 - "$url" build-web/dist <<'EOF'
+import pathlib, sys, urllib.error, urllib.request
+url, dist = sys.argv[1], pathlib.Path(sys.argv[2])
+def headers(name, encodings):
+    request = urllib.request.Request(url + name, method="HEAD", headers={"Accept-Encoding": encodings})
+    try:
+        with urllib.request.urlopen(request) as answer:
+            return {key.lower(): value for key, value in answer.getheaders()}
+    except urllib.error.HTTPError as error:
+        return {"status": str(error.code)}
+wasm = next(dist.glob("*.wasm")).name
+wanted = [("", "br, gzip", "content-encoding", "br"), ("", "br, gzip", "cache-control", "no-cache"),
+          ("sw.js", "gzip", "cache-control", "no-cache"), ("", "", "access-control-allow-origin", "*"),
+          (wasm, "gzip", "content-encoding", "gzip"),
+          (wasm, "", "cache-control", "public, max-age=31536000, immutable")]
+bad = [w for w in wanted if headers(w[0], w[1]).get(w[2]) != w[3]]
+for name, encodings, key, value in bad:
+    print("web test: %s (Accept-Encoding: %s) is served without %s: %s" % (name or "index.html", encodings, key, value))
+sys.exit(1 if bad else 0)
+EOF
 if [ "$only" != lighthouse ]; then
   WEB_TEST_MODULES=$PWD/$modules/node_modules node tools/web/web_test.mjs --url "$url" --dist build-web/dist \
     --out "$out" --runs "$runs" ${only:+--only "$only"}
