@@ -8,6 +8,7 @@ import argparse
 import http.server
 import os
 import re
+import sys
 import urllib.parse
 
 TYPES = {".html": "text/html; charset=utf-8", ".js": "text/javascript", ".mjs": "text/javascript",
@@ -92,6 +93,15 @@ class Handler(http.server.BaseHTTPRequestHandler):
         pass
 
 
+class Server(http.server.ThreadingHTTPServer):
+    daemon_threads = True
+
+    def handle_error(self, request, client_address):
+        # a browser that went on to another page drops its connections: no trace for that
+        if not isinstance(sys.exc_info()[1], (ConnectionResetError, BrokenPipeError)):
+            super().handle_error(request, client_address)
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__)
     parser.add_argument("--root", required=True)
@@ -101,7 +111,7 @@ def main():
     if not os.path.isdir(args.root):
         parser.error("no folder %s" % args.root)
     Handler.root = args.root
-    with http.server.ThreadingHTTPServer((args.host, args.port), Handler) as server:
+    with Server((args.host, args.port), Handler) as server:
         print("serving on port %d" % server.server_address[1], flush=True)
         server.serve_forever()
 

@@ -418,6 +418,26 @@ async function backPauses(browser) {
   await context.close();
 }
 
+// On the menu Back asks the game's exit question; its yes leaves the page for the one before.
+async function exitLeaves(browser) {
+  const { context, page } = await fresh(browser, PHONE);
+  await page.goto(baseUrl + "?args=");
+  const before = page.url();
+  await page.goto(baseUrl);
+  await untilLayer(page, "MenuView", 60);
+  await page.evaluate(() => history.back());
+  await until("the exit question", 10, async () => nodes(await dump(page)).some((node) => node.type === "ConfirmDiag" && node.visible));
+  // (where it has slid in)
+  await new Promise((resolve) => setTimeout(resolve, 1500));
+  const question = await dump(page);
+  if (layer(question) !== "MenuView") fail("Back on the menu left it");
+  const yes = nodes(question).find((node) => node.type === "Button" && node.frame === "gameui/confirm_01.png");
+  await page.touchscreen.tap((yes.wx * PHONE.width) / DESIGN.width, ((DESIGN.height - yes.wy) * PHONE.height) / DESIGN.height);
+  await until("the page before", 20, async () => page.url() === before);
+  console.log("web: on the menu Back asked the exit question, whose yes went back to the page before");
+  await context.close();
+}
+
 async function retries(browser) {
   const { context, page } = await fresh(browser, PHONE);
   await page.setRequestInterception(true);
@@ -527,6 +547,7 @@ try {
   if (only === "release") {
     await fitsThePhone(browser);
     await backPauses(browser);
+    await exitLeaves(browser);
     await retries(browser);
     await touchWaits(browser);
     await offline(browser);
