@@ -74,7 +74,9 @@ for scene in sys.argv[2:]:
 print(json.dumps(runs))' "$(IFS=';'; echo "${variants[*]}")" $scenes)
 fi
 
-coproc SERVER { exec /usr/bin/python3 tools/web/serve.py --root build-web/dist --port 0; }
+# (served through a link, so that the release test can put a new release in its place)
+ln -sfn "$PWD/build-web/dist" "$out/site"
+coproc SERVER { exec /usr/bin/python3 tools/web/serve.py --root "$out/site" --port 0; }
 trap 'kill "$SERVER_PID" 2>/dev/null || true' EXIT
 read -r line <&"${SERVER[0]}"
 port=${line##* }
@@ -101,10 +103,15 @@ for name, encodings, key, value in bad:
 sys.exit(1 if bad else 0)
 EOF
 if [ "$only" != lighthouse ]; then
-  WEB_TEST_MODULES=$PWD/$modules/node_modules node tools/web/web_test.mjs --url "$url" --dist build-web/dist \
-    --out "$out" --runs "$runs" ${only:+--only "$only"}
-  [ -n "$only" ] || WEB_TEST_MODULES=$PWD/$modules/node_modules node tools/web/web_test.mjs --url "$url" \
-    --dist build-web/dist --out "$out" --only release
+  [ "$only" = release ] || WEB_TEST_MODULES=$PWD/$modules/node_modules node tools/web/web_test.mjs --url "$url" \
+    --dist build-web/dist --out "$out" --runs "$runs" ${only:+--only "$only"}
+  if [ -z "$only" ] || [ "$only" = release ]; then
+    # the next release: the same page with another store link
+    /usr/bin/python3 -B tools/web/release.py --page build-web/page --dist "$out/next" --zip "$out/next.zip" \
+      --worker app/web/sw.js --store https://example.invalid/zorvant >/dev/null
+    WEB_TEST_MODULES=$PWD/$modules/node_modules node tools/web/web_test.mjs --url "$url" \
+      --dist build-web/dist --out "$out" --only release --site "$out/site" --next "$out/next"
+  fi
 fi
 
 if [ -z "$only" ] || [ "$only" = lighthouse ]; then

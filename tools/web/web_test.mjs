@@ -510,9 +510,56 @@ async function inAPortal(browser) {
   const { context, page, lines } = await fresh(browser, PHONE);
   await page.setContent('<iframe sandbox="allow-scripts" style="border:0;width:100vw;height:100vh" src="' + baseUrl + '"></iframe>');
   const frame = await until("the page's frame", 10, async () => page.frames().find((f) => f.url().startsWith(baseUrl)));
-  await until("the menu in a sandboxed frame", 60, () => frame.evaluate(() => window.Module && Module.calledRun &&
-    (JSON.parse(Module.UTF8ToString(Module._zen_web_dump())).scene.children[0] || {}).type === "MenuView"));
+  await until("the menu in a sandboxed frame", 60, async () => {
+    const text = await frame.evaluate(() => (window.Module && Module.calledRun ? Module.UTF8ToString(Module._zen_web_dump()) : ""));
+    return text && layer(JSON.parse(text)) === "MenuView";
+  });
   console.log("web: in a portal's iframe sandboxed to scripts only, the page reached the menu");
+  await context.close();
+}
+
+// A new release (--next: its folder, which --site, the folder served, is made to point to) replaces
+// the kept one whole: its worker fills a cache of its own, and when it takes over the old cache is
+// gone and the page runs the new release's files.
+async function newRelease(browser) {
+  const { context, page } = await fresh(browser, PHONE);
+  const kept = () => page.evaluate(async () => {
+    const names = await caches.keys();
+    return names.length === 1 && navigator.serviceWorker.controller ? names[0] : "";
+  });
+  const release = () => page.evaluate(() => JSON.parse(document.getElementById("files").textContent).release);
+  await page.goto(baseUrl);
+  await untilLayer(page, "MenuView", 60);
+  const first = await until("the first release to be kept", 60, kept);
+  const site = options.site;
+  const previous = fs.readlinkSync(site);
+  fs.unlinkSync(site);
+  fs.symlinkSync(path.resolve(options.next), site);
+  try {
+    await page.evaluate(() => navigator.serviceWorker.getRegistration().then((registration) => registration.update()));
+    await until("the next release's worker to wait", 60, () => page.evaluate(async () => {
+      const registration = await navigator.serviceWorker.getRegistration();
+      return !!registration.waiting;
+    }));
+    if ((await release()) !== first) fail("the page changed release while it ran");
+    const next = await context.newPage();
+    await page.close();
+    await next.setViewport(PHONE);
+    await next.goto("about:blank");
+    await next.goto(baseUrl);
+    await untilLayer(next, "MenuView", 60);
+    const running = await next.evaluate(() => JSON.parse(document.getElementById("files").textContent).release);
+    const left = await until("the old cache to go", 30, () => next.evaluate(async () => {
+      const names = await caches.keys();
+      return names.length === 1 ? names : null;
+    }));
+    if (running === first || left[0] !== running)
+      fail("after the new release: the page runs " + running + " (first " + first + "), caches " + left.join(", "));
+    console.log("web: a new release replaced the kept one whole (" + first + " -> " + running + ")");
+  } finally {
+    fs.unlinkSync(site);
+    fs.symlinkSync(previous, site);
+  }
   await context.close();
 }
 
@@ -552,6 +599,7 @@ try {
     await touchWaits(browser);
     await offline(browser);
     await inAPortal(browser);
+    if (options.next) await newRelease(browser);
     await firstVisit(browser, SMALL, "standard", false);
     await firstVisit(browser, PHONE, "hd", false);
     await firstVisit(browser, SMALL, "standard", true);
