@@ -1,7 +1,9 @@
 // Resource look-up: a resource root and a search directory ("hd") tried first.
 #pragma once
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace zen {
@@ -24,10 +26,19 @@ class FileLocator {
     bool isInSearchDirectory(const std::string& fullPath) const;
     /// Reads a whole file; false when it cannot be read.
     static bool readFile(const std::string& fullPath, std::string& contents);
+    /// A host that brings files in while the game runs (the web page) says here which names are on
+    /// their way: such a file is not missing yet, only not here (null: every file is here or missing).
+    using ArrivalCheck = std::function<bool(const std::string& name)>;
+    void setArrivalCheck(ArrivalCheck check) { onItsWay = std::move(check); }
+    /// True while `name` is not here but on its way.
+    bool isOnItsWay(const std::string& name) const {
+        return onItsWay && fullPath(name).empty() && onItsWay(name);
+    }
 
   private:
     std::string root = ".";
     std::string searchDirectory;
+    ArrivalCheck onItsWay;
 };
 
 /// Reports a missing asset once per name: "missing asset: NAME" on stderr, or "missing asset: NAME

@@ -26,6 +26,13 @@ bool HostBridge::getStaticMethodInfo(StaticMethodInfo& info, const std::string& 
     auto it = methods.find(std::make_tuple(className, methodName, signature));
     if (it == methods.end() || !it->second) return false;
     info.call = it->second;
+    if (callObserver) {
+        info.call = [method = it->second, observer = callObserver, methodName] {
+            const int result = method();
+            observer(methodName);
+            return result;
+        };
+    }
     return true;
 }
 

@@ -50,6 +50,10 @@ class HostBridge {
     void setRemote(RemoteLookup lookup) { remote = std::move(lookup); }
     /// True while look-ups go to the remote side rather than the registered stand-ins.
     bool hasRemote() const { return static_cast<bool>(remote); }
+    /// Hears every call of a registered method by its name, after the method has run (a host that
+    /// shows what the game asked for, such as the web page's loading indicator; null: none).
+    using CallObserver = std::function<void(const std::string& methodName)>;
+    void setCallObserver(CallObserver observer) { callObserver = std::move(observer); }
     /// Fills `info` and returns true when the class has a method of that name and signature.
     bool getStaticMethodInfo(StaticMethodInfo& info, const std::string& className,
                              const std::string& methodName, const std::string& signature) const;
@@ -57,6 +61,7 @@ class HostBridge {
   private:
     std::map<std::tuple<std::string, std::string, std::string>, std::function<int()>> methods;
     RemoteLookup remote;
+    CallObserver callObserver;
 };
 
 }  // namespace zen

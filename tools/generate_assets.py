@@ -1,8 +1,9 @@
 #!/usr/bin/python3
 # Makes every asset the game names into one directory: sheets and pictures (standard and hd),
 # fonts, sounds, manifest.json and contact_sheet.png. Same inputs, same bytes. With --icons DIR it draws
-# only the desktop icons (DIR/hicolor/NxN/apps/zorvant.png), which the package installs. With --inputs
-# it checks what it reads from outside the tree and prints those files (the build's dependencies).
+# only the desktop icons (DIR/hicolor/NxN/apps/zorvant.png), which the package installs; with
+# --web-icons DIR only the web page's icons. With --inputs it checks what it reads from outside the
+# tree and prints those files (the build's dependencies).
 import argparse
 import fcntl
 import importlib.util
@@ -115,6 +116,7 @@ def main():
     ap = argparse.ArgumentParser(description=__doc__)
     ap.add_argument("--out", help="asset directory to (re)create")
     ap.add_argument("--icons", help="write only the desktop icons, under DIR/hicolor")
+    ap.add_argument("--web-icons", help="write only the web page's icons, into DIR")
     ap.add_argument("--jobs", type=int, default=0, help="worker processes (default: usable cores, at most 8)")
     ap.add_argument("--stamp", help="file touched when everything has been written")
     ap.add_argument("--inputs", action="store_true", help="check and print the files read from outside the tree")
@@ -126,8 +128,11 @@ def main():
     if args.icons:
         icons.build(args.icons)
         return
+    if args.web_icons:
+        icons.build_web(args.web_icons)
+        return
     if not args.out:
-        ap.error("--out, --icons or --inputs is needed")
+        ap.error("--out, --icons, --web-icons or --inputs is needed")
     check_outside()
     workers = args.jobs or min(8, len(os.sched_getaffinity(0)))
     out = os.path.abspath(args.out)

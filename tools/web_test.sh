@@ -1,11 +1,16 @@
 #!/usr/bin/env bash
-# The web page in Debian's chromium: every --start scene in the page's headless mode must give the
+# The web page in Debian's chromium, on the release (tools/web.sh --release) served by
+# tools/web/serve.py as a static host: every --start scene in the page's headless mode must give the
 # native build's frame (hd at 960 x 640 in English, standard art at 480 x 320 in Chinese); then the
 # window tests of tools/web/web_test.mjs (touch, the bot, two fingers, sound, progress kept over a
 # restart of the browser); the store tests of tools/web/store_test.mjs (two tabs, blocked storage, a
-# full quota, a link aimed at the save); then the determinism runs (3 in the page). Builds the page
-# (tools/web.sh --no-serve) and the native zorvant when needed.
-#   tools/web_test.sh [frames|window|store]
+# full quota, a link aimed at the save); then the release's (device pixels, portrait, Back, retry,
+# files that come later, byte budgets before the menu, installability, offline play, figures on a slow
+# link) and Lighthouse's mobile audits (accessibility >= 90, best practices 100, SEO >= 90; the
+# performance score, best of three, is printed); then the determinism runs (3 in the page). Builds the
+# page and the native zorvant when needed. The release under test also takes the headless test
+# options from its link (tools/web.sh --test-options), which a player's release refuses.
+#   tools/web_test.sh [frames|window|store|release|lighthouse]
 #   tools/web_test.sh determinism [N]   a bot campaign with one seed, natively and N times in the page:
 #                                       the same lines, save record and final scene tree every time
 set -euo pipefail
@@ -23,10 +28,7 @@ fi
 if ! command -v npm >/dev/null; then
   run_as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends npm
 fi
-tools/web.sh --no-serve
-# the page the tests drive also takes the headless test options from its link
-cmake --preset web -DZORVANT_WEB_TEST_OPTIONS=ON >/dev/null
-cmake --build --preset web --parallel "$jobs" --target zorvant_page >/dev/null
+tools/web.sh --release --no-serve --test-options
 cmake --build --preset default --parallel "$jobs" --target zorvant >/dev/null
 modules=build-web/webtest
 if ! cmp -s tools/web/package.json "$modules/package.json" || [ ! -d "$modules/node_modules/puppeteer-core" ]; then
@@ -74,15 +76,80 @@ for scene in sys.argv[2:]:
 print(json.dumps(runs))' "$(IFS=';'; echo "${variants[*]}")" $scenes)
 fi
 
-coproc SERVER { exec /usr/bin/python3 tools/web/serve.py --root build-web/page --port 0; }
+# (served through a link, so that the release test can put a new release in its place)
+ln -sfn "$PWD/build-web/dist" "$out/site"
+coproc SERVER { exec /usr/bin/python3 tools/web/serve.py --root "$out/site" --port 0; }
 trap 'kill "$SERVER_PID" 2>/dev/null || true' EXIT
 read -r line <&"${SERVER[0]}"
 port=${line##* }
-WEB_TEST_MODULES=$PWD/$modules/node_modules node tools/web/web_test.mjs --url "http://127.0.0.1:$port/" \
-  --out "$out" --runs "$runs" ${only:+--only "$only"}
-# the store in the page: two tabs, blocked storage, a full quota, a link aimed at the save
-if [ -z "$only" ] || [ "$only" = store ]; then
-  WEB_TEST_MODULES=$PWD/$modules/node_modules node tools/web/store_test.mjs --url "http://127.0.0.1:$port/"
+url="http://127.0.0.1:$port/"
+# a static host's answers: precompressed, cached by name, CORS
+/usr/bin/python3 - "$url" build-web/dist <<'EOF'
+import pathlib, sys, urllib.error, urllib.request
+url, dist = sys.argv[1], pathlib.Path(sys.argv[2])
+def headers(name, encodings):
+    request = urllib.request.Request(url + name, method="HEAD", headers={"Accept-Encoding": encodings})
+    try:
+        with urllib.request.urlopen(request) as answer:
+            return {key.lower(): value for key, value in answer.getheaders()}
+    except urllib.error.HTTPError as error:
+        return {"status": str(error.code)}
+wasm = next(dist.glob("*.wasm")).name
+wanted = [("", "br, gzip", "content-encoding", "br"), ("", "br, gzip", "cache-control", "no-cache"),
+          ("sw.js", "gzip", "cache-control", "no-cache"), ("", "", "access-control-allow-origin", "*"),
+          (wasm, "gzip", "content-encoding", "gzip"),
+          (wasm, "", "cache-control", "public, max-age=31536000, immutable")]
+bad = [w for w in wanted if headers(w[0], w[1]).get(w[2]) != w[3]]
+for name, encodings, key, value in bad:
+    print("web test: %s (Accept-Encoding: %s) is served without %s: %s" % (name or "index.html", encodings, key, value))
+sys.exit(1 if bad else 0)
+EOF
+if [ "$only" != lighthouse ]; then
+  if [ "$only" != release ] && [ "$only" != store ]; then
+    WEB_TEST_MODULES=$PWD/$modules/node_modules node tools/web/web_test.mjs --url "$url" \
+      --dist build-web/dist --out "$out" --runs "$runs" ${only:+--only "$only"}
+  fi
+  # the store in the page: two tabs, blocked storage, a full quota, a link aimed at the save
+  if [ -z "$only" ] || [ "$only" = store ]; then
+    WEB_TEST_MODULES=$PWD/$modules/node_modules node tools/web/store_test.mjs --url "$url"
+  fi
+  if [ -z "$only" ] || [ "$only" = release ]; then
+    # the next release: the same page with another store link
+    /usr/bin/python3 -B tools/web/release.py --page build-web/page --dist "$out/next" --zip "$out/next.zip" \
+      --worker app/web/sw.js --store https://example.invalid/zorvant >/dev/null
+    WEB_TEST_MODULES=$PWD/$modules/node_modules node tools/web/web_test.mjs --url "$url" \
+      --dist build-web/dist --out "$out" --only release --site "$out/site" --next "$out/next"
+  fi
+fi
+
+if [ -z "$only" ] || [ "$only" = lighthouse ]; then
+  # Lighthouse's mobile preset (its default), three times: the performance score moves with the
+  # machine's load, the other categories must hold every time.
+  flags="--headless --disable-gpu --disable-background-networking --disable-component-update --disable-sync --no-first-run"
+  [ "$(id -u)" -eq 0 ] && flags="$flags --no-sandbox"
+  chromium_path=${CHROMIUM:-$(command -v chromium)}
+  for run in 1 2 3; do
+    CHROME_PATH=$chromium_path "$modules/node_modules/.bin/lighthouse" "$url" --quiet --output=json \
+      --output-path="$out/lighthouse-$run.json" --chrome-flags="$flags" \
+      --only-categories=performance,accessibility,best-practices,seo
+  done
+  /usr/bin/python3 - "$out" <<'EOF'
+import json, sys
+from pathlib import Path
+runs = [json.loads(path.read_text()) for path in sorted(Path(sys.argv[1]).glob("lighthouse-*.json"))]
+scores = [{key: round(100 * (category["score"] or 0)) for key, category in run["categories"].items()} for run in runs]
+least = {"accessibility": 90, "best-practices": 100, "seo": 90}
+bad = [(key, score[key]) for score in scores for key in least if score[key] < least[key]]
+print("web test: Lighthouse (mobile): performance %d (best of %d: %s), accessibility %s, best practices %s, SEO %s"
+      % (max(s["performance"] for s in scores), len(scores), " ".join(str(s["performance"]) for s in scores),
+         "/".join(str(s["accessibility"]) for s in scores), "/".join(str(s["best-practices"]) for s in scores),
+         "/".join(str(s["seo"]) for s in scores)))
+for run in runs:
+    for key, audit in run["audits"].items():
+        if audit.get("scoreDisplayMode") == "binary" and audit.get("score") == 0:
+            print("web test: Lighthouse audit failed: %s (%s)" % (key, audit.get("title")))
+sys.exit(1 if bad else 0)
+EOF
 fi
 
 if [ -z "$only" ] || [ "$only" = frames ]; then

@@ -1,15 +1,20 @@
 #!/usr/bin/env python3
-"""Makes the web page's downloads from the generated assets, in three file packages:
-  assets.js/.data     what every screen needs: the sounds and the two fonts, cut down to the characters
-                      the game can draw (both languages' texts, the labels, the game code's literals and
-                      printable ASCII for the numbers and labels built at run time);
-  assets-sd.js/.data  the standard pictures;
-  assets-hd.js/.data  the "hd" pictures (every standard picture has an hd twin, so a screen takes one
-                      of the two, chosen by the page);
-and index.html. Pictures are deflated again, harder (optipng, the same pixels and colour type): a
+"""Makes the web page's downloads from the generated assets, in file packages:
+  assets.js/.data     what every screen needs before the game starts (boot.txt names it): the two fonts,
+                      cut down to the characters the game can draw (both languages' texts, the labels,
+                      the game code's literals and printable ASCII for the numbers and labels built at
+                      run time), the menu song and the effects;
+  assets-sd.js/.data  the standard pictures of the launch scene and the menu;
+  assets-hd.js/.data  their "hd" twins (every standard picture has one, so a screen takes one of the
+                      two, chosen by the page);
+  later*.js/.data     the same three for everything else (the other songs, the pictures of the other
+                      screens and the games), which the page fetches in the background;
+and index.html with the table of its downloads (names and sizes), the web app manifest and its icons
+(drawn by the asset generator). Pictures are deflated again, harder (optipng, the same pixels and colour type): a
 quarter less to download."""
 import argparse
 import concurrent.futures
+import json
 import os
 import shutil
 import subprocess
@@ -110,28 +115,90 @@ def pack(packager, staged, page, name):
         sys.exit("file packager failed for %s:\n%s" % (name, done.stderr))
 
 
+# The page's colours (index.html's and the icons').
+THEME = "#28221e"
+MANIFEST = {
+    "name": "Zorvant",
+    "short_name": "Zorvant",
+    "description": "Seven quick touch games around the hero ZIB: dodge, throw, shield and rescue.",
+    "id": "./",
+    "start_url": "./",
+    "scope": "./",
+    "display": "fullscreen",
+    "orientation": "landscape",
+    "theme_color": THEME,
+    "background_color": THEME,
+    "icons": [
+        {"src": "icon-192.png", "sizes": "192x192", "type": "image/png", "purpose": "any"},
+        {"src": "icon-512.png", "sizes": "512x512", "type": "image/png", "purpose": "any"},
+        {"src": "icon-maskable-512.png", "sizes": "512x512", "type": "image/png", "purpose": "maskable"},
+    ],
+}
+# The files index.html downloads (it picks one of the two picture packages).
+DOWNLOADS = tuple("%s%s.%s" % (package, art, kind) for package in ("assets", "later") for art in ("", "-sd", "-hd")
+                  for kind in ("js", "data")) + ("zorvant.js", "zorvant.wasm")
+FILES_TAG = '<script type="application/json" id="files">{}</script>'
+
+
+def write_index(page, template, table):
+    """index.html from the template with the table of downloads (see release.py for a release's)."""
+    text = template.read_text()
+    if FILES_TAG not in text:
+        sys.exit("%s has no %s" % (template, FILES_TAG))
+    data = json.dumps(table, sort_keys=True, separators=(",", ":")).replace("</", "<\\/")
+    (page / "index.html").write_text(text.replace(FILES_TAG, FILES_TAG.replace("{}", data)))
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--assets", required=True, type=Path)
     parser.add_argument("--page", required=True, type=Path)
     parser.add_argument("--source", required=True, type=Path)
-    parser.add_argument("--packager", required=True)
+    parser.add_argument("--packager")
+    parser.add_argument("--index", action="store_true", help="write only index.html (after the link)")
     args = parser.parse_args()
     args.page.mkdir(parents=True, exist_ok=True)
+    if args.index:
+        table = {"files": {name: {"url": name, "size": (args.page / name).stat().st_size}
+                           for name in DOWNLOADS if (args.page / name).exists()},
+                 "later": json.loads((args.page / "later.json").read_text())}
+        write_index(args.page, Path(__file__).with_name("index.html"), table)
+        return
+    if not args.packager:
+        parser.error("--packager is needed")
     chars = drawable_characters(args.source)
     hd_twins = {p.relative_to(args.assets / "hd") for p in (args.assets / "hd").rglob("*") if p.is_file()}
+    boot = {Path(line.strip()) for line in Path(__file__).with_name("boot.txt").read_text().splitlines()
+            if line.strip() and not line.startswith("#")}
+
+    def booted(relative):
+        return (relative.relative_to("hd") if relative.parts[0] == "hd" else relative) in boot
+
+    def common(relative):
+        return relative.parts[0] != "hd" and relative not in hd_twins
+
     packages = {
-        "assets": lambda relative: relative.parts[0] != "hd" and relative not in hd_twins,
-        "assets-sd": lambda relative: relative in hd_twins,
-        "assets-hd": lambda relative: relative.parts[0] == "hd",
+        "assets": lambda relative: common(relative) and booted(relative),
+        "assets-sd": lambda relative: relative in hd_twins and booted(relative),
+        "assets-hd": lambda relative: relative.parts[0] == "hd" and booted(relative),
+        "later": lambda relative: common(relative) and not booted(relative),
+        "later-sd": lambda relative: relative in hd_twins and not booted(relative),
+        "later-hd": lambda relative: relative.parts[0] == "hd" and not booted(relative),
     }
+    # the names that come later, as the game asks for them (an hd picture by its standard name)
+    later = sorted({str(relative.relative_to("hd") if relative.parts[0] == "hd" else relative)
+                    for relative in (path.relative_to(args.assets) for path in args.assets.rglob("*") if path.is_file())
+                    if relative.parts[0] not in NOT_SHIPPED and not booted(relative)})
+    (args.page / "later.json").write_text(json.dumps(later) + "\n")
     work = args.page / "staging"
     for name, wanted in packages.items():
         staged = work / name
         stage(args.assets, staged, wanted, chars)
         pack(args.packager, staged, args.page, name)
     shutil.rmtree(work)
-    shutil.copyfile(Path(__file__).with_name("index.html"), args.page / "index.html")
+    subprocess.run([sys.executable, "-B", str(args.source / "tools" / "generate_assets.py"), "--web-icons",
+                    str(args.page)], check=True)
+    (args.page / "zorvant.webmanifest").write_text(json.dumps(MANIFEST, indent=1) + "\n")
     (args.page / "page.stamp").write_text("")
 
 

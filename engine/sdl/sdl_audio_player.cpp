@@ -86,6 +86,8 @@ Mix_Music* SdlAudioPlayer::song(const std::string& name) {
     auto it = songs.find(name);
     if (it != songs.end()) return it->second;
     std::string path = FileLocator::shared().fullPath(name);
+    // (a song on its way is loaded when it is played, not reported now)
+    if (path.empty() && FileLocator::shared().isOnItsWay(name)) return nullptr;
     if (!path.empty() && !isWithinAssetCap(name, path, kSongFileCap, "a song")) path.clear();
     // Streamed as it plays, never decoded whole.
     Mix_Music* music = path.empty() ? nullptr : Mix_LoadMUS(path.c_str());
@@ -98,6 +100,7 @@ Mix_Chunk* SdlAudioPlayer::effect(const std::string& name) {
     auto it = effects.find(name);
     if (it != effects.end()) return it->second;
     std::string path = FileLocator::shared().fullPath(name);
+    if (path.empty() && FileLocator::shared().isOnItsWay(name)) return nullptr;
     if (!path.empty() && !isWithinAssetCap(name, path, kEffectFileCap, "an effect")) path.clear();
     // Decoded whole: only a short file may be.
     Mix_Chunk* chunk = path.empty() ? nullptr : Mix_LoadWAV(path.c_str());

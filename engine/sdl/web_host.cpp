@@ -12,7 +12,9 @@
 
 #include "engine/director.h"
 #include "engine/host/host_options.h"
+#include "engine/file_locator.h"
 #include "engine/host/host_session.h"
+#include "engine/host_bridge.h"
 #include "engine/key_value_store.h"
 
 // In web_host.js.
@@ -22,6 +24,9 @@ void zen_web_mount_and_load(const char* folder);
 void zen_web_sync_saves();
 void zen_web_report_exit(int status);
 void zen_web_page_size(int* width, int* height);
+void zen_web_host_call(const char* method);
+int zen_web_on_its_way(const char* name);
+int zen_web_files_pending(int touched);
 }
 
 namespace zen::sdl {
@@ -74,8 +79,9 @@ void reportStorageFault(int what) {
         false);
 }
 
-// The canvas follows the page (a phone turned, a window resized): the window gets the new size, so
-// the frame stays sharp and the design screen stays stretched over all of it.
+// The canvas follows the page (a phone turned, a window resized): the window gets the new size in
+// device pixels, so the frame stays sharp and the design screen stays stretched over all of it. SDL
+// itself sets the canvas to its CSS size first (at the window's creation and on every resize).
 EM_BOOL onResize(int, const EmscriptenUiEvent*, void*) {
     SDL_Window* window = SDL_GetWindowFromID(1);
     if (!window) return EM_FALSE;
@@ -92,6 +98,13 @@ void end(WebRun& web) {
     zen_web_report_exit(status);
 }
 
+// A touch or click waiting in SDL's queue, not yet seen by the game.
+bool pressWaiting() {
+    SDL_PumpEvents();
+    return SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FINGERDOWN, SDL_FINGERDOWN) > 0 ||
+           SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONDOWN) > 0;
+}
+
 void frame(void* data) {
     WebRun& web = *static_cast<WebRun*>(data);
     HostRun& run = *web.run;
@@ -100,6 +113,12 @@ void frame(void* data) {
     if (run.getOptions().headless) {
         do run.step();
         while (run.isRunning() && emscripten_get_now() - started < kHeadlessSliceMs);
+        return;
+    }
+    // The menu plays while the rest of the files come; a touch (which may open any other screen)
+    // waits for them with the frame it was made on, under the loading indicator.
+    if (zen_web_files_pending(0) && pressWaiting() && zen_web_files_pending(1)) {
+        web.nextDueMs = 0;
         return;
     }
     const double intervalMs = Director::shared().getAnimationInterval() * 1000.0;
@@ -151,6 +170,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE void zen_web_storage_failed(int what) {
 extern "C" EMSCRIPTEN_KEEPALIVE void zen_web_begin(int heldElsewhere) {
     using namespace zen::sdl;
     WebRun& web = *current;
+    // The files the page brings in the background are on their way, not missing.
+    zen::FileLocator::shared().setArrivalCheck(
+        [](const std::string& name) { return zen_web_on_its_way(name.c_str()) != 0; });
     web.run = std::make_unique<zen::HostRun>(web.environment);
     // Every completed save goes to the browser's storage at once.
     zen::KeyValueStore::shared().setCommitObserver([] { zen_web_sync_saves(); });
@@ -163,8 +185,13 @@ extern "C" EMSCRIPTEN_KEEPALIVE void zen_web_begin(int heldElsewhere) {
         zen::KeyValueStore::shared().reportOutsideFault("in use by another copy of the game, in another tab",
                                                         true);
     if (storageFailedEarly) reportStorageFault(storageFailedEarly);
-    if (!web.run->getOptions().headless)
+    if (!web.run->getOptions().headless) {
         emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, onResize);
+        onResize(0, nullptr, nullptr);
+        // The page shows what the game asks of its host part (the loading indicator, the store page).
+        zen::HostBridge::shared().setCallObserver(
+            [](const std::string& method) { zen_web_host_call(method.c_str()); });
+    }
     emscripten_set_main_loop_arg(frame, &web, 0, 0);
 }
 
@@ -175,6 +202,16 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* zen_web_dump() {
     builder["indentation"] = "";
     text = Json::writeString(builder, zen::Director::shared().dump());
     return text.c_str();
+}
+
+// The browser's Back button: the game's back key (a pause in a game, the exit question elsewhere).
+extern "C" EMSCRIPTEN_KEEPALIVE void zen_web_back() {
+    SDL_Event event{};
+    event.type = SDL_KEYDOWN;
+    event.key.state = SDL_PRESSED;
+    event.key.keysym.sym = SDLK_AC_BACK;
+    event.key.keysym.scancode = SDL_SCANCODE_AC_BACK;
+    SDL_PushEvent(&event);
 }
 
 // ... and the frames run so far.

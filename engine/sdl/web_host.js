@@ -1,5 +1,5 @@
 // Emscripten library of the web host (engine/sdl/web_host.cpp): the save folder in IndexedDB, the
-// page's size and the end of the run.
+// page's size, the host part's calls and the end of the run.
 mergeInto(LibraryManager.library, {
   // SDL's page code calls these helpers of emscripten's own library by name: without them linked in,
   // the canvas stays black.
@@ -176,10 +176,28 @@ mergeInto(LibraryManager.library, {
     if (Module.onZorvantExit) Module.onZorvantExit(status);
   },
 
-  // The canvas's size in CSS pixels.
+  // The canvas's size in device pixels (as the page's Module.zorvantBackingSize caps them).
   zen_web_page_size: function(width, height) {
     var rect = Module.canvas ? Module.canvas.getBoundingClientRect() : null;
-    HEAP32[width >> 2] = Math.round(rect && rect.width ? rect.width : window.innerWidth);
-    HEAP32[height >> 2] = Math.round(rect && rect.height ? rect.height : window.innerHeight);
+    var css = [rect && rect.width ? rect.width : window.innerWidth, rect && rect.height ? rect.height : window.innerHeight];
+    var size = Module.zorvantBackingSize ? Module.zorvantBackingSize(css[0], css[1]) : css;
+    HEAP32[width >> 2] = Math.round(size[0]);
+    HEAP32[height >> 2] = Math.round(size[1]);
+  },
+
+  // Whether the game's file NAME is still on its way (the page fetches it in the background).
+  zen_web_on_its_way: function(name) {
+    return Module.zorvantOnItsWay && Module.zorvantOnItsWay(UTF8ToString(name)) ? 1 : 0;
+  },
+
+  // Whether files are still on their way; `touched`: a touch waits for them (the page shows its
+  // loading indicator meanwhile).
+  zen_web_files_pending: function(touched) {
+    return Module.zorvantFilesPending && Module.zorvantFilesPending(!!touched) ? 1 : 0;
+  },
+
+  // A call of the host part's method NAME, after the game's own stand-in has answered it.
+  zen_web_host_call: function(method) {
+    if (Module.onHostCall) Module.onHostCall(UTF8ToString(method));
   },
 });

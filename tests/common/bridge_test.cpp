@@ -17,6 +17,7 @@ class BridgeTest : public ::testing::Test {
   protected:
     void TearDown() override {
         zen::HostBridge::shared().setRemote(nullptr);
+        zen::HostBridge::shared().setCallObserver(nullptr);
         zen::HostBridge::shared().unregisterAll();
         AdviewHelperX::sharedHelper()->setShopView(nullptr);
         AdviewHelperX::setRmbBuyOkHook(nullptr);
@@ -45,6 +46,26 @@ TEST_F(BridgeTest, CallsTheRegisteredMethodsByNameAndSignature) {
                                                    [&] { return ++calls; });
     EXPECT_EQ(helper->getMemTotal(), 0);
     EXPECT_EQ(calls, 1);
+}
+
+// The web page hears each answered call by name, after the stand-in has answered it.
+TEST_F(BridgeTest, TheCallObserverHearsEachAnsweredCallAfterItRan) {
+    HostPartStandIn standIn;
+    standIn.install();
+    std::vector<std::string> heard;
+    zen::HostBridge::shared().setCallObserver([&](const std::string& method) {
+        heard.push_back(method + (standIn.isLoadingShown() ? " loading" : " loaded"));
+    });
+    helper->hideWaiting();
+    helper->openStore();
+    standIn.setMemory(700);
+    EXPECT_EQ(helper->getMemTotal(), 700);
+    EXPECT_EQ(heard,
+              (std::vector<std::string>{"hideLoading loaded", "openStore loaded", "getMemory loaded"}));
+    // a look-up that fails is not heard
+    zen::HostBridge::shared().unregisterAll();
+    helper->hideWaiting();
+    EXPECT_EQ(heard.size(), 3u);
 }
 
 // A remote side standing in for the Java VM: records look-ups, answers getMemory, counts releases.

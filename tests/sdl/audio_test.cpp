@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 
 #include "engine/audio/virtual_audio_player.h"
 #include "engine/file_locator.h"
 #include "engine/sdl/sdl_audio_player.h"
+#include "support/temp_resources.h"
 
 namespace {
 
@@ -74,6 +76,27 @@ TEST_F(MixerPlayer, MissingFilesAreReportedOnceAndNothingPlays) {
     player->playEffect("snd/none.wav");
     player->playEffect("snd/none.wav");
     EXPECT_EQ(zen::reportedMissingAssets(), (std::vector<std::string>{"snd/none.mp3", "snd/none.wav"}));
+}
+
+// A page brings the other songs after the menu's: a song on its way is no missing asset, and once
+// here it plays.
+TEST_F(MixerPlayer, ASongOnItsWayIsNotMissingAndPlaysOnceItIsHere) {
+    TempResources files;
+    zen::FileLocator::shared().setArrivalCheck(
+        [](const std::string& name) { return name == "snd/late.mp3"; });
+    player->preloadBackgroundMusic("snd/late.mp3");
+    player->preloadEffect("snd/late.mp3");
+    player->playBackgroundMusic("snd/late.mp3", true);
+    EXPECT_FALSE(player->isBackgroundMusicPlaying());
+    EXPECT_TRUE(zen::reportedMissingAssets().empty());
+    std::filesystem::copy_file(std::string(ZORVANT_ASSET_DIR) + "/snd/gamewin.mp3",
+                               files.pathOf("snd/late.mp3"));
+    player->playBackgroundMusic("snd/late.mp3", true);
+    EXPECT_TRUE(player->isBackgroundMusicPlaying());
+    // a name not on its way is missing as ever
+    player->playBackgroundMusic("snd/none.mp3", true);
+    zen::FileLocator::shared().setArrivalCheck(nullptr);
+    EXPECT_EQ(zen::reportedMissingAssets(), (std::vector<std::string>{"snd/none.mp3"}));
 }
 
 TEST_F(MixerPlayer, EffectsPlayOverTheSongAndEndFreesEverything) {

@@ -6,6 +6,12 @@
 //    tap; the bot wins game 1's first round; two fingers drag two heroes in game 6; the won round is
 //    still there after the browser is closed and started again on the same profile.
 // 3. (only when asked) determinism: headless runs whose dumps, saves and lines web_test.sh compares.
+// 4. release (the release folder --dist served at --url): on an emulated phone the canvas is at
+//    device pixels, portrait shows the overlay, Back pauses a game, a failed download offers a retry
+//    that works, a touch on the menu waits for the files still on their way, the bytes before the
+//    menu stay within their budgets on both screens, the browser finds the page installable, and the
+//    second visit reaches the menu and plays a round offline; figures for a 9 Mbit/s 40 ms link at 4x
+//    CPU, and the frame rates of games 6 and 7 with their bots at 4x CPU.
 // Prints "web: ..." figures (time to the menu, frames per second, heap) and fails on the first fault.
 import fs from "node:fs";
 import os from "node:os";
@@ -23,6 +29,15 @@ const only = options.only || "";
 const DESIGN = { width: 480, height: 320 };
 const VIEW = { width: 960, height: 640 };
 const SAVE = "/home/web_user/.local/share/zorvant/save.db";
+// A phone held in landscape, and a small one with a standard screen.
+const PHONE = { width: 844, height: 390, deviceScaleFactor: 3, isMobile: true, hasTouch: true, isLandscape: true };
+const SMALL = { width: 480, height: 320, deviceScaleFactor: 1, isMobile: true, hasTouch: true, isLandscape: true };
+// The downloads (brotli, bytes) before the menu and in all, by screen. The goals are 3.0 MB before
+// the menu on a standard screen and 7 MB in all: the launch's shared sheets, the code and the menu
+// song come to 3.1 MB, and the hd pictures with every song to 8.1 MB.
+const BUDGET = { standard: { menu: 3.15e6, all: 7.0e6 }, hd: { menu: 4.0e6, all: 8.2e6 } };
+// The slow link of the figures: 9 Mbit/s down, 40 ms, and a CPU four times slower.
+const SLOW_LINK = { offline: false, latency: 40, downloadThroughput: 9e6 / 8, uploadThroughput: 1.5e6 / 8 };
 
 function fail(message) {
   throw new Error(message);
@@ -230,20 +245,335 @@ async function twoFingers(browser) {
   await page.close();
 }
 
-async function speed(browser) {
-  const lines = [];
-  const page = await open(browser, ["--start", "game6", "--autoplay", "--seed", "3", "--mute"], lines);
-  await until("game 6", 30, async () => layer(await dump(page)) === "GameView6");
+// The game frames run in five seconds of the page's, a second after now.
+async function framesPerSecond(page) {
   await new Promise((resolve) => setTimeout(resolve, 1000));
   const count = () => page.evaluate(() => Module._zen_web_frames());
   const first = await count();
   const started = Date.now();
   await new Promise((resolve) => setTimeout(resolve, 5000));
-  const fps = ((await count()) - first) / ((Date.now() - started) / 1000);
+  return ((await count()) - first) / ((Date.now() - started) / 1000);
+}
+
+async function speed(browser) {
+  const lines = [];
+  const page = await open(browser, ["--start", "game6", "--autoplay", "--seed", "3", "--mute"], lines);
+  await until("game 6", 30, async () => layer(await dump(page)) === "GameView6");
+  const fps = await framesPerSecond(page);
   const heap = await page.evaluate(() => Module.HEAP8.length);
   console.log("web: game 6 with its bot runs " + fps.toFixed(1) + " frames per second; wasm heap " +
     (heap / 1048576).toFixed(0) + " MB");
   await page.close();
+}
+
+
+// ---- the release -----------------------------------------------------------------------------------
+
+// A page in a fresh browser context (its own cache and service workers) on the given screen; in the
+// browser's own context (where installing is possible) with `own`.
+async function fresh(browser, viewport, own) {
+  const context = own ? { close: async () => page.close() } : await browser.createBrowserContext();
+  const page = await (own ? browser : context).newPage();
+  await page.setViewport(viewport);
+  const lines = [];
+  page.on("console", (message) => lines.push(message.text()));
+  page.on("pageerror", (error) => lines.push("page error: " + error.message));
+  // when the bar first moves
+  await page.evaluateOnNewDocument(() => {
+    const watch = () => {
+      const percent = document.getElementById("percent");
+      if (!percent) return;
+      new MutationObserver(() => {
+        if (window.zorvantBarMs === undefined && percent.textContent !== "0 %") window.zorvantBarMs = performance.now();
+      }).observe(percent, { childList: true, characterData: true, subtree: true });
+    };
+    document.addEventListener("DOMContentLoaded", watch);
+  });
+  return { context, page, lines };
+}
+
+async function untilLayer(page, type, seconds) {
+  return until(type, seconds, async () => {
+    const tree = await dump(page);
+    return layer(tree) === type ? tree : null;
+  });
+}
+
+function noMissingAssets(lines, what) {
+  const missing = lines.filter((line) => /missing asset|page error/.test(line));
+  if (missing.length) fail(what + ": " + missing.join("; "));
+}
+
+// The bytes of the release's files as sent (brotli), raw and gzipped, from the folder served.
+function sizesOf(urls) {
+  const sum = { raw: 0, gzip: 0, brotli: 0 };
+  for (const url of urls) {
+    let name = new URL(url).pathname.split("/").pop() || "index.html";
+    const file = path.join(options.dist, name);
+    if (!fs.existsSync(file)) continue;
+    const raw = fs.statSync(file).size;
+    sum.raw += raw;
+    sum.gzip += fs.existsSync(file + ".gz") ? fs.statSync(file + ".gz").size : raw;
+    sum.brotli += fs.existsSync(file + ".br") ? fs.statSync(file + ".br").size : raw;
+  }
+  return sum;
+}
+
+const mb = (bytes) => (bytes / 1e6).toFixed(2) + " MB";
+
+// The first visit on a screen: what came before the menu and in all, and how long it took.
+async function firstVisit(browser, viewport, screen, slow) {
+  const { context, page, lines } = await fresh(browser, viewport);
+  const client = await page.createCDPSession();
+  await client.send("Network.enable");
+  if (slow) {
+    await client.send("Network.emulateNetworkConditions", SLOW_LINK);
+    await client.send("Emulation.setCPUThrottlingRate", { rate: 4 });
+  }
+  const urls = new Map();
+  let sent = 0;
+  client.on("Network.responseReceived", (event) => urls.set(event.requestId, event.response.url));
+  client.on("Network.loadingFinished", (event) => { sent += event.encodedDataLength; });
+  const started = Date.now();
+  await page.goto(baseUrl);
+  await untilLayer(page, "MenuView", slow ? 120 : 60);
+  const menuMs = Date.now() - started;
+  // what the menu waited for (the rest is fetched in the background, after the launch has loaded)
+  const before = sizesOf([...new Set(urls.values())].filter((url) => !/\/later[-.]/.test(url)));
+  const sentBefore = sent;
+  const times = await page.evaluate(() => ({
+    paint: (performance.getEntriesByName("first-contentful-paint")[0] || {}).startTime,
+    bar: window.zorvantBarMs,
+    ready: Module.readyMs
+  }));
+  await until("the files after the menu", slow ? 120 : 60, () => page.evaluate(() => !Module.zorvantFilesPending(false)));
+  await new Promise((resolve) => setTimeout(resolve, 500));
+  const all = sizesOf([...new Set(urls.values())]);
+  noMissingAssets(lines, "the menu on a " + screen + " screen");
+  console.log("web: " + screen + " screen" + (slow ? " (9 Mbit/s, 40 ms, 4x CPU)" : "") + ": first paint " +
+    Math.round(times.paint) + " ms, the bar moves at " + Math.round(times.bar) + " ms, code running at " +
+    Math.round(times.ready) + " ms, menu at " + menuMs + " ms; before the menu " + mb(before.raw) + " raw, " +
+    mb(before.gzip) + " gzip, " + mb(before.brotli) + " brotli (" + mb(sentBefore) + " sent); in all " + mb(all.raw) +
+    " raw, " + mb(all.gzip) + " gzip, " + mb(all.brotli) + " brotli");
+  if (!slow) {
+    if (!(times.paint <= 500)) fail("the first paint (with the bar) took " + times.paint + " ms");
+    if (before.brotli > BUDGET[screen].menu)
+      fail(screen + " screen: " + mb(before.brotli) + " before the menu, budget " + mb(BUDGET[screen].menu));
+    if (all.brotli > BUDGET[screen].all) fail(screen + " screen: " + mb(all.brotli) + " in all, budget " + mb(BUDGET[screen].all));
+  }
+  await context.close();
+}
+
+async function fitsThePhone(browser) {
+  const { context, page, lines } = await fresh(browser, PHONE, true);
+  await page.goto(baseUrl);
+  await untilLayer(page, "MenuView", 60);
+  const canvas = await page.evaluate(() => [canvas.width, canvas.height, innerWidth, innerHeight, devicePixelRatio]);
+  const ratio = Math.min(canvas[4], 1920 / Math.max(canvas[2], canvas[3]));
+  if (canvas[0] !== Math.round(canvas[2] * ratio) || canvas[1] !== Math.round(canvas[3] * ratio))
+    fail("the canvas is " + canvas[0] + "x" + canvas[1] + " for " + canvas[2] + "x" + canvas[3] + " CSS pixels at ratio " + canvas[4]);
+  const art = (await dump(page)).art.directory;
+  if (art !== "hd") fail("a phone at device pixels gets the " + (art || "standard") + " pictures");
+  const overlay = () => page.evaluate(() => getComputedStyle(document.getElementById("turn")).display);
+  if ((await overlay()) !== "none") fail("the turn-your-phone overlay is up in landscape");
+  await page.setViewport({ ...PHONE, width: PHONE.height, height: PHONE.width, isLandscape: false });
+  await until("the overlay in portrait", 5, async () => (await overlay()) !== "none");
+  const text = await page.evaluate(() => document.getElementById("turn").innerText);
+  if (!/Turn your phone/.test(text)) fail("the portrait overlay reads '" + text + "'");
+  await page.setViewport(PHONE);
+  await until("the overlay to go in landscape", 5, async () => (await overlay()) === "none");
+  console.log("web: on a phone the canvas is " + canvas[0] + "x" + canvas[1] + " (" + canvas[2] + "x" + canvas[3] +
+    " CSS pixels, ratio " + canvas[4] + "), hd pictures; upright, the page says '" + text.trim() + "'");
+  const client = await page.createCDPSession();
+  const installability = await client.send("Page.getInstallabilityErrors");
+  if (installability.installabilityErrors.length)
+    fail("not installable: " + installability.installabilityErrors.map((error) => error.errorId).join(", "));
+  console.log("web: the browser finds the release installable");
+  noMissingAssets(lines, "the phone");
+  await context.close();
+}
+
+function pauseShown(tree) {
+  return nodes(tree).some((node) => node.type === "ColorLayer" && node.visible &&
+    (node.children || []).some((child) => child.frame === "gameui/continue_01.png"));
+}
+
+async function backPauses(browser) {
+  const { context, page } = await fresh(browser, PHONE);
+  await page.goto(baseUrl + "?args=" + encodeURIComponent("--start game1 --seed 3 --mute"));
+  await untilLayer(page, "GameView", 60);
+  // past the teaching hint
+  await until("game 1 to play", 20, async () => {
+    const tree = await dump(page);
+    const hint = nodes(tree).some((node) => node.type === "HintDiag" && node.visible);
+    if (hint) await page.touchscreen.tap(PHONE.width / 2, PHONE.height / 2);
+    return !hint && tree.time > 3;
+  });
+  if (pauseShown(await dump(page))) fail("game 1 is paused before Back");
+  const before = page.url();
+  await page.evaluate(() => history.back());
+  await until("Back to pause game 1", 10, async () => pauseShown(await dump(page)));
+  if (page.url() !== before || layer(await dump(page)) !== "GameView") fail("Back left the game");
+  console.log("web: the browser's Back button paused game 1 and the page stayed");
+  await context.close();
+}
+
+// On the menu Back asks the game's exit question; its yes leaves the page for the one before.
+async function exitLeaves(browser) {
+  const { context, page } = await fresh(browser, PHONE);
+  await page.goto(baseUrl + "?args=");
+  const before = page.url();
+  await page.goto(baseUrl);
+  await untilLayer(page, "MenuView", 60);
+  await page.evaluate(() => history.back());
+  await until("the exit question", 10, async () => nodes(await dump(page)).some((node) => node.type === "ConfirmDiag" && node.visible));
+  // (where it has slid in)
+  await new Promise((resolve) => setTimeout(resolve, 1500));
+  const question = await dump(page);
+  if (layer(question) !== "MenuView") fail("Back on the menu left it");
+  const yes = nodes(question).find((node) => node.type === "Button" && node.frame === "gameui/confirm_01.png");
+  await page.touchscreen.tap((yes.wx * PHONE.width) / DESIGN.width, ((DESIGN.height - yes.wy) * PHONE.height) / DESIGN.height);
+  await until("the page before", 20, async () => page.url() === before);
+  console.log("web: on the menu Back asked the exit question, whose yes went back to the page before");
+  await context.close();
+}
+
+async function retries(browser) {
+  const { context, page } = await fresh(browser, PHONE);
+  await page.setRequestInterception(true);
+  let refused = 0;
+  page.on("request", (request) => {
+    if (/\.wasm$/.test(request.url()) && refused++ === 0) request.abort("internetdisconnected");
+    else request.continue();
+  });
+  await page.goto(baseUrl);
+  const message = await until("the failure", 30, () =>
+    page.evaluate(() => (document.getElementById("failure").hidden ? "" : document.getElementById("failed").textContent)));
+  if (!/zorvant\.wasm/.test(message)) fail("the failure does not name the file: " + message);
+  await page.click("#retry");
+  await untilLayer(page, "MenuView", 60);
+  console.log("web: a failed download says \"" + message + "\"; its retry reached the menu");
+  await context.close();
+}
+
+async function touchWaits(browser) {
+  const { context, page, lines } = await fresh(browser, PHONE);
+  await page.setRequestInterception(true);
+  const held = [];
+  let holding = true;
+  page.on("request", (request) => {
+    if (holding && /later/.test(request.url())) held.push(request);
+    else request.continue();
+  });
+  await page.goto(baseUrl);
+  const menu = await untilLayer(page, "MenuView", 60);
+  const play = nodes(menu).find((node) => node.type === "Button" && node.frame === "menu/start_01.png");
+  await page.touchscreen.tap((play.wx * PHONE.width) / DESIGN.width, ((DESIGN.height - play.wy) * PHONE.height) / DESIGN.height);
+  await new Promise((resolve) => setTimeout(resolve, 1500));
+  const waiting = await page.evaluate(() => !document.getElementById("spinner").hidden);
+  if (layer(await dump(page)) !== "MenuView" || !waiting)
+    fail("a touch on Play did not wait under the loading indicator for the files on their way");
+  holding = false;
+  for (const request of held) request.continue();
+  await untilLayer(page, "GameSelector", 60);
+  if (await page.evaluate(() => !document.getElementById("spinner").hidden)) fail("the loading indicator stays up");
+  noMissingAssets(lines, "the selector after the files came");
+  console.log("web: a tap on Play before the rest of the files waited under the loading indicator, then opened the selector");
+  await context.close();
+}
+
+async function offline(browser) {
+  const { context, page, lines } = await fresh(browser, PHONE);
+  await page.goto(baseUrl);
+  await untilLayer(page, "MenuView", 60);
+  await until("the release to be kept", 60, () => page.evaluate(async () => {
+    if (!navigator.serviceWorker.controller) return false;
+    const names = await caches.keys();
+    return names.length === 1 && (await (await caches.open(names[0])).keys()).length > 10;
+  }));
+  await page.setOfflineMode(true);
+  await page.reload();
+  await untilLayer(page, "MenuView", 60);
+  console.log("web: offline, the second visit reached the menu");
+  lines.length = 0;
+  await page.goto(baseUrl + "?args=" + encodeURIComponent("--autoplay --campaign --seed 3 --mute"));
+  const line = await until("game 1's first round offline", 120, () => lines.find((text) => text.startsWith("campaign: level 1 game 1")));
+  if (!/ won /.test(line)) fail("offline, the bot did not win game 1: " + line);
+  noMissingAssets(lines, "offline");
+  console.log("web: offline, " + line);
+  await context.close();
+}
+
+// A portal shows the page in an iframe sandboxed to scripts only: an opaque origin, whose every
+// request is cross-origin.
+async function inAPortal(browser) {
+  const { context, page, lines } = await fresh(browser, PHONE);
+  await page.setContent('<iframe sandbox="allow-scripts" style="border:0;width:100vw;height:100vh" src="' + baseUrl + '"></iframe>');
+  const frame = await until("the page's frame", 10, async () => page.frames().find((f) => f.url().startsWith(baseUrl)));
+  await until("the menu in a sandboxed frame", 60, async () => {
+    const text = await frame.evaluate(() => (window.Module && Module.calledRun ? Module.UTF8ToString(Module._zen_web_dump()) : ""));
+    return text && layer(JSON.parse(text)) === "MenuView";
+  });
+  console.log("web: in a portal's iframe sandboxed to scripts only, the page reached the menu");
+  await context.close();
+}
+
+// A new release (--next: its folder, which --site, the folder served, is made to point to) replaces
+// the kept one whole: its worker fills a cache of its own, and when it takes over the old cache is
+// gone and the page runs the new release's files.
+async function newRelease(browser) {
+  const { context, page } = await fresh(browser, PHONE);
+  const kept = () => page.evaluate(async () => {
+    const names = await caches.keys();
+    return names.length === 1 && navigator.serviceWorker.controller ? names[0] : "";
+  });
+  const release = () => page.evaluate(() => JSON.parse(document.getElementById("files").textContent).release);
+  await page.goto(baseUrl);
+  await untilLayer(page, "MenuView", 60);
+  const first = await until("the first release to be kept", 60, kept);
+  const site = options.site;
+  const previous = fs.readlinkSync(site);
+  fs.unlinkSync(site);
+  fs.symlinkSync(path.resolve(options.next), site);
+  try {
+    await page.evaluate(() => navigator.serviceWorker.getRegistration().then((registration) => registration.update()));
+    await until("the next release's worker to wait", 60, () => page.evaluate(async () => {
+      const registration = await navigator.serviceWorker.getRegistration();
+      return !!registration.waiting;
+    }));
+    if ((await release()) !== first) fail("the page changed release while it ran");
+    const next = await context.newPage();
+    await page.close();
+    await next.setViewport(PHONE);
+    await next.goto("about:blank");
+    await next.goto(baseUrl);
+    await untilLayer(next, "MenuView", 60);
+    const running = await next.evaluate(() => JSON.parse(document.getElementById("files").textContent).release);
+    const left = await until("the old cache to go", 30, () => next.evaluate(async () => {
+      const names = await caches.keys();
+      return names.length === 1 ? names : null;
+    }));
+    if (running === first || left[0] !== running)
+      fail("after the new release: the page runs " + running + " (first " + first + "), caches " + left.join(", "));
+    console.log("web: a new release replaced the kept one whole (" + first + " -> " + running + ")");
+  } finally {
+    fs.unlinkSync(site);
+    fs.symlinkSync(previous, site);
+  }
+  await context.close();
+}
+
+async function frameRates(browser) {
+  for (const game of ["game6", "game7"]) {
+    const { context, page } = await fresh(browser, PHONE);
+    await page.goto(baseUrl + "?args=" + encodeURIComponent("--start " + game + " --autoplay --seed 3 --mute"));
+    await until(game, 60, async () => /^GameView/.test(layer(await dump(page))));
+    const client = await page.createCDPSession();
+    await client.send("Emulation.setCPUThrottlingRate", { rate: 4 });
+    const fps = await framesPerSecond(page);
+    console.log("web: " + game + " with its bot on the phone (4x CPU): " + fps.toFixed(1) + " frames per second");
+    await context.close();
+  }
 }
 
 const profile = fs.mkdtempSync(path.join(os.tmpdir(), "zorvant-web-"));
@@ -260,6 +590,21 @@ try {
     await browser.close();
     browser = await launch(profile);
     await selectorShowsWin(browser);
+  }
+  if (only === "release") {
+    await fitsThePhone(browser);
+    await backPauses(browser);
+    await exitLeaves(browser);
+    await retries(browser);
+    await touchWaits(browser);
+    await offline(browser);
+    await inAPortal(browser);
+    if (options.next) await newRelease(browser);
+    await firstVisit(browser, SMALL, "standard", false);
+    await firstVisit(browser, PHONE, "hd", false);
+    await firstVisit(browser, SMALL, "standard", true);
+    await firstVisit(browser, PHONE, "hd", true);
+    await frameRates(browser);
   }
 } finally {
   if (browser) await browser.close();
