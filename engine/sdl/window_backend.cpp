@@ -188,9 +188,12 @@ void WindowBackend::handleWindowEvent(const SDL_WindowEvent& event, InputSink& s
     switch (event.event) {
         case SDL_WINDOWEVENT_SIZE_CHANGED:
             updateFrameSize();
+            if (renderer) renderer->redrawAll();
             redrawIfStill();
             break;
         case SDL_WINDOWEVENT_EXPOSED:
+            // The system may have lost what the window showed: the next frame is shown whole.
+            if (renderer) renderer->redrawAll();
             redrawIfStill();
             break;
         case SDL_WINDOWEVENT_MINIMIZED:
