@@ -95,13 +95,21 @@ void BM_DrawGameScene(benchmark::State& state, const std::string& name, bool who
     } else {
         run.renderer().setRedrawChangesOnly(!whole);
         run.draw();  // pictures load on the first frame
+        double drawn = 0, wholeFrames = 0;
         for (auto _ : state) {
             game ? run.playFrame() : run.runFrames(1);
             const auto started = std::chrono::steady_clock::now();
             run.draw();
             state.SetIterationTime(
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
+            double area = 0;
+            for (const zen::sdl::PixelRect& r : run.renderer().lastChangedRects()) area += double(r.w) * r.h;
+            drawn += area;
+            wholeFrames += area >= 960.0 * 640.0;
         }
+        state.counters["whole_frames"] = wholeFrames;
+        // the share of the frame's pixels drawn again, on average
+        state.counters["drawn"] = drawn / (960.0 * 640.0 * static_cast<double>(state.iterations()));
     }
     run.close();
 }
