@@ -4,6 +4,7 @@
 #include <SDL2/SDL_image.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -115,23 +116,27 @@ void BM_DrawGameScene(benchmark::State& state, const std::string& name, bool who
 }
 
 // Clearing a frame of 960 x 640 pixels as the renderer does (a solid fill of the whole frame), against
-// memset of the same bytes.
-void BM_FillFrame(benchmark::State& state, bool withMemset) {
+// memset of the same bytes and std::fill of the same pixels.
+void BM_FillFrame(benchmark::State& state, int how) {
     std::vector<uint32_t> pixels(960 * 640);
     zen::sdl::Raster frame{pixels.data(), 960, 640, 960};
     const zen::sdl::PixelPoint corners[4] = {{0, 640}, {960, 640}, {960, 0}, {0, 0}};
     for (auto _ : state) {
-        if (withMemset)
+        if (how == 0)
+            zen::sdl::fillQuad(frame, corners, zen::Color4(32, 64, 96, 255), {0, 0, 960, 640});
+        else if (how == 1)
             std::memset(pixels.data(), 0x20, pixels.size() * sizeof(uint32_t));
         else
-            zen::sdl::fillQuad(frame, corners, zen::Color4(32, 64, 96, 255), {0, 0, 960, 640});
+            std::fill(pixels.begin(), pixels.end(), 0xff204060u);
         benchmark::DoNotOptimize(pixels.data());
         benchmark::ClobberMemory();
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * 960 * 640 * 4);
 }
-BENCHMARK_CAPTURE(BM_FillFrame, fill, false)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_FillFrame, memset, true)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_FillFrame, fill, 0)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_FillFrame, memset, 1)->Unit(benchmark::kMicrosecond);
+// the pixel loop the fills were before (std::fill: one 4-byte store a pixel)
+BENCHMARK_CAPTURE(BM_FillFrame, std_fill, 2)->Unit(benchmark::kMicrosecond);
 
 // Scaled sprites with smooth sampling: 100 of the transparent-edged item at 1.3 and 0.7 times their
 // size, drawn by our software renderer and by SDL's own software renderer (the SDL_Renderer backend on
