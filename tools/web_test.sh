@@ -6,7 +6,9 @@
 # (tools/web.sh --no-serve) and the native zorvant when needed.
 #   tools/web_test.sh [frames|window]
 #   tools/web_test.sh determinism [N]   a bot campaign with one seed, natively and N times in the page:
-#                                       the same lines, save record and final scene tree every time
+#                                       the same lines, save record and final scene tree every time, and
+#                                       its cost a frame in the page against native
+# WEB_TEST_PAGE=DIR tests the page built in DIR (another build's, e.g. to compare its cost) as it is.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 only=${1:-}
@@ -22,7 +24,8 @@ fi
 if ! command -v npm >/dev/null; then
   run_as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends npm
 fi
-tools/web.sh --no-serve
+page=${WEB_TEST_PAGE:-build-web/page}
+[ -n "${WEB_TEST_PAGE:-}" ] || tools/web.sh --no-serve
 cmake --build --preset default --parallel "$jobs" --target zorvant >/dev/null
 modules=build-web/webtest
 if ! cmp -s tools/web/package.json "$modules/package.json" || [ ! -d "$modules/node_modules/puppeteer-core" ]; then
@@ -80,7 +83,7 @@ for scene in sys.argv[2:]:
 print(json.dumps(runs))' "$(IFS=';'; echo "${variants[*]}")" $scenes)
 fi
 
-coproc SERVER { exec /usr/bin/python3 tools/web/serve.py --root build-web/page --port 0; }
+coproc SERVER { exec /usr/bin/python3 tools/web/serve.py --root "$page" --port 0; }
 trap 'kill "$SERVER_PID" 2>/dev/null || true' EXIT
 read -r line <&"${SERVER[0]}"
 port=${line##* }
