@@ -29,7 +29,10 @@ class WindowBackend : public HostBackend {
     Platform& getPlatform() override { return *platform; }
     void waitNextFrame(float interval) override;
     void pollEvents(InputSink& sink) override;
-    void frameDone(float) override {}
+    void frameDone(float) override {
+        // The first frame is on screen: now the device opens.
+        if (audio) audio->openDevice(), audio = nullptr;
+    }
     bool saveScreenshot(const std::string& path) override;
 
   private:
@@ -45,6 +48,7 @@ class WindowBackend : public HostBackend {
     SDL_Window* window = nullptr;
     std::unique_ptr<SdlRenderer> renderer;
     std::unique_ptr<WindowPlatform> platform;
+    DeferredAudioPlayer* audio = nullptr;  // until its device opens
     bool videoStarted = false;
     Uint64 nextFrameDue = 0;  // performance-counter ticks
     bool mouseDown = false;
@@ -85,7 +89,9 @@ bool WindowBackend::open(const HostOptions& options) {
     }
     renderer = SdlRenderer::createForWindow(window);
     if (!renderer) return false;
-    platform = std::make_unique<WindowPlatform>(options.chinese, createAudioPlayer(options.mute));
+    auto deferred = std::make_unique<DeferredAudioPlayer>(options.mute);
+    audio = deferred.get();
+    platform = std::make_unique<WindowPlatform>(options.chinese, std::move(deferred));
     platform->attach(window, renderer.get());
     updateFrameSize();
     return true;
