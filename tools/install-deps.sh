@@ -31,6 +31,7 @@ play=(
 test=(
   "${play[@]}"
   clang
+  lld
   ninja-build
   git
   libssl-dev

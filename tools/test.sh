@@ -5,9 +5,9 @@
 # then the harnesses (tools/harnesses.sh). Any compiler warning fails the build.
 # The default tree comes first: it generates the assets both trees use, runs the checks that do not
 # depend on the compiler (header layering, the generated assets) and runs every test case in a
-# process of its own. The asan tree runs its test program whole (a sanitizer process costs tens of
-# milliseconds just to start). Both trees build their tests as one program (linking a program per
-# test directory was much of a build) with line tables only for debug information (-g1).
+# process of its own, all built into one program (linking a program per test directory was much of
+# its build). The asan tree runs each test program whole (a sanitizer process costs tens of
+# milliseconds just to start). Both have line tables only for debug information (-g1).
 # The web page's libraries are built in the background from the start, on what the builds leave idle.
 # Every step prints the time it took.
 set -euo pipefail
@@ -24,9 +24,11 @@ web_deps=$!
 
 for preset in default asan; do
   started=$SECONDS
-  flags=(-DCMAKE_COMPILE_WARNING_AS_ERROR=ON -DZORVANT_ONE_TEST_PROGRAM=ON)
-  [ "$preset" = default ] && flags+=(-DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG"
-    -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG")
+  flags=(-DCMAKE_COMPILE_WARNING_AS_ERROR=ON)
+  # (the asan tree runs its programs whole: one program per directory keeps the tests of a directory
+  # from meeting the process-wide state the others leave; it links with lld instead)
+  [ "$preset" = default ] && flags+=(-DZORVANT_ONE_TEST_PROGRAM=ON
+    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG")
   cmake --preset "$preset" "${flags[@]}"
   cmake --build --preset "$preset" --parallel "$jobs"
   built=$SECONDS

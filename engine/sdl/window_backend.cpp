@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <ctime>
 #include <map>
 
 #include "engine/director.h"
@@ -30,12 +32,18 @@ class WindowBackend : public HostBackend {
     void waitNextFrame(float interval) override;
     void pollEvents(InputSink& sink) override;
     void frameDone(float) override {
+        if (!audio) return;
+        reportFirstFrame();
         // The first frame is on screen: now the device opens.
-        if (audio) audio->openDevice(), audio = nullptr;
+        audio->openDevice();
+        audio = nullptr;
     }
     bool saveScreenshot(const std::string& path) override;
 
   private:
+    /// With ZORVANT_FIRST_FRAME_SINCE=T (a CLOCK_MONOTONIC time in milliseconds, when the process was
+    /// started), says on stderr how long after T the first frame was shown (a benchmark reads it).
+    static void reportFirstFrame();
     void handleWindowEvent(const SDL_WindowEvent& event, InputSink& sink);
     void setBackground(bool background, InputSink& sink);
     void updateFrameSize();
@@ -95,6 +103,15 @@ bool WindowBackend::open(const HostOptions& options) {
     platform->attach(window, renderer.get());
     updateFrameSize();
     return true;
+}
+
+void WindowBackend::reportFirstFrame() {
+    const char* since = std::getenv("ZORVANT_FIRST_FRAME_SINCE");
+    if (!since) return;
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    const double ms = now.tv_sec * 1e3 + now.tv_nsec / 1e6 - std::atof(since);
+    std::fprintf(stderr, "first frame shown %.2f ms after the start\n", ms);
 }
 
 void WindowBackend::updateFrameSize() {
