@@ -128,7 +128,8 @@ void BM_WindowProcessFirstFrame(benchmark::State& state) {
         std::vector<char*> envp;
         for (std::string& e : environment) envp.push_back(e.data());
         envp.push_back(nullptr);
-        std::string binary = ZORVANT_BINARY;
+        const char* other = std::getenv("ZORVANT_BENCH_BINARY");  // another build's
+        std::string binary = other ? other : ZORVANT_BINARY;
         std::vector<std::string> args = {binary, "--frames", "1", "--save", save};
         std::vector<char*> argv;
         for (std::string& a : args) argv.push_back(a.data());

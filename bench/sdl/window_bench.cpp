@@ -1,6 +1,7 @@
 // The window's cost in play: the processor time of `zorvant` playing each game with its bot for 501
 // frames in a window (sound off), against a bare SDL window that shows one whole frame copied into it
-// each frame at the same pace. Needs a display (e.g. Xvfb).
+// each frame at the same pace. Needs a display (e.g. Xvfb). ZORVANT_BENCH_BINARY=FILE measures another
+// build's zorvant.
 #include <SDL2/SDL.h>
 #include <benchmark/benchmark.h>
 #include <spawn.h>
@@ -43,9 +44,10 @@ void BM_WindowInPlay(benchmark::State& state, const std::string& game) {
     const std::string save = (std::filesystem::temp_directory_path() / "bench_window_play.db").string();
     for (auto _ : state) {
         std::remove(save.c_str());
+        const char* other = std::getenv("ZORVANT_BENCH_BINARY");
         std::vector<std::string> args = {
-            ZORVANT_BINARY,          "--start", game, "--autoplay", "--mute", "--frames",
-            std::to_string(kFrames), "--save",  save};
+            other ? other : ZORVANT_BINARY, "--start", game, "--autoplay", "--mute", "--frames",
+            std::to_string(kFrames),        "--save",  save};
         std::vector<char*> argv;
         for (std::string& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);
