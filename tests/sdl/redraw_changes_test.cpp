@@ -24,8 +24,9 @@ class RedrawChangesTest : public GameSceneTest {
   protected:
     void SetUp() override {
         GameSceneTest::SetUp();
-        changes = SdlRenderer::createOffscreen(960, 640);
-        whole = SdlRenderer::createOffscreen(960, 640);
+        const int w = static_cast<int>(frameSize.width), h = static_cast<int>(frameSize.height);
+        changes = SdlRenderer::createOffscreen(w, h);
+        whole = SdlRenderer::createOffscreen(w, h);
         whole->setRedrawChangesOnly(false);
     }
     void TearDown() override {
@@ -86,7 +87,14 @@ TEST_F(RedrawChangesTest, EveryStartSceneAndWhatItsFirstButtonOpens) {
     EXPECT_GT(redrawnRects, static_cast<size_t>(frames));
 }
 
-TEST_F(RedrawChangesTest, ABotRoundOfEveryGame) {
+// The rounds on the standard art at 480 x 320 (the scenes above have the "hd" art at 960 x 640): a
+// round is thousands of frames, each drawn twice, under the sanitizers too.
+class RedrawRoundTest : public RedrawChangesTest {
+  protected:
+    RedrawRoundTest() { frameSize = zen::Size(480, 320); }
+};
+
+TEST_F(RedrawRoundTest, ABotRoundOfEveryGame) {
     for (const GameDef& game : gameTable()) {
         SCOPED_TRACE(game.startName);
         TearDown();
