@@ -348,34 +348,46 @@ void SoftwareRenderer::drawRecorded() {
     shownClear = clearColor;
 }
 
-void SoftwareRenderer::markChanges() {
-    // Walks both lists in order: a pixel under no marked draw is covered by the same draws, in the
-    // same order, in both frames, so it keeps its value. A draw missing nearby in the other list is
-    // taken as added or removed; two differing draws both found further on are marked both.
-    constexpr size_t kLookAhead = 8;
-    auto foundAhead = [](const std::vector<DrawCommand>& list, size_t from, const DrawCommand& command) {
-        for (size_t k = from; k < list.size() && k < from + kLookAhead; ++k)
-            if (list[k].sameAs(command)) return true;
-        return false;
+size_t SoftwareRenderer::DrawCommand::hash() const {
+    size_t h = std::hash<uint64_t>()(identity);
+    auto mix = [&h](float v) {
+        uint32_t bits;
+        std::memcpy(&bits, &v, sizeof bits);
+        h = h * 1000003u ^ bits;
     };
+    for (int i = 0; i < 4; ++i) mix(corners[i].x), mix(corners[i].y);
+    return h * 31 + (uint32_t(color.r) << 24 | uint32_t(color.g) << 16 | uint32_t(color.b) << 8 | color.a);
+}
+
+void SoftwareRenderer::markChanges() {
+    // Each draw is matched with the first equal draw of the frame before after the last match: the
+    // matched draws keep their order in both frames, so a pixel under no marked draw is covered by
+    // the same draws in the same order and keeps its value. The draws passed over in the frame
+    // before are taken as removed, a draw without a match as added. A match far on (a draw moved
+    // down through many others) is not taken: the draw counts as added instead.
+    constexpr size_t kFarthestMatch = 64;
     const std::vector<DrawCommand>& before = shownCommands;
-    size_t i = 0, j = 0;
-    while (i < before.size() || j < commands.size()) {
-        if (i == before.size()) {
-            markTiles(commands[j++].bounds);
-        } else if (j == commands.size()) {
-            markTiles(before[i++].bounds);
-        } else if (before[i].sameAs(commands[j])) {
-            ++i, ++j;
-        } else if (!foundAhead(commands, j + 1, before[i])) {
-            markTiles(before[i++].bounds);
-        } else if (!foundAhead(before, i + 1, commands[j])) {
-            markTiles(commands[j++].bounds);
-        } else {
-            markTiles(before[i++].bounds);
-            markTiles(commands[j++].bounds);
+    positions.clear();
+    for (size_t k = 0; k < before.size(); ++k)
+        positions[before[k].hash()].push_back(static_cast<uint32_t>(k));
+    size_t i = 0;  // the first draw of the frame before not passed yet
+    for (const DrawCommand& command : commands) {
+        size_t match = before.size();
+        auto found = positions.find(command.hash());
+        if (found != positions.end())
+            for (uint32_t k : found->second)
+                if (k >= i && k < i + kFarthestMatch && before[k].sameAs(command)) {
+                    match = k;
+                    break;
+                }
+        if (match == before.size()) {
+            markTiles(command.bounds);
+            continue;
         }
+        for (; i < match; ++i) markTiles(before[i].bounds);
+        i = match + 1;
     }
+    for (; i < before.size(); ++i) markTiles(before[i].bounds);
 }
 
 void SoftwareRenderer::markTiles(const PixelRect& area) {

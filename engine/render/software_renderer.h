@@ -67,6 +67,7 @@ class SoftwareRenderer : public SdlRenderer {
         bool mayCover = false;   // its opaque rows may spare the frame's clear (see prepareRows)
         PixelRect clip, bounds;  // bounds: every pixel it may write
         bool sameAs(const DrawCommand& o) const;
+        size_t hash() const;
     };
     /// Keeps the draw for endFrame, or draws it now when the frame is drawn whole as it goes.
     void record(DrawCommand& command);
@@ -134,6 +135,8 @@ class SoftwareRenderer : public SdlRenderer {
     static constexpr int kTile = 16;
     int tilesAcross = 0, tilesDown = 0;
     std::vector<uint8_t> changedTiles;
+    // Where each draw of the frame before is, by DrawCommand::hash (kept to spare its allocations).
+    std::unordered_map<size_t, std::vector<uint32_t>> positions;
 };
 
 }  // namespace zen::sdl
