@@ -44,4 +44,14 @@ step_beside "monkey, random seed" tools/monkey.sh 20000
 step "package" tools/package_test.sh
 wait_beside
 step "fuzzing" env FUZZ_PARALLEL=2 tools/fuzz.sh all 60
+# The web libraries tools/test.sh builds in the background, when it does.
+if [ -n "${ZORVANT_WEB_DEPS_STATUS:-}" ]; then
+  waited=$SECONDS
+  while [ ! -f "$ZORVANT_WEB_DEPS_STATUS" ]; do sleep 1; done
+  echo "harness step 'web libraries' waited $(( SECONDS - waited )) s"
+  if [ "$(cat "$ZORVANT_WEB_DEPS_STATUS")" != 0 ]; then
+    tail -30 build-web/deps.log
+    exit 1
+  fi
+fi
 step "web page" tools/web_test.sh

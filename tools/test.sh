@@ -18,9 +18,16 @@ tools/install-deps.sh test
 echo "step 'install': $(( SECONDS - started_all )) s"
 
 mkdir -p build-web
-web_started=$SECONDS
-nice -n 10 tools/web.sh --deps-only >build-web/deps.log 2>&1 &
-web_deps=$!
+# (tools/harnesses.sh waits for it before the web page step: its exit status lands in this file)
+export ZORVANT_WEB_DEPS_STATUS=$PWD/build-web/deps.status
+rm -f "$ZORVANT_WEB_DEPS_STATUS"
+(
+  started=$SECONDS
+  nice -n 10 tools/web.sh --deps-only >build-web/deps.log 2>&1
+  status=$?
+  echo "step 'web libraries' (in the background): $(( SECONDS - started )) s"
+  echo "$status" >"$ZORVANT_WEB_DEPS_STATUS"
+) &
 
 for preset in default asan; do
   started=$SECONDS
@@ -36,11 +43,7 @@ for preset in default asan; do
   echo "tree '$preset': build $(( built - started )) s, tests $(( SECONDS - built )) s"
 done
 
-if ! wait "$web_deps"; then
-  tail -30 build-web/deps.log
-  exit 1
-fi
-echo "step 'web libraries' (in the background): ready $(( SECONDS - web_started )) s after it began"
 # Crash test, monkey, fuzzing, packages and the web page: a separate step (tools/harnesses.sh).
 tools/harnesses.sh
+wait
 echo "tools/test.sh: $(( SECONDS - started_all )) s in all"
