@@ -186,6 +186,7 @@ install -d -m 700 "$root/root/src"
   git -C "$root/root/src/zorvant" checkout --quiet --detach "$commit")
 
 cpus=${ZORVANT_CLEAN_ROOM_CPUS:-3}
+[ "$cpus" -le "$(nproc)" ] || cpus=$(nproc)
 echo "clean room: $mode of ${commit:0:12} on $release ($arch) in $root, $cpus cores"
 status=0
 taskset -c "0-$((cpus - 1))" unshare --mount --pid --fork --kill-child --propagation private \

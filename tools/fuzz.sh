@@ -3,8 +3,8 @@
 #   tools/fuzz.sh TARGET SECONDS     TARGET: record_raw record_json base64 sheet script, or all
 # Each target gets SECONDS of a core: with more targets than FUZZ_PARALLEL (default: the cores), all
 # run at once for their share of the time together, so that no core waits for the last of them.
-# The corpus grows in build-fuzz/corpus/TARGET (seeded from fuzz/corpus/TARGET); findings land in
-# build-fuzz/findings/. Prints executions and coverage; exits 1 when a target found something.
+# The corpus grows in build-asan/corpus/TARGET (seeded from fuzz/corpus/TARGET); findings land in
+# build-asan/findings/. Prints executions and coverage; exits 1 when a target found something.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 targets=(record_raw record_json base64 sheet script)
@@ -28,13 +28,13 @@ if [ "${#chosen[@]}" -gt "$jobs" ]; then
   echo "fuzz: ${#chosen[@]} targets on $jobs cores at once, $seconds s each ($2 s of a core each)"
 fi
 
-cmake --preset fuzz > /dev/null
-cmake --build --preset fuzz --parallel "$(nproc)" --target "${chosen[@]/#/fuzz_}" > build-fuzz/build.log 2>&1 ||
-  { tail -40 build-fuzz/build.log; exit 1; }
-mkdir -p build-fuzz/findings build-fuzz/logs
+cmake --preset asan > /dev/null
+cmake --build --preset asan --parallel "$(nproc)" --target "${chosen[@]/#/fuzz_}" > build-asan/build.log 2>&1 ||
+  { tail -40 build-asan/build.log; exit 1; }
+mkdir -p build-asan/findings build-asan/logs
 
 run_one() {
-  local target=$1 corpus=build-fuzz/corpus/$1 log=build-fuzz/logs/$1.log
+  local target=$1 corpus=build-asan/corpus/$1 log=build-asan/logs/$1.log
   mkdir -p "$corpus"
   cp -n fuzz/corpus/"$target"/* "$corpus"/ 2> /dev/null || true
   local dict=()
@@ -42,9 +42,9 @@ run_one() {
   # Messages the game prints for each unusable record would drown the log; only libFuzzer's lines
   # and sanitizer reports are kept.
   set +e
-  ZORVANT_FUZZ_SIGNED_SEEDS="$corpus" build-fuzz/fuzz/fuzz_"$target" "${dict[@]}" -max_total_time="$seconds" \
+  ZORVANT_FUZZ_SIGNED_SEEDS="$corpus" build-asan/fuzz/fuzz_"$target" "${dict[@]}" -max_total_time="$seconds" \
     -timeout=20 -rss_limit_mb=2048 -max_len=65536 -print_final_stats=1 \
-    -artifact_prefix=build-fuzz/findings/"$target"- "$corpus" 2>&1 |
+    -artifact_prefix=build-asan/findings/"$target"- "$corpus" 2>&1 |
     grep -v -e 'the saved progress is not usable' -e '^missing asset: ' > "$log"
   local status=${PIPESTATUS[0]}
   set -e
@@ -54,7 +54,7 @@ run_one() {
   if [ "$status" -eq 0 ]; then
     echo "fuzz $target: ${seconds} s, $runs executions, $cov, corpus $(ls "$corpus" | wc -l) inputs: nothing found"
   else
-    echo "fuzz $target: FOUND something (status $status); see $log and build-fuzz/findings/"
+    echo "fuzz $target: FOUND something (status $status); see $log and build-asan/findings/"
     grep -A30 -m1 -e 'ERROR: ' -e 'runtime error' -e 'deadly signal' "$log" || tail -30 "$log"
   fi
   return "$status"

@@ -33,6 +33,7 @@ test=(
   "${play[@]}"
   clang
   libclang-rt-14-dev
+  lld
   ninja-build
   git
   libssl-dev

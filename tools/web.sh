@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the game as a web page and serves it on localhost.
-#   tools/web.sh [--no-serve] [--port N] [--host ADDR] [--release] [--store URL] [--test-options]
+#   tools/web.sh [--no-serve] [--port N] [--host ADDR] [--release] [--store URL] [--test-options] [--deps-only]
 # Installs Debian's emscripten (and what the build needs), builds the libraries once from Debian's
 # source packages into build-web/deps/prefix (tools/web/deps.sh), builds the `web` preset into
 # build-web/ and serves build-web/page/ at the printed address. --no-serve stops after the build;
@@ -8,6 +8,7 @@
 # release, build-web/dist/ and build-web/zorvant-web-VERSION.zip, and serves that (--store URL: the
 # page the game's store button opens; none, the button does nothing). --test-options builds a page
 # that also takes the headless test options from its link (tools/web_test.sh's; never a player's).
+# --deps-only stops after the libraries.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 serve=1
@@ -16,15 +17,17 @@ host=127.0.0.1
 release=0
 store=
 test_options=OFF
+deps_only=0
 while [ $# -gt 0 ]; do
   case $1 in
     --no-serve) serve=0 ;;
+    --deps-only) deps_only=1 ;;
     --port) port=${2:?--port needs a number}; shift ;;
     --host) host=${2:?--host needs an address}; shift ;;
     --release) release=1 ;;
     --store) store=${2:?--store needs a URL}; shift ;;
     --test-options) test_options=ON ;;
-    -h|--help) sed -n '2,11p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    -h|--help) sed -n '2,12p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
     *) echo "web.sh: unknown option '$1' (try --help)" >&2; exit 2 ;;
   esac
   shift
@@ -46,7 +49,8 @@ fi
 export NODE_PATH=/usr/share/nodejs
 jobs=$(nproc)
 [ "$jobs" -gt 6 ] && jobs=6
-WEB_JOBS=$jobs tools/web/deps.sh build-web/deps
+WEB_JOBS=${WEB_JOBS:-$jobs} tools/web/deps.sh build-web/deps
+[ "$deps_only" -eq 0 ] || exit 0
 cmake --preset web -DZORVANT_WEB_TEST_OPTIONS=$test_options >/dev/null
 cmake --build --preset web --parallel "$jobs" --target zorvant_page
 echo "web page: build-web/page/"

@@ -12,7 +12,10 @@
 # options from its link (tools/web.sh --test-options), which a player's release refuses.
 #   tools/web_test.sh [frames|window|store|release|lighthouse]
 #   tools/web_test.sh determinism [N]   a bot campaign with one seed, natively and N times in the page:
-#                                       the same lines, save record and final scene tree every time
+#                                       the same lines, save record and final scene tree every time, and
+#                                       its cost a frame in the page against native
+# WEB_TEST_PAGE=DIR tests the page built in DIR (another build's, e.g. to compare its cost) as it is
+# (its frames, window and determinism modes).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 only=${1:-}
@@ -28,7 +31,13 @@ fi
 if ! command -v npm >/dev/null; then
   run_as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends npm
 fi
-tools/web.sh --release --no-serve --test-options
+# the release, or as it is the page built in WEB_TEST_PAGE
+if [ -n "${WEB_TEST_PAGE:-}" ]; then
+  site=$WEB_TEST_PAGE
+else
+  tools/web.sh --release --no-serve --test-options
+  site=$PWD/build-web/dist
+fi
 cmake --build --preset default --parallel "$jobs" --target zorvant >/dev/null
 modules=build-web/webtest
 if ! cmp -s tools/web/package.json "$modules/package.json" || [ ! -d "$modules/node_modules/puppeteer-core" ]; then
@@ -43,8 +52,18 @@ if [ "$only" = determinism ]; then
   args=(--headless --autoplay --campaign --seed 9 --frames "${WEB_CAMPAIGN_FRAMES:-200000}")
   for run in 1 2; do
     rm -f "$out/native/run-$run.db"
+    started=$EPOCHREALTIME
     build/app/zorvant "${args[@]}" --save "$out/native/run-$run.db" --dump "$out/native/run-$run.json" \
       >"$out/native/run-$run.log"
+    echo "$started $EPOCHREALTIME" >"$out/native/run-$run.time"
+  done
+  # the start and end of a native run, without its frames (taken off the runs' times)
+  for run in 1 2 3; do
+    started=$EPOCHREALTIME
+    build/app/zorvant --headless --autoplay --campaign --seed 9 --frames 1 --save "$out/native/start.db" \
+      >/dev/null
+    echo "$started $EPOCHREALTIME" >"$out/native/start-$run.time"
+    rm -f "$out/native/start.db"
   done
   runs=$(/usr/bin/python3 -c '
 import json, sys
@@ -77,7 +96,7 @@ print(json.dumps(runs))' "$(IFS=';'; echo "${variants[*]}")" $scenes)
 fi
 
 # (served through a link, so that the release test can put a new release in its place)
-ln -sfn "$PWD/build-web/dist" "$out/site"
+ln -sfn "$site" "$out/site"
 coproc SERVER { exec /usr/bin/python3 tools/web/serve.py --root "$out/site" --port 0; }
 trap 'kill "$SERVER_PID" 2>/dev/null || true' EXIT
 read -r line <&"${SERVER[0]}"
@@ -204,6 +223,19 @@ for name in runs:
         what = [part for part, a, b in zip(("lines", "record", "tree"), got, reference) if a != b]
         print("web test: %s differs from the native run in its %s" % (name, ", ".join(what)))
 print("web test: %d of %d page runs equal the native run" % (same, len(runs)))
+
+# The cost of a frame of the campaign: in the page, the time its frames took (the page's idle time
+# between slices left out); natively, a run's time less that of a run of one frame. Best of the runs.
+def seconds(path):
+    started, ended = path.read_text().split()
+    return float(ended) - float(started)
+frames = reference[2]["frame"]
+start = min(seconds(p) for p in (out / "native").glob("start-*.time"))
+native = min(seconds(p) for p in (out / "native").glob("run-*.time"))
+native_us = (native - start) * 1e6 / max(1, frames - 1)
+page_us = min(float((out / "determinism" / (name + ".ms")).read_text()) for name in runs) * 1000
+print("web test: the seeded campaign (%d frames) costs %.1f us a frame in the page, %.1f us natively: %.2f x"
+      % (frames, page_us, native_us, page_us / native_us))
 sys.exit(0 if same_native and same == len(runs) and runs else 1)
 EOF
 fi

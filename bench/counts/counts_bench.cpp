@@ -50,8 +50,27 @@ void BM_CountDraw(benchmark::State& state, const std::string& name) {
         state.SkipWithError(("cannot start " + name).c_str());
     } else {
         if (!game) run.runFrames(300);
-        run.draw();  // pictures load on the first frame
+        run.renderer().setRedrawChangesOnly(false);  // the same frame each time, drawn whole
+        run.draw();                                  // pictures load on the first frame
         for (auto _ : state) zorvantCountedOperation([&run] { run.draw(); });
+    }
+    run.close();
+}
+
+// The draws of a game in play, each after a frame of the bot's play (not counted): drawn where the
+// frame changed, or (`whole`) drawn whole every frame.
+void BM_CountPlayedDraw(benchmark::State& state, const std::string& name, bool whole) {
+    bench::AppRun run;
+    run.open();
+    if (!run.startPlaying(name, 6)) {
+        state.SkipWithError(("cannot play " + name).c_str());
+    } else {
+        run.renderer().setRedrawChangesOnly(!whole);
+        run.draw();
+        for (auto _ : state) {
+            run.playFrame();
+            zorvantCountedOperation([&run] { run.draw(); });
+        }
     }
     run.close();
 }
@@ -100,6 +119,10 @@ const bool registered = [] {
         benchmark::RegisterBenchmark(("Count/GameFrameWithoutBot/" + name).c_str(), BM_CountGameFrame, name,
                                      false)
             ->Iterations(50);
+        for (bool whole : {false, true})
+            benchmark::RegisterBenchmark(("Count/PlayedDraw/" + name + (whole ? "/whole" : "")).c_str(),
+                                         BM_CountPlayedDraw, name, whole)
+                ->Iterations(100);
     });
     for (const std::string& name : bench::realSceneNames())
         benchmark::RegisterBenchmark(("Count/Draw/" + name).c_str(), BM_CountDraw, name)->Iterations(10);

@@ -4,7 +4,10 @@
 #include <SDL2/SDL_image.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -15,6 +18,7 @@
 #include "engine/file_locator.h"
 #include "engine/label.h"
 #include "engine/layer.h"
+#include "engine/render/raster.h"
 #include "engine/render/sdl_renderer.h"
 #include "engine/render/texture_renderer.h"
 #include "engine/scene.h"
@@ -42,6 +46,7 @@ void BM_DrawBusyFrame(benchmark::State& state) {
     zen::ScreenView::shared().setFrameSize(zen::Size(960, 640));
     zen::FileLocator::shared().setResourceRoot(ZORVANT_ASSET_DIR);
     auto renderer = zen::sdl::SdlRenderer::createOffscreen(960, 640);
+    renderer->setRedrawChangesOnly(false);  // the same frame each time, drawn whole
     platform.drawing = renderer.get();
 
     zen::Scene* scene = zen::Scene::create();
@@ -76,10 +81,12 @@ void BM_DrawBusyFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawBusyFrame)->Unit(benchmark::kMillisecond);
 
-// One frame of a scene of the game as a player sees it: the app on the headless host at 960 x 640
-// ("hd"), started at the named scene, after six seconds (a game played by its bot, its teaching hint
-// dismissed). Every scene `zorvant --start` lists but the widget demo.
-void BM_DrawGameScene(benchmark::State& state, const std::string& name) {
+// The frames of a scene of the game as a player sees them: the app on the headless host at 960 x 640
+// ("hd"), started at the named scene; a game is played by its bot from six seconds in (its teaching
+// hint dismissed) for 30 seconds, the other scenes run 30 seconds on their own. Only the draws are
+// timed, each after a frame of play. Every scene `zorvant --start` lists but the widget demo;
+// `whole`: each frame drawn whole instead of where it changed.
+void BM_DrawGameScene(benchmark::State& state, const std::string& name, bool whole) {
     bench::AppRun run;
     run.open();
     const bool game = name.rfind("game", 0) == 0;
@@ -87,12 +94,49 @@ void BM_DrawGameScene(benchmark::State& state, const std::string& name) {
     if (!started) {
         state.SkipWithError(("cannot start " + name).c_str());
     } else {
-        if (!game) run.runFrames(300);
+        run.renderer().setRedrawChangesOnly(!whole);
         run.draw();  // pictures load on the first frame
-        for (auto _ : state) run.draw();
+        double drawn = 0, wholeFrames = 0;
+        for (auto _ : state) {
+            game ? run.playFrame() : run.runFrames(1);
+            const auto started = std::chrono::steady_clock::now();
+            run.draw();
+            state.SetIterationTime(
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
+            double area = 0;
+            for (const zen::sdl::PixelRect& r : run.renderer().lastChangedRects()) area += double(r.w) * r.h;
+            drawn += area;
+            wholeFrames += area >= 960.0 * 640.0;
+        }
+        state.counters["whole_frames"] = wholeFrames;
+        // the share of the frame's pixels drawn again, on average
+        state.counters["drawn"] = drawn / (960.0 * 640.0 * static_cast<double>(state.iterations()));
     }
     run.close();
 }
+
+// Clearing a frame of 960 x 640 pixels as the renderer does (a solid fill of the whole frame), against
+// memset of the same bytes and std::fill of the same pixels.
+void BM_FillFrame(benchmark::State& state, int how) {
+    std::vector<uint32_t> pixels(960 * 640);
+    zen::sdl::Raster frame{pixels.data(), 960, 640, 960};
+    const zen::sdl::PixelPoint corners[4] = {{0, 640}, {960, 640}, {960, 0}, {0, 0}};
+    for (auto _ : state) {
+        if (how == 0)
+            zen::sdl::fillQuad(frame, corners, zen::Color4(32, 64, 96, 255), {0, 0, 960, 640});
+        else if (how == 1)
+            std::memset(pixels.data(), 0x20, pixels.size() * sizeof(uint32_t));
+        else
+            std::fill(pixels.begin(), pixels.end(), 0xff204060u);
+        benchmark::DoNotOptimize(pixels.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * 960 * 640 * 4);
+}
+BENCHMARK_CAPTURE(BM_FillFrame, fill, 0)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_FillFrame, memset, 1)->Unit(benchmark::kMicrosecond);
+// the pixel loop the fills were before (std::fill: one 4-byte store a pixel)
+BENCHMARK_CAPTURE(BM_FillFrame, std_fill, 2)->Unit(benchmark::kMicrosecond);
 
 // Scaled sprites with smooth sampling: 100 of the transparent-edged item at 1.3 and 0.7 times their
 // size, drawn by our software renderer and by SDL's own software renderer (the SDL_Renderer backend on
@@ -163,8 +207,12 @@ BENCHMARK(BM_HeadlessRunWithScreenshot)->Unit(benchmark::kMillisecond)->UseRealT
 
 const bool registered = [] {
     for (const std::string& name : bench::realSceneNames())
-        benchmark::RegisterBenchmark(("BM_DrawGameScene/" + name).c_str(), BM_DrawGameScene, name)
-            ->Unit(benchmark::kMillisecond);
+        for (bool whole : {false, true})
+            benchmark::RegisterBenchmark(("BM_DrawGameScene/" + name + (whole ? "/whole" : "")).c_str(),
+                                         BM_DrawGameScene, name, whole)
+                ->Unit(benchmark::kMillisecond)
+                ->Iterations(1500)
+                ->UseManualTime();
     bench::forEveryGame("scene draws", [](const std::string&) {});
     return true;
 }();

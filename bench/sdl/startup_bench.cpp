@@ -3,9 +3,17 @@
 // for the launch scene and game 1; the window host (when a display can be opened) for the launch scene.
 // Wall time: the sheets of a new scene decode on several threads, and a player waits for them all.
 #include <benchmark/benchmark.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "AppShell.h"
 #include "TextureManager.h"
@@ -85,5 +93,69 @@ void BM_WindowStartToFirstFrame(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_WindowStartToFirstFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+double monotonicMs() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+}
+
+// What a player waits for: `zorvant` started as a process (its libraries loaded, the window opened,
+// the launch scene drawn) until its first frame is shown, with sound; the time the window host says
+// (ZORVANT_FIRST_FRAME_SINCE). "exit_ms": until the process has ended after that one frame.
+void BM_WindowProcessFirstFrame(benchmark::State& state) {
+    if (!std::getenv("DISPLAY")) {
+        state.SkipWithError("skipped: no display to open a window on (run under Xvfb)");
+        return;
+    }
+    const std::string save = (std::filesystem::temp_directory_path() / "bench_first_frame.db").string();
+    double exits = 0;
+    for (auto _ : state) {
+        int out[2];
+        if (pipe(out) != 0) {
+            state.SkipWithError("no pipe");
+            break;
+        }
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, out[1], STDERR_FILENO);
+        posix_spawn_file_actions_addclose(&actions, out[0]);
+        const double started = monotonicMs();
+        const std::string since = "ZORVANT_FIRST_FRAME_SINCE=" + std::to_string(started);
+        std::vector<std::string> environment = {since};
+        for (char** e = environ; *e; ++e)
+            if (std::string(*e).rfind("ZORVANT_FIRST_FRAME_SINCE=", 0) != 0) environment.push_back(*e);
+        std::vector<char*> envp;
+        for (std::string& e : environment) envp.push_back(e.data());
+        envp.push_back(nullptr);
+        const char* other = std::getenv("ZORVANT_BENCH_BINARY");  // another build's
+        std::string binary = other ? other : ZORVANT_BINARY;
+        std::vector<std::string> args = {binary, "--frames", "1", "--save", save};
+        std::vector<char*> argv;
+        for (std::string& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        pid_t child = 0;
+        const int spawned = posix_spawn(&child, binary.c_str(), &actions, nullptr, argv.data(), envp.data());
+        posix_spawn_file_actions_destroy(&actions);
+        close(out[1]);
+        std::string said;
+        char buffer[512];
+        for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;)
+            said.append(buffer, static_cast<size_t>(n));
+        close(out[0]);
+        int status = 0;
+        if (spawned == 0) waitpid(child, &status, 0);
+        exits += monotonicMs() - started;
+        const size_t at = said.find("first frame shown ");
+        if (spawned != 0 || at == std::string::npos) {
+            state.SkipWithError(("no first frame: " + said).c_str());
+            break;
+        }
+        state.SetIterationTime(std::atof(said.c_str() + at + 18) / 1e3);
+    }
+    std::remove(save.c_str());
+    state.counters["exit_ms"] = exits / static_cast<double>(std::max<int64_t>(1, state.iterations()));
+}
+BENCHMARK(BM_WindowProcessFirstFrame)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
 
 }  // namespace

@@ -64,6 +64,8 @@ class SpriteScene {
         zen::Director::shared().reset();
         zen::ScreenView::shared().setFrameSize(zen::Size(960, 640));
         platform->drawing = renderer.get();
+        // the same frame again and again: drawn whole each time, as if it had changed
+        renderer->setRedrawChangesOnly(false);
         zen::Scene* scene = zen::Scene::create();
         zen::Texture* item = zen::Texture::create(picture("bench_item.png", 80, 80, false), 80, 80, 2);
         const zen::ScreenView& view = zen::ScreenView::shared();

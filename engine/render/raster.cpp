@@ -172,9 +172,10 @@ inline int floorToInt(float v) {
 struct QuadFrame {
     bool valid = false;
     float s0 = 0, sx = 0, sy = 0, t0 = 0, tx = 0, ty = 0;
-    int rowFirst = 0, rowEnd = 0;  // rows to scan, clipped
+    int rowFirst = 0, rowEnd = 0;  // rows to scan, clipped and inside the window
 
-    QuadFrame(const PixelPoint p[4], const PixelRect& clip) {
+    QuadFrame(const PixelPoint p[4], const PixelRect& clip, const PixelRect& window)
+        : windowFirst(window.x), windowEnd(window.x + window.w) {
         const float e1x = p[1].x - p[0].x, e1y = p[1].y - p[0].y;
         const float e2x = p[3].x - p[0].x, e2y = p[3].y - p[0].y;
         const float det = e1x * e2y - e1y * e2x;
@@ -185,8 +186,8 @@ struct QuadFrame {
         float top = p[0].y, bottom = p[0].y;
         for (int i = 1; i < 4; ++i) top = std::min(top, p[i].y), bottom = std::max(bottom, p[i].y);
         if (!(top < 1e7f && bottom > -1e7f)) return;
-        rowFirst = std::max(clip.y, floorToInt(std::max(top, -1.0f)));
-        rowEnd = std::min(clip.y + clip.h, floorToInt(std::min(bottom, 1e7f)) + 1);
+        rowFirst = std::max({clip.y, window.y, floorToInt(std::max(top, -1.0f))});
+        rowEnd = std::min({clip.y + clip.h, window.y + window.h, floorToInt(std::min(bottom, 1e7f)) + 1});
         valid = rowFirst < rowEnd;
         // Upright quads (the common case): one coordinate moves along x only, the other along y only,
         // so the span's ends are the same on every row and a row is simply in or out.
@@ -214,7 +215,16 @@ struct QuadFrame {
         return first < end;
     }
 
+    // The part [from, to) of a row's span [first, end) inside the window. Samples along the row are
+    // still stepped from `first`, so a pixel gets the same value whatever the window.
+    bool visible(int first, int end, int& from, int& to) const {
+        from = std::max(first, windowFirst);
+        to = std::min(end, windowEnd);
+        return from < to;
+    }
+
   private:
+    int windowFirst, windowEnd;
     bool upright = false;
     int spanFirst = 0, spanEnd = 0;  // when upright
     float rowTerm0 = 0, rowTermY = 0;
@@ -363,11 +373,12 @@ void drawRows(Raster& target, const RasterPicture& picture, const QuadFrame& q, 
         const float yc = y + 0.5f;
         // Bilinear taps sit half a texel up and left of the sample point.
         const float shift = kSmooth ? 0.5f : 0.0f;
-        const int u =
-            static_cast<int>(std::lround((m.u0 + m.uy * yc + m.ux * (first + 0.5f) - shift) * kOne));
-        const int v =
-            static_cast<int>(std::lround((m.v0 + m.vy * yc + m.vx * (first + 0.5f) - shift) * kOne));
-        const int count = end - first;
+        int u = static_cast<int>(std::lround((m.u0 + m.uy * yc + m.ux * (first + 0.5f) - shift) * kOne));
+        int v = static_cast<int>(std::lround((m.v0 + m.vy * yc + m.vx * (first + 0.5f) - shift) * kOne));
+        int from, to;
+        if (!q.visible(first, end, from, to)) continue;
+        u += (from - first) * stepU, v += (from - first) * stepV;
+        const int count = to - from;
         samples.resize(static_cast<size_t>(count));
         uint32_t* out = samples.data();
         int i = 0;
@@ -398,7 +409,7 @@ void drawRows(Raster& target, const RasterPicture& picture, const QuadFrame& q, 
         }
 #endif
         for (; i < count; ++i) out[i] = sampleAt(u + i * stepU, v + i * stepV);
-        blendSpan<kTinted>(target.pixels + static_cast<size_t>(y) * target.stride + first, out, count, 1,
+        blendSpan<kTinted>(target.pixels + static_cast<size_t>(y) * target.stride + from, out, count, 1,
                            tint);
     }
 }
@@ -440,11 +451,14 @@ void scaleRows(Raster& target, const RasterPicture& picture, const QuadFrame& q,
         int first, end;
         if (!q.span(y, clip.x, clip.x + clip.w, first, end)) continue;
         const float yc = y + 0.5f;
-        const int count = end - first;
-        const int uStart =
-            static_cast<int>(std::lround((m.u0 + m.uy * yc + m.ux * (first + 0.5f) - shift) * kOne));
         const int v =
             static_cast<int>(std::lround((m.v0 + m.vy * yc + m.vx * (first + 0.5f) - shift) * kOne));
+        int from, to;
+        if (!q.visible(first, end, from, to)) continue;
+        const int count = to - from;
+        const int uStart =
+            static_cast<int>(std::lround((m.u0 + m.uy * yc + m.ux * (first + 0.5f) - shift) * kOne)) +
+            (from - first) * stepU;
         const int uLast = uStart + stepU * (count - 1);
         // The picture columns this row reads inside the frame's rectangle.
         const int low = clampTo(std::min(uStart, uLast) >> 16, m.minU, m.endU);
@@ -507,7 +521,7 @@ void scaleRows(Raster& target, const RasterPicture& picture, const QuadFrame& q,
         } else {
             for (; i < count; ++i, u += stepU) out[i] = column[u >> 16];
         }
-        blendSpan<kTinted>(target.pixels + static_cast<size_t>(y) * target.stride + first, out, count, 1,
+        blendSpan<kTinted>(target.pixels + static_cast<size_t>(y) * target.stride + from, out, count, 1,
                            tint);
     }
 }
@@ -522,7 +536,10 @@ void copyRows(Raster& target, const RasterPicture& picture, const QuadFrame& q, 
         if (!q.span(y, clip.x, clip.x + clip.w, first, end)) continue;
         const float yc = y + 0.5f;
         const int iv = clampTo(floorToInt(m.v0 + m.vy * yc), m.minV, m.endV);
-        const int firstU = floorToInt(m.u0 + m.uy * yc + m.ux * (first + 0.5f));
+        int from, to;
+        if (!q.visible(first, end, from, to)) continue;
+        const int firstU = floorToInt(m.u0 + m.uy * yc + m.ux * (first + 0.5f)) + step * (from - first);
+        first = from, end = to;
         const int lastU = firstU + step * (end - first - 1);
         const uint32_t* texelRow = picture.pixels.data() + static_cast<size_t>(iv) * picture.width;
         uint32_t* row = target.pixels + static_cast<size_t>(y) * target.stride;
@@ -632,17 +649,34 @@ RasterPicture premultipliedPicture(SDL_Surface* decoded) {
     return picture;
 }
 
-void fillQuad(Raster& target, const PixelPoint corners[4], Color4 color, const PixelRect& clip) {
+void fillPixels(uint32_t* row, size_t count, uint32_t value) {
+    size_t x = 0;
+#if defined(__SSE2__)
+    // (std::fill compiles to one 4-byte store a pixel.)
+    const __m128i four = _mm_set1_epi32(static_cast<int>(value));
+    for (; x < count && reinterpret_cast<uintptr_t>(row + x) % 16 != 0; ++x) row[x] = value;
+    for (; x + 16 <= count; x += 16) {
+        auto* out = reinterpret_cast<__m128i*>(row + x);
+        _mm_store_si128(out, four), _mm_store_si128(out + 1, four);
+        _mm_store_si128(out + 2, four), _mm_store_si128(out + 3, four);
+    }
+    for (; x + 4 <= count; x += 4) _mm_store_si128(reinterpret_cast<__m128i*>(row + x), four);
+#endif
+    for (; x < count; ++x) row[x] = value;
+}
+
+void fillQuad(Raster& target, const PixelPoint corners[4], Color4 color, const PixelRect& clip,
+              const PixelRect& window) {
     if (color.a == 0) return;
-    const QuadFrame q(corners, clip);
+    const QuadFrame q(corners, clip, window);
     if (!q.valid) return;
     const uint32_t fill = premultiply(color);
     for (int y = q.rowFirst; y < q.rowEnd; ++y) {
         int first, end;
-        if (!q.span(y, clip.x, clip.x + clip.w, first, end)) continue;
+        if (!q.span(y, clip.x, clip.x + clip.w, first, end) || !q.visible(first, end, first, end)) continue;
         uint32_t* row = target.pixels + static_cast<size_t>(y) * target.stride;
         if (color.a == 255) {
-            std::fill(row + first, row + end, fill);
+            fillPixels(row + first, static_cast<size_t>(end - first), fill);
             continue;
         }
         blendRun(row + first, end - first, fill);
@@ -650,9 +684,10 @@ void fillQuad(Raster& target, const PixelPoint corners[4], Color4 color, const P
 }
 
 bool drawPictureQuad(Raster& target, const RasterPicture& picture, const PixelPoint corners[4],
-                     const PixelPoint texels[4], Color4 tint, bool smooth, const PixelRect& clip) {
+                     const PixelPoint texels[4], Color4 tint, bool smooth, const PixelRect& clip,
+                     const PixelRect& window) {
     if (tint.a == 0 || picture.pixels.empty()) return false;
-    const QuadFrame q(corners, clip);
+    const QuadFrame q(corners, clip, window);
     if (!q.valid) return false;
     const TexelMap m(q, texels, picture.width, picture.height);
     // Thousands of texels per pixel: a picture shrunk to a speck, shown as nothing (and the fixed-point

@@ -107,16 +107,27 @@ RasterPicture premultipliedPicture(SDL_Surface* decoded);
 /// whether it is opaque as a whole.
 void premultiplyInPlace(RasterPicture& picture);
 
+/// No limit on the pixels a draw may write beyond its clip.
+constexpr PixelRect kWholeRaster{-(1 << 28), -(1 << 28), 1 << 29, 1 << 29};
+
+/// Sets `count` pixels from `row` on to `value`, sixteen bytes a store.
+void fillPixels(uint32_t* row, size_t count, uint32_t value);
+
 /// Fills the parallelogram with corners `corners` (bottom-left, bottom-right, top-right, top-left, in
-/// pixels) with `color`, inside `clip`. Pixels whose centres fall inside are drawn.
-void fillQuad(Raster& target, const PixelPoint corners[4], Color4 color, const PixelRect& clip);
+/// pixels) with `color`, inside `clip`. Pixels whose centres fall inside are drawn. Only pixels inside
+/// `window` are written, each exactly as a draw without a window writes it (a part of the frame is
+/// drawn again to the same pixels).
+void fillQuad(Raster& target, const PixelPoint corners[4], Color4 color, const PixelRect& clip,
+              const PixelRect& window = kWholeRaster);
 
 /// Draws the picture mapped so that `texels[i]` (texture pixels) lands on `corners[i]`, tinted by
 /// `tint` (colour and opacity), sampled bilinearly when `smooth` and the picture is scaled or turned.
 /// Samples never leave the rectangle the texel corners span (neighbouring sheet frames stay out).
 /// False when nothing was drawn (nothing inside the clip, no texels, or a picture shrunk to a speck).
+/// `window` limits the pixels written as for fillQuad.
 bool drawPictureQuad(Raster& target, const RasterPicture& picture, const PixelPoint corners[4],
-                     const PixelPoint texels[4], Color4 tint, bool smooth, const PixelRect& clip);
+                     const PixelPoint texels[4], Color4 tint, bool smooth, const PixelRect& clip,
+                     const PixelRect& window = kWholeRaster);
 
 /// Blends `area` of the opaque `source` onto the same pixels of `target` at `opacity`, inside `clip`.
 void compositeArea(Raster& target, const Raster& source, const PixelRect& area, uint8_t opacity,

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/render/draw_geometry.h"
 #include "engine/renderer.h"
@@ -54,6 +55,17 @@ class SdlRenderer : public Renderer {
     bool releasesUnseenPictures() const { return releaseUnseen; }
     /// Frames begun so far.
     uint64_t getFramesDrawn() const { return frames; }
+    /// On (the default), a frame is drawn again only where it differs from the frame before, and only
+    /// that part is shown; off, every frame is drawn whole.
+    void setRedrawChangesOnly(bool value) {
+        changesOnly = value;
+        redrawAll();
+    }
+    bool redrawsChangesOnly() const { return changesOnly; }
+    /// The next frame is drawn and shown whole (the window was uncovered or its pixels were lost).
+    virtual void redrawAll() {}
+    /// The rectangles of frame pixels the last frame drew again (all of it when drawn whole).
+    const std::vector<PixelRect>& lastChangedRects() const { return lastChanged; }
 
   protected:
     SdlRenderer();
@@ -93,11 +105,13 @@ class SdlRenderer : public Renderer {
     bool scissorOn = false;
     /// The clip in frame pixels while scissorOn.
     PixelRect scissor;
+    std::vector<PixelRect> lastChanged;
 
   private:
     std::string capturePath;
     bool captureOk = false;
     bool releaseUnseen = true;
+    bool changesOnly = true;
     uint64_t frames = 0;
     // The running scene last seen, the frame it was first seen on, and whether that scene's unseen
     // pictures were freed already.

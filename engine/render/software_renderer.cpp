@@ -60,7 +60,7 @@ RasterPicture decodePicture(const std::string& path) {
 
 }  // namespace
 
-SoftwareRenderer::SoftwareRenderer(int width, int height) : texts(kTextPictureLimit, [](RasterPicture&) {}) {
+SoftwareRenderer::SoftwareRenderer(int width, int height) : texts(kTextPictureLimit, [](KeptText&) {}) {
 #if defined(__GLIBC__)
     // Decoded files are megabytes each and freed right after premultiplying: mapped from the system
     // and given back at once, where glibc would otherwise raise its threshold and keep them.
@@ -100,6 +100,8 @@ void SoftwareRenderer::beginFrame(Color4 clear) {
     clearColor = 0xff000000u | uint32_t(clear.r) << 16 | uint32_t(clear.g) << 8 | clear.b;
     rowsOwed.assign(static_cast<size_t>(frame.height), 1);
     owedRows = frame.height;
+    commands.clear();
+    recording = redrawsChangesOnly();
 }
 
 void SoftwareRenderer::followWindow() {
@@ -134,12 +136,12 @@ void SoftwareRenderer::settleClear(int first, int end) {
         rowsOwed[y] = 0;
         --owedRows;
         uint32_t* row = frame.pixels + static_cast<size_t>(y) * frame.stride;
-        std::fill(row, row + frame.width, clearColor);
+        fillPixels(row, static_cast<size_t>(frame.width), clearColor);
     }
 }
 
-void SoftwareRenderer::prepareRows(const PixelPoint corners[4], bool opaque, int& coveredFirst,
-                                   int& coveredEnd) {
+void SoftwareRenderer::prepareRows(const PixelPoint corners[4], bool opaque, const PixelRect& area,
+                                   int& coveredFirst, int& coveredEnd) {
     coveredFirst = coveredEnd = 0;
     if (owedRows == 0) return;
     float top = corners[0].y, bottom = corners[0].y, left = corners[0].x, right = corners[0].x;
@@ -151,7 +153,6 @@ void SoftwareRenderer::prepareRows(const PixelPoint corners[4], bool opaque, int
         settleClear();
         return;
     }
-    const PixelRect area = clip();
     const int touchedFirst = std::max(area.y, static_cast<int>(std::floor(top))),
               touchedEnd = std::min(area.y + area.h, static_cast<int>(std::floor(bottom)) + 1);
     // An upright quad over the clip's whole width fills every row whose centre it holds (with a
@@ -191,23 +192,239 @@ bool SoftwareRenderer::samplesOpaqueRows(const RasterPicture& picture, const Pix
 
 void SoftwareRenderer::endFrame() {
     drawingOffscreen = false;
+    if (recording) {
+        drawRecorded();
+    } else {
+        lastChanged.assign(1, PixelRect{0, 0, frame.width, frame.height});
+        shownValid = false;
+    }
     settleClear();
     writePendingCapture();
-    if (!window) return;
+    present();
+}
+
+void SoftwareRenderer::present() {
+    if (!window || lastChanged.empty()) return;
     SDL_Surface* shown = SDL_GetWindowSurface(window);
     if (!shown) return;
+    std::vector<SDL_Rect> rects;
+    rects.reserve(lastChanged.size());
+    for (const PixelRect& r : lastChanged) rects.push_back(SDL_Rect{r.x, r.y, r.w, r.h});
     if (drawsOnWindow) {
         // A surface made anew since beginFrame (the window changed size) holds no frame yet.
-        if (shown->pixels == frame.pixels) SDL_UpdateWindowSurface(window);
+        if (shown->pixels == frame.pixels)
+            SDL_UpdateWindowSurfaceRects(window, rects.data(), static_cast<int>(rects.size()));
+        else
+            shownValid = false;
         return;
     }
     SDL_Surface* pixels = SDL_CreateRGBSurfaceWithFormatFrom(frame.pixels, frame.width, frame.height, 32,
                                                              frame.stride * 4, SDL_PIXELFORMAT_RGB888);
     if (pixels) {
-        SDL_BlitSurface(pixels, nullptr, shown, nullptr);
+        for (SDL_Rect r : rects) {
+            SDL_Rect to = r;
+            SDL_BlitSurface(pixels, &r, shown, &to);
+        }
         SDL_FreeSurface(pixels);
     }
-    SDL_UpdateWindowSurface(window);
+    SDL_UpdateWindowSurfaceRects(window, rects.data(), static_cast<int>(rects.size()));
+}
+
+bool SoftwareRenderer::DrawCommand::sameAs(const DrawCommand& o) const {
+    if (identity != o.identity || (picture == nullptr) != (o.picture == nullptr) || smooth != o.smooth ||
+        mayCover != o.mayCover || color.r != o.color.r || color.g != o.color.g || color.b != o.color.b ||
+        color.a != o.color.a || clip.x != o.clip.x || clip.y != o.clip.y || clip.w != o.clip.w ||
+        clip.h != o.clip.h)
+        return false;
+    for (int i = 0; i < 4; ++i)
+        if (corners[i].x != o.corners[i].x || corners[i].y != o.corners[i].y ||
+            texels[i].x != o.texels[i].x || texels[i].y != o.texels[i].y)
+            return false;
+    return true;
+}
+
+void SoftwareRenderer::record(DrawCommand& command) {
+    // Every pixel whose centre the quad may hold, with a pixel to spare against rounding.
+    float left = command.corners[0].x, right = left, top = command.corners[0].y, bottom = top;
+    for (int i = 1; i < 4; ++i) {
+        left = std::min(left, command.corners[i].x), right = std::max(right, command.corners[i].x);
+        top = std::min(top, command.corners[i].y), bottom = std::max(bottom, command.corners[i].y);
+    }
+    if (!(left > -1e7f && right < 1e7f && top > -1e7f && bottom < 1e7f)) {
+        command.bounds = command.clip;
+    } else {
+        const int x0 = static_cast<int>(std::floor(left)) - 1, y0 = static_cast<int>(std::floor(top)) - 1;
+        const int x1 = static_cast<int>(std::floor(right)) + 2, y1 = static_cast<int>(std::floor(bottom)) + 2;
+        command.bounds = intersect(PixelRect{x0, y0, x1 - x0, y1 - y0}, command.clip);
+    }
+    if (command.bounds.empty()) return;  // nothing of it can show
+    if (recording)
+        commands.push_back(command);
+    else
+        drawNow(command);
+}
+
+void SoftwareRenderer::drawNow(const DrawCommand& command) {
+    int coveredFirst, coveredEnd;
+    if (!command.picture) {
+        prepareRows(command.corners, command.color.a == 255, command.clip, coveredFirst, coveredEnd);
+        // An opaque fill of an upright quad writes every pixel of the rows it covers.
+        for (int y = coveredFirst; y < coveredEnd; ++y)
+            if (rowsOwed[y]) rowsOwed[y] = 0, --owedRows;
+        fillQuad(frame, command.corners, command.color, command.clip);
+        return;
+    }
+    const RasterPicture& picture = *command.picture;
+    prepareRows(command.corners, command.mayCover, command.clip, coveredFirst, coveredEnd);
+    // The rows it covers owed their clear until now; if nothing is drawn after all (texels outside
+    // the picture) they get it. A picture opaque only in some rows covers the frame rows that sample
+    // only those.
+    std::vector<int> owedHere;
+    for (int y = coveredFirst; y < coveredEnd; ++y) {
+        if (!rowsOwed[y]) continue;
+        if (!picture.opaque && !samplesOpaqueRows(picture, command.corners, command.texels, y)) {
+            settleClear(y, y + 1);
+            continue;
+        }
+        owedHere.push_back(y), rowsOwed[y] = 0, --owedRows;
+    }
+    if (!drawPictureQuad(frame, picture, command.corners, command.texels, command.color, command.smooth,
+                         command.clip)) {
+        for (int y : owedHere) rowsOwed[y] = 1, ++owedRows;
+        for (int y : owedHere) settleClear(y, y + 1);
+    }
+}
+
+void SoftwareRenderer::settleRecording() {
+    if (!recording) return;
+    recording = false;
+    shownValid = false;
+    for (const DrawCommand& command : commands) drawNow(command);
+    commands.clear();
+}
+
+void SoftwareRenderer::drawRecorded() {
+    recording = false;
+    const bool comparable = shownValid && shownPixels == frame.pixels && shownWidth == frame.width &&
+                            shownHeight == frame.height && shownClear == clearColor;
+    tilesAcross = (frame.width + kTile - 1) / kTile, tilesDown = (frame.height + kTile - 1) / kTile;
+    lastChanged.clear();
+    if (comparable) {
+        changedTiles.assign(static_cast<size_t>(tilesAcross) * tilesDown, 0);
+        markChanges();
+        collectChangedRects();
+    }
+    // Past half the frame, one whole draw costs less than the rectangles' edges.
+    size_t changedArea = 0;
+    for (const PixelRect& r : lastChanged) changedArea += static_cast<size_t>(r.w) * r.h;
+    if (!comparable || changedArea * 2 > static_cast<size_t>(frame.width) * frame.height) {
+        for (const DrawCommand& command : commands) drawNow(command);
+        lastChanged.assign(1, PixelRect{0, 0, frame.width, frame.height});
+    } else {
+        for (const PixelRect& area : lastChanged) {
+            for (int y = area.y; y < area.y + area.h; ++y)
+                fillPixels(frame.pixels + static_cast<size_t>(y) * frame.stride + area.x,
+                           static_cast<size_t>(area.w), clearColor);
+            for (const DrawCommand& command : commands) {
+                const PixelRect& b = command.bounds;
+                if (b.x >= area.x + area.w || area.x >= b.x + b.w || b.y >= area.y + area.h ||
+                    area.y >= b.y + b.h)
+                    continue;
+                if (command.picture)
+                    drawPictureQuad(frame, *command.picture, command.corners, command.texels, command.color,
+                                    command.smooth, command.clip, area);
+                else
+                    fillQuad(frame, command.corners, command.color, command.clip, area);
+            }
+        }
+        // Every other pixel is the frame before's, which is this frame's too.
+        std::fill(rowsOwed.begin(), rowsOwed.end(), 0);
+        owedRows = 0;
+    }
+    shownCommands.swap(commands);
+    commands.clear();
+    shownValid = true;
+    shownPixels = frame.pixels, shownWidth = frame.width, shownHeight = frame.height;
+    shownClear = clearColor;
+}
+
+size_t SoftwareRenderer::DrawCommand::hash() const {
+    size_t h = std::hash<uint64_t>()(identity);
+    auto mix = [&h](float v) {
+        uint32_t bits;
+        std::memcpy(&bits, &v, sizeof bits);
+        h = h * 1000003u ^ bits;
+    };
+    for (int i = 0; i < 4; ++i) mix(corners[i].x), mix(corners[i].y);
+    return h * 31 + (uint32_t(color.r) << 24 | uint32_t(color.g) << 16 | uint32_t(color.b) << 8 | color.a);
+}
+
+void SoftwareRenderer::markChanges() {
+    // Each draw is matched with the first equal draw of the frame before after the last match: the
+    // matched draws keep their order in both frames, so a pixel under no marked draw is covered by
+    // the same draws in the same order and keeps its value. The draws passed over in the frame
+    // before are taken as removed, a draw without a match as added. A match far on (a draw moved
+    // down through many others) is not taken: the draw counts as added instead.
+    constexpr size_t kFarthestMatch = 64;
+    const std::vector<DrawCommand>& before = shownCommands;
+    positions.clear();
+    for (size_t k = 0; k < before.size(); ++k)
+        positions[before[k].hash()].push_back(static_cast<uint32_t>(k));
+    size_t i = 0;  // the first draw of the frame before not passed yet
+    for (const DrawCommand& command : commands) {
+        size_t match = before.size();
+        auto found = positions.find(command.hash());
+        if (found != positions.end())
+            for (uint32_t k : found->second)
+                if (k >= i && k < i + kFarthestMatch && before[k].sameAs(command)) {
+                    match = k;
+                    break;
+                }
+        if (match == before.size()) {
+            markTiles(command.bounds);
+            continue;
+        }
+        for (; i < match; ++i) markTiles(before[i].bounds);
+        i = match + 1;
+    }
+    for (; i < before.size(); ++i) markTiles(before[i].bounds);
+}
+
+void SoftwareRenderer::markTiles(const PixelRect& area) {
+    const PixelRect part = intersect(area, PixelRect{0, 0, frame.width, frame.height});
+    if (part.empty()) return;
+    const int tx0 = part.x / kTile, tx1 = (part.x + part.w - 1) / kTile;
+    const int ty0 = part.y / kTile, ty1 = (part.y + part.h - 1) / kTile;
+    for (int ty = ty0; ty <= ty1; ++ty)
+        std::fill_n(changedTiles.begin() + static_cast<ptrdiff_t>(ty) * tilesAcross + tx0, tx1 - tx0 + 1, 1);
+}
+
+void SoftwareRenderer::collectChangedRects() {
+    // Runs of changed tiles per tile row; a run directly under one of the same columns extends it.
+    for (int ty = 0; ty < tilesDown; ++ty) {
+        const size_t rowEnd = lastChanged.size();
+        const uint8_t* tiles = changedTiles.data() + static_cast<size_t>(ty) * tilesAcross;
+        const int y = ty * kTile, h = std::min(kTile, frame.height - y);
+        for (int tx = 0; tx < tilesAcross;) {
+            if (!tiles[tx]) {
+                ++tx;
+                continue;
+            }
+            const int from = tx;
+            while (tx < tilesAcross && tiles[tx]) ++tx;
+            const int x = from * kTile, w = std::min(tx * kTile, frame.width) - x;
+            bool extended = false;
+            for (size_t k = 0; k < rowEnd; ++k) {
+                PixelRect& above = lastChanged[k];
+                if (above.x == x && above.w == w && above.y + above.h == y) {
+                    above.h += h;
+                    extended = true;
+                    break;
+                }
+            }
+            if (!extended) lastChanged.push_back(PixelRect{x, y, w, h});
+        }
+    }
 }
 
 int SoftwareRenderer::outputWidth() const {
@@ -223,6 +440,7 @@ int SoftwareRenderer::outputHeight() const {
 }
 
 bool SoftwareRenderer::savePng(const std::string& path) {
+    settleRecording();
     settleClear();
     // Saved without alpha: a screenshot shows the frame as the screen would.
     std::string error;
@@ -232,7 +450,14 @@ bool SoftwareRenderer::savePng(const std::string& path) {
     return ok;
 }
 
+const Raster& SoftwareRenderer::pixels() {
+    settleRecording();
+    settleClear();
+    return frame;
+}
+
 Color4 SoftwareRenderer::readPixel(int x, int y) {
+    settleRecording();
     settleClear();
     if (x < 0 || y < 0 || x >= frame.width || y >= frame.height) return Color4(0, 0, 0, 0);
     const uint32_t p = frame.pixels[static_cast<size_t>(y) * frame.stride + x];
@@ -317,49 +542,44 @@ void SoftwareRenderer::drawTexture(Texture* texture, const Rect& sourcePixels, b
         drawPictureQuad(canvas, *picture, corners, texels, tint, texture->isSmooth(), clip());
         return;
     }
-    int coveredFirst, coveredEnd;
-    const bool rowsCanFill = picture->opaque || !picture->opaqueRows.empty();
-    prepareRows(corners, rowsCanFill && tint.a == 255, coveredFirst, coveredEnd);
-    // The rows it covers owed their clear until now; if nothing is drawn after all (texels outside
-    // the picture) they get it. A picture opaque only in some rows covers the frame rows that sample
-    // only those.
-    std::vector<int> owedHere;
-    for (int y = coveredFirst; y < coveredEnd; ++y) {
-        if (!rowsOwed[y]) continue;
-        if (!picture->opaque && !samplesOpaqueRows(*picture, corners, texels, y)) {
-            settleClear(y, y + 1);
-            continue;
-        }
-        owedHere.push_back(y), rowsOwed[y] = 0, --owedRows;
-    }
-    if (!drawPictureQuad(frame, *picture, corners, texels, tint, texture->isSmooth(), clip())) {
-        for (int y : owedHere) rowsOwed[y] = 1, ++owedRows;
-        for (int y : owedHere) settleClear(y, y + 1);
-    }
+    DrawCommand command;
+    command.picture = picture;
+    command.identity = texture->getSerial();
+    std::copy(corners, corners + 4, command.corners);
+    std::copy(texels, texels + 4, command.texels);
+    command.color = tint;
+    command.smooth = texture->isSmooth();
+    command.mayCover = (picture->opaque || !picture->opaqueRows.empty()) && tint.a == 255;
+    command.clip = clip();
+    record(command);
 }
 
 void SoftwareRenderer::drawSolid(const Affine& transform, const Rect& quad, Color4 color) {
     PixelPoint corners[4];
     quadToPixels(transform, quad, corners);
-    if (!drawingOffscreen) {
-        int coveredFirst, coveredEnd;
-        prepareRows(corners, color.a == 255, coveredFirst, coveredEnd);
-        // An opaque fill of an upright quad writes every pixel of the rows it covers.
-        for (int y = coveredFirst; y < coveredEnd; ++y)
-            if (rowsOwed[y]) rowsOwed[y] = 0, --owedRows;
+    if (drawingOffscreen) {
+        fillQuad(canvas, corners, color, clip());
+        return;
     }
-    fillQuad(target(), corners, color, clip());
+    if (color.a == 0) return;
+    DrawCommand command;
+    std::copy(corners, corners + 4, command.corners);
+    command.color = color;
+    command.clip = clip();
+    record(command);
 }
 
-const RasterPicture* SoftwareRenderer::textPicture(const std::string& fontPath, int pixelSize,
-                                                   const std::string& text, Color4 color) {
+const SoftwareRenderer::KeptText* SoftwareRenderer::textPicture(const std::string& fontPath, int pixelSize,
+                                                                const std::string& text, Color4 color) {
     TextKey key = textKey(fontPath, pixelSize, text, color);
-    if (const RasterPicture* known = texts.find(key)) return known;
+    if (const KeptText* known = texts.find(key)) return known;
     SDL_Surface* glyphs = renderTextLine(fontPath, pixelSize, text, color);
     if (!glyphs) return nullptr;
-    RasterPicture picture = premultiplied(glyphs, false);
+    KeptText kept{premultiplied(glyphs, false), ++lastTextId};
     SDL_FreeSurface(glyphs);
-    return texts.insert(key, std::move(picture));
+    // The line it pushes out of the cache may be one this frame keeps to draw at its end.
+    if (texts.size() >= kTextPictureLimit) settleRecording();
+    return texts.insert(key, std::move(kept));
 }
 
 void SoftwareRenderer::drawText(const std::string& fontPath, float fontSize, const TextLayout& layout,
@@ -369,26 +589,36 @@ void SoftwareRenderer::drawText(const std::string& fontPath, float fontSize, con
     const int pixelSize = textPixelSize(fontSize);
     const float pointsPerPixel = fontSize / pixelSize;
     for (size_t i = 0; i < layout.lines.size(); ++i) {
-        const RasterPicture* picture = textPicture(fontPath, pixelSize, layout.lines[i].text, color);
-        if (!picture) continue;
+        const KeptText* kept = textPicture(fontPath, pixelSize, layout.lines[i].text, color);
+        if (!kept) continue;
+        const RasterPicture* picture = &kept->picture;
         const TextLinePlace place =
             placeTextLine(layout, i, picture->width, picture->height, pointsPerPixel, hAlign, vAlign, box);
-        PixelPoint corners[4];
-        quadToPixels(transform, place.quad, corners);
-        int coveredFirst, coveredEnd;
-        if (!drawingOffscreen) prepareRows(corners, false, coveredFirst, coveredEnd);
-        drawPictureQuad(target(), *picture, corners, place.texels, Color4(255, 255, 255, color.a), true,
-                        clip());
+        DrawCommand command;
+        quadToPixels(transform, place.quad, command.corners);
+        if (drawingOffscreen) {
+            drawPictureQuad(canvas, *picture, command.corners, place.texels, Color4(255, 255, 255, color.a),
+                            true, clip());
+            continue;
+        }
+        command.picture = picture;
+        command.identity = kept->id | (uint64_t(1) << 63);
+        std::copy(place.texels, place.texels + 4, command.texels);
+        command.color = Color4(255, 255, 255, color.a);
+        command.smooth = true;
+        command.clip = clip();
+        record(command);
     }
 }
 
 void SoftwareRenderer::beginOffscreen() {
+    settleRecording();
     settleClear();
     if (canvas.width != frame.width || canvas.height != frame.height) {
         canvasPixels.assign(static_cast<size_t>(frame.width) * frame.height, 0xff000000u);
         canvas = {canvasPixels.data(), frame.width, frame.height, frame.width};
     } else {
-        std::fill(canvasPixels.begin(), canvasPixels.end(), 0xff000000u);
+        fillPixels(canvasPixels.data(), canvasPixels.size(), 0xff000000u);
     }
     drawingOffscreen = true;
 }
@@ -399,6 +629,7 @@ void SoftwareRenderer::endOffscreen() {
 
 void SoftwareRenderer::compositeOffscreen(const Rect& designRect, uint8_t opacity) {
     if (canvasPixels.empty()) return;
+    settleRecording();
     settleClear();
     compositeArea(frame, canvas, designRectToPixels(designRect), opacity, clip());
 }

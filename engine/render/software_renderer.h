@@ -44,12 +44,47 @@ class SoftwareRenderer : public SdlRenderer {
     Color4 readPixel(int x, int y) override;
     size_t cachedTextCount() const override { return texts.size(); }
     size_t cachedPictureCount() const override { return pictures.size(); }
+    void redrawAll() override { shownValid = false; }
+    /// The frame's pixels (as drawn so far).
+    const Raster& pixels();
 
   private:
     struct KeptPicture {
         RasterPicture picture;  // empty: the file did not decode
         uint64_t lastUsed = 0;  // frame number
     };
+    struct KeptText {
+        RasterPicture picture;
+        uint64_t id = 0;  // never reused: a line drawn again after it left the cache is a change
+    };
+    /// One draw on the frame, kept until endFrame and compared with the frame before's draws.
+    struct DrawCommand {
+        const RasterPicture* picture = nullptr;  // null: a solid fill
+        uint64_t identity = 0;                   // texture serial, or text picture id with the top bit set
+        PixelPoint corners[4], texels[4];
+        Color4 color;            // tint, or the fill
+        bool smooth = false;     // sampled bilinearly when scaled
+        bool mayCover = false;   // its opaque rows may spare the frame's clear (see prepareRows)
+        PixelRect clip, bounds;  // bounds: every pixel it may write
+        bool sameAs(const DrawCommand& o) const;
+        size_t hash() const;
+    };
+    /// Keeps the draw for endFrame, or draws it now when the frame is drawn whole as it goes.
+    void record(DrawCommand& command);
+    /// Draws one draw with the frame's clear owed row by row (the whole frame drawn as it goes).
+    void drawNow(const DrawCommand& command);
+    /// The draws kept so far drawn now, and the rest of the frame drawn as it goes (the next frame
+    /// is drawn whole: an offscreen canvas or a read in the middle of a frame).
+    void settleRecording();
+    /// Draws the kept draws: where they differ from the frame before's only, or everywhere.
+    void drawRecorded();
+    /// The tiles under the draws that are not in the frame before, or not there in the same order.
+    void markChanges();
+    void markTiles(const PixelRect& area);
+    /// The marked tiles as few rectangles (runs of a tile row, stacked where runs match).
+    void collectChangedRects();
+    /// Shows the changed rectangles of the frame in the window.
+    void present();
     void forgetPicture(uint64_t serial) override;
     void forgetPicturesUnusedSince(uint64_t frame) override;
     /// Decodes, side by side on several threads, the pictures the running scene is about to draw that
@@ -60,21 +95,20 @@ class SoftwareRenderer : public SdlRenderer {
     /// Before drawing `corners` on the frame: rows the draw fills with opaque pixels from edge to edge
     /// (`opaque`) need no clear and are returned in [coveredFirst, coveredEnd); the other rows it
     /// touches are cleared now.
-    void prepareRows(const PixelPoint corners[4], bool opaque, int& coveredFirst, int& coveredEnd);
+    void prepareRows(const PixelPoint corners[4], bool opaque, const PixelRect& area, int& coveredFirst,
+                     int& coveredEnd);
     void resize(int width, int height);
     /// Points the frame at the window's surface, or at our own pixels sized as the window is.
     void followWindow();
     /// The picture of a texture (loaded on first use), or null when its file does not decode.
     const RasterPicture* pictureOf(Texture* texture);
-    const RasterPicture* textPicture(const std::string& fontPath, int pixelSize, const std::string& text,
-                                     Color4 color);
+    const KeptText* textPicture(const std::string& fontPath, int pixelSize, const std::string& text,
+                                Color4 color);
     /// The clip of the current target: the scissor (when set) within the target.
     PixelRect clip() const;
     /// True when every sample of frame row `y` of this upright picture quad reads fully opaque rows.
     static bool samplesOpaqueRows(const RasterPicture& picture, const PixelPoint corners[4],
                                   const PixelPoint texels[4], int y);
-    /// Where drawing goes now: the canvas between beginOffscreen and endOffscreen, else the frame.
-    Raster& target() { return drawingOffscreen ? canvas : frame; }
 
     SDL_Window* window = nullptr;
     // The frame's own pixels; empty while it is drawn on the window's surface (drawsOnWindow).
@@ -88,7 +122,21 @@ class SoftwareRenderer : public SdlRenderer {
     int owedRows = 0;
     uint32_t clearColor = 0xff000000u;
     std::unordered_map<uint64_t, KeptPicture> pictures;  // by texture serial
-    LruCache<TextKey, RasterPicture, TextKeyHash> texts;
+    LruCache<TextKey, KeptText, TextKeyHash> texts;
+    uint64_t lastTextId = 0;
+    // This frame's draws, kept while `recording`, and the draws of the frame the pixels show (valid
+    // while shownValid, for a frame of shownWidth x shownHeight at shownPixels cleared to shownClear).
+    std::vector<DrawCommand> commands, shownCommands;
+    bool recording = false, shownValid = false;
+    const uint32_t* shownPixels = nullptr;
+    int shownWidth = 0, shownHeight = 0;
+    uint32_t shownClear = 0;
+    // Tiles of kTile x kTile pixels changed this frame (the rectangles drawn again: lastChanged).
+    static constexpr int kTile = 16;
+    int tilesAcross = 0, tilesDown = 0;
+    std::vector<uint8_t> changedTiles;
+    // Where each draw of the frame before is, by DrawCommand::hash (kept to spare its allocations).
+    std::unordered_map<size_t, std::vector<uint32_t>> positions;
 };
 
 }  // namespace zen::sdl

@@ -176,6 +176,43 @@ void SdlAudioPlayer::end() {
     deviceOpen = false;
 }
 
+DeferredAudioPlayer::DeferredAudioPlayer(bool muteValue)
+    : inner(std::make_unique<VirtualAudioPlayer>()), mute(muteValue) {}
+
+void DeferredAudioPlayer::openDevice() {
+    if (opened) return;
+    opened = true;
+    if (mute) return;
+    std::unique_ptr<AudioPlayer> device = createAudioPlayer(false);
+    if (!dynamic_cast<SdlAudioPlayer*>(device.get())) return;  // no device: the silent player goes on
+    const bool playing = !song.empty() && inner->isBackgroundMusicPlaying();
+    inner->end();
+    inner = std::move(device);
+    if (!playing) return;
+    inner->playBackgroundMusic(song, loop);
+    if (paused) inner->pauseBackgroundMusic();
+}
+
+void DeferredAudioPlayer::playBackgroundMusic(const std::string& name, bool loopValue) {
+    song = name, loop = loopValue, paused = false;
+    inner->playBackgroundMusic(name, loopValue);
+}
+
+void DeferredAudioPlayer::stopBackgroundMusic(bool releaseData) {
+    song.clear();
+    inner->stopBackgroundMusic(releaseData);
+}
+
+void DeferredAudioPlayer::pauseBackgroundMusic() {
+    paused = true;
+    inner->pauseBackgroundMusic();
+}
+
+void DeferredAudioPlayer::resumeBackgroundMusic() {
+    paused = false;
+    inner->resumeBackgroundMusic();
+}
+
 std::unique_ptr<AudioPlayer> createAudioPlayer(bool mute) {
     if (!mute) {
         if (auto player = SdlAudioPlayer::open()) return player;

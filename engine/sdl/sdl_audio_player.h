@@ -56,4 +56,36 @@ class SdlAudioPlayer : public AudioPlayer {
 /// said once on stderr.
 std::unique_ptr<AudioPlayer> createAudioPlayer(bool mute);
 
+/// The window host's player with the device opened later (opening it takes milliseconds the first
+/// frame should not wait for): silent on a virtual clock until openDevice, which then plays on the
+/// mixer the song asked for meanwhile (an effect asked for before is not heard).
+class DeferredAudioPlayer : public AudioPlayer {
+  public:
+    explicit DeferredAudioPlayer(bool mute);
+    /// Opens the device as createAudioPlayer would (once; later calls do nothing).
+    void openDevice();
+
+    void preloadBackgroundMusic(const std::string& name) override { inner->preloadBackgroundMusic(name); }
+    void playBackgroundMusic(const std::string& name, bool loop) override;
+    void stopBackgroundMusic(bool releaseData) override;
+    void pauseBackgroundMusic() override;
+    void resumeBackgroundMusic() override;
+    bool isBackgroundMusicPlaying() override { return inner->isBackgroundMusicPlaying(); }
+    void preloadEffect(const std::string& name) override { inner->preloadEffect(name); }
+    void playEffect(const std::string& name) override { inner->playEffect(name); }
+    void advance(float seconds) override { inner->advance(seconds); }
+    void end() override {
+        opened = true;
+        inner->end();
+    }
+    std::string currentMusic() override { return inner->currentMusic(); }
+
+  private:
+    std::unique_ptr<AudioPlayer> inner;
+    bool mute, opened = false;
+    // What the device plays once open: the song asked for last, looped or not, and paused or not.
+    std::string song;
+    bool loop = false, paused = false;
+};
+
 }  // namespace zen::sdl

@@ -58,6 +58,8 @@ struct WebRun {
     HostEnvironment environment;
     std::unique_ptr<HostRun> run;
     double nextDueMs = 0;
+    // A headless run's frames and the time they took, without the page's own time between slices.
+    double headlessSteps = 0, headlessMs = 0;
 };
 
 WebRun* current = nullptr;
@@ -111,8 +113,13 @@ void frame(void* data) {
     if (!run.isRunning()) return end(web);
     const double started = emscripten_get_now();
     if (run.getOptions().headless) {
-        do run.step();
-        while (run.isRunning() && emscripten_get_now() - started < kHeadlessSliceMs);
+        double now = started;
+        do {
+            run.step();
+            ++web.headlessSteps;
+            now = emscripten_get_now();
+        } while (run.isRunning() && now - started < kHeadlessSliceMs);
+        web.headlessMs += now - started;
         return;
     }
     // The menu plays while the rest of the files come; a touch (which may open any other screen)
@@ -219,4 +226,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE double zen_web_frames() {
     using namespace zen::sdl;
     zen::HostSession* session = current && current->run ? current->run->getSession() : nullptr;
     return session ? static_cast<double>(session->getFrame()) : 0;
+}
+
+// ... and the milliseconds a headless run's frames took, per frame (after its end too).
+extern "C" EMSCRIPTEN_KEEPALIVE double zen_web_headless_ms_per_frame() {
+    using namespace zen::sdl;
+    return current && current->headlessSteps > 0 ? current->headlessMs / current->headlessSteps : 0;
 }

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <map>
 #include <string>
 
@@ -50,10 +51,19 @@ class WindowBackend : public HostBackend {
     Platform& getPlatform() override { return *platform; }
     void waitNextFrame(float interval) override;
     void pollEvents(InputSink& sink) override;
-    void frameDone(float) override {}
+    void frameDone(float) override {
+        if (!audio) return;
+        reportFirstFrame();
+        // The first frame is on screen: now the device opens.
+        audio->openDevice();
+        audio = nullptr;
+    }
     bool saveScreenshot(const std::string& path) override;
 
   private:
+    /// With ZORVANT_FIRST_FRAME_SINCE=T (a CLOCK_MONOTONIC time in milliseconds, when the process was
+    /// started), says on stderr how long after T the first frame was shown (a benchmark reads it).
+    static void reportFirstFrame();
     void handleWindowEvent(const SDL_WindowEvent& event, InputSink& sink);
     void setBackground(bool background, InputSink& sink);
     void updateFrameSize();
@@ -66,6 +76,7 @@ class WindowBackend : public HostBackend {
     SDL_Window* window = nullptr;
     std::unique_ptr<SdlRenderer> renderer;
     std::unique_ptr<WindowPlatform> platform;
+    DeferredAudioPlayer* audio = nullptr;  // until its device opens
     bool videoStarted = false;
     Uint64 nextFrameDue = 0;  // performance-counter ticks
     bool mouseDown = false;
@@ -109,10 +120,21 @@ bool WindowBackend::open(const HostOptions& options) {
     setWindowIcon(window);
     renderer = SdlRenderer::createForWindow(window);
     if (!renderer) return false;
-    platform = std::make_unique<WindowPlatform>(options.chinese, createAudioPlayer(options.mute));
+    auto deferred = std::make_unique<DeferredAudioPlayer>(options.mute);
+    audio = deferred.get();
+    platform = std::make_unique<WindowPlatform>(options.chinese, std::move(deferred));
     platform->attach(window, renderer.get());
     updateFrameSize();
     return true;
+}
+
+void WindowBackend::reportFirstFrame() {
+    const char* since = std::getenv("ZORVANT_FIRST_FRAME_SINCE");
+    if (!since) return;
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    const double ms = now.tv_sec * 1e3 + now.tv_nsec / 1e6 - std::atof(since);
+    std::fprintf(stderr, "first frame shown %.2f ms after the start\n", ms);
 }
 
 void WindowBackend::updateFrameSize() {
@@ -212,9 +234,12 @@ void WindowBackend::handleWindowEvent(const SDL_WindowEvent& event, InputSink& s
     switch (event.event) {
         case SDL_WINDOWEVENT_SIZE_CHANGED:
             updateFrameSize();
+            if (renderer) renderer->redrawAll();
             redrawIfStill();
             break;
         case SDL_WINDOWEVENT_EXPOSED:
+            // The system may have lost what the window showed: the next frame is shown whole.
+            if (renderer) renderer->redrawAll();
             redrawIfStill();
             break;
         case SDL_WINDOWEVENT_MINIMIZED:

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -80,7 +81,8 @@ TEST(HostPaths, TheExecutableIsThisTestProgram) {
     const std::string path = zen::executablePath();
     ASSERT_FALSE(path.empty());
     EXPECT_EQ(path.front(), '/');
-    EXPECT_EQ(path.substr(path.rfind('/') + 1), "test_engine");
+    // (the program's name as started: test_engine, or test_all where one program holds every test)
+    EXPECT_EQ(path.substr(path.rfind('/') + 1), program_invocation_short_name);
 }
 
 }  // namespace

@@ -164,6 +164,7 @@ TEST_F(SpriteFrameCacheTest, APictureLargerThanTheGameCanDrawIsRefusedFromItsHea
 
 std::string repeat(const std::string& text, int times) {
     std::string out;
+    out.reserve(text.size() * static_cast<size_t>(times));
     for (int i = 0; i < times; ++i) out += text;
     return out;
 }
@@ -171,6 +172,9 @@ std::string repeat(const std::string& text, int times) {
 struct DamagedCase {
     const char* name;
     std::string contents;
+    // Arrays nested this deep inside a sheet instead (made by the test: megabytes that every start of
+    // the test program would otherwise build and copy while the cases are listed).
+    int nesting = 0;
 };
 
 void PrintTo(const DamagedCase& c, std::ostream* out) {
@@ -180,7 +184,12 @@ void PrintTo(const DamagedCase& c, std::ostream* out) {
 class DamagedSheetTest : public SpriteFrameCacheTest, public ::testing::WithParamInterface<DamagedCase> {};
 
 TEST_P(DamagedSheetTest, IsReportedAndAddsNothing) {
-    files.write("sheets/bad.plist", GetParam().contents);
+    const int nesting = GetParam().nesting;
+    files.write("sheets/bad.plist",
+                nesting ? sheet("ui.png",
+                                "<key>deep</key>" + repeat("<array>", nesting) + repeat("</array>", nesting),
+                                THREE_FRAMES)
+                        : GetParam().contents);
     testing::internal::CaptureStderr();
     cache.loadSheet("sheets/bad.plist");
     std::string err = testing::internal::GetCapturedStderr();
@@ -213,10 +222,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "<key>w</key><integer>10</integer><key>h</key><integer>4</integer></dict>")},
         DamagedCase{"key_without_value", "<plist><dict><key>texture</key></dict></plist>"},
         // Well-formed, but so deep that a value tree of it would overflow the stack when destroyed.
-        DamagedCase{
-            "nested_too_deep",
-            sheet("ui.png", "<key>deep</key>" + repeat("<array>", 200000) + repeat("</array>", 200000),
-                  THREE_FRAMES)}),
+        DamagedCase{"nested_too_deep", "", 200000}),
     CaseName());
 
 TEST_F(SpriteFrameCacheTest, MissingFramesAreReportedOnceUnlessOptional) {

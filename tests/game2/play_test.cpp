@@ -142,9 +142,9 @@ void PrintTo(const HitCase& c, std::ostream* out) {
     *out << c.name;
 }
 
-class HitTest : public Game2Test, public ::testing::WithParamInterface<HitCase> {};
+class Game2HitTest : public Game2Test, public ::testing::WithParamInterface<HitCase> {};
 
-TEST_P(HitTest, WhatAThrowThroughTheDoorwayMeets) {
+TEST_P(Game2HitTest, WhatAThrowThroughTheDoorwayMeets) {
     const HitCase& c = GetParam();
     prepareRecord({hintShown(), records::owned(MAGIC_ZORVANT, 1)});
     if (c.item != MAGIC_CHICK) prepareRecord({records::owned(c.item, 1)});
@@ -199,7 +199,7 @@ TEST_P(HitTest, WhatAThrowThroughTheDoorwayMeets) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Hits, HitTest,
+    Hits, Game2HitTest,
     ::testing::Values(HitCase{"StrongFromTheMiddleHitsTheFrog", GameView2::THROW_STRONG, false, false,
                               MAGIC_CHICK, 1, 0, "1/3"},
                       HitCase{"InTheComboWindowAFrogHitCountsTwice", GameView2::THROW_STRONG, false, true,

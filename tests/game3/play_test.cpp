@@ -56,9 +56,9 @@ void PrintTo(const SwipeCase& c, std::ostream* out) {
     *out << c.name;
 }
 
-class SwipeTest : public Game3Test, public ::testing::WithParamInterface<SwipeCase> {};
+class Game3SwipeTest : public Game3Test, public ::testing::WithParamInterface<SwipeCase> {};
 
-TEST_P(SwipeTest, MovesZibToTheNearestOpenLane) {
+TEST_P(Game3SwipeTest, MovesZibToTheNearestOpenLane) {
     const SwipeCase& c = GetParam();
     GameView3* view = startGame3({hintShown(), records::gameLevel(5)});
     stopThrowing();
@@ -75,7 +75,7 @@ TEST_P(SwipeTest, MovesZibToTheNearestOpenLane) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Swipes, SwipeTest,
+    Swipes, Game3SwipeTest,
     ::testing::Values(SwipeCase{"RightFromTheMiddle", 0, 1, 30, 2},
                       SwipeCase{"LeftFromTheMiddle", 0, 1, -30, 0},
                       SwipeCase{"FivePointsDoNothing", 0, 1, 5, 1},

@@ -141,9 +141,9 @@ struct LossCase {
     bool lost;
 };
 
-class LossTest : public Game6Test, public ::testing::WithParamInterface<LossCase> {};
+class Game6LossTest : public Game6Test, public ::testing::WithParamInterface<LossCase> {};
 
-TEST_P(LossTest, FewerHeroesThanToKeepLoseOnThatTick) {
+TEST_P(Game6LossTest, FewerHeroesThanToKeepLoseOnThatTick) {
     const LossCase& c = GetParam();
     GameView6* view = startFormed(1, {records::gold(5)});
     ASSERT_NE(view, nullptr);
@@ -170,7 +170,7 @@ TEST_P(LossTest, FewerHeroesThanToKeepLoseOnThatTick) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Burnt, LossTest,
+INSTANTIATE_TEST_SUITE_P(Burnt, Game6LossTest,
                          ::testing::Values(LossCase{"TwoLeft", 6, false}, LossCase{"OneLeft", 7, true},
                                            LossCase{"NoneLeft", 8, true}),
                          CaseName());
@@ -182,9 +182,9 @@ struct ScoreCase {
     int score;
 };
 
-class ScoreTest : public Game6Test, public ::testing::WithParamInterface<ScoreCase> {};
+class Game6ScoreTest : public Game6Test, public ::testing::WithParamInterface<ScoreCase> {};
 
-TEST_P(ScoreTest, TheClockRunningOutWinsAndTheStageClimbs) {
+TEST_P(Game6ScoreTest, TheClockRunningOutWinsAndTheStageClimbs) {
     const ScoreCase& c = GetParam();
     GameView6* view = startFormed(c.level, {records::gold(5)});
     ASSERT_NE(view, nullptr);
@@ -212,7 +212,7 @@ TEST_P(ScoreTest, TheClockRunningOutWinsAndTheStageClimbs) {
     EXPECT_EQ(savedGameInfo()["gold"].asInt(), 5);
 }
 
-INSTANTIATE_TEST_SUITE_P(Scores, ScoreTest,
+INSTANTIATE_TEST_SUITE_P(Scores, Game6ScoreTest,
                          ::testing::Values(ScoreCase{"Level1AllAlive", 1, 0, 1700},
                                            ScoreCase{"Level2FiveAlive", 2, 3, 1200},
                                            ScoreCase{"Level4FiveAlive", 4, 3, 1400},
@@ -426,9 +426,9 @@ struct OpenCase {
     bool opens;
 };
 
-class SelectorTest : public Game6Test, public ::testing::WithParamInterface<OpenCase> {};
+class Game6SelectorTest : public Game6Test, public ::testing::WithParamInterface<OpenCase> {};
 
-TEST_P(SelectorTest, TheSelectorOpensStage6OnceItsLevelIsReached) {
+TEST_P(Game6SelectorTest, TheSelectorOpensStage6OnceItsLevelIsReached) {
     const OpenCase& c = GetParam();
     prepareRecord({records::reviewTimeDue(false), records::moreTimeDue(false), stageLevel(c.stageLevel)});
     boot();
@@ -443,7 +443,7 @@ TEST_P(SelectorTest, TheSelectorOpensStage6OnceItsLevelIsReached) {
     EXPECT_EQ(game()->getCountDown()->getTimeLeft(), game()->getLevelData()->getTimeTotal());
 }
 
-INSTANTIATE_TEST_SUITE_P(Stages, SelectorTest,
+INSTANTIATE_TEST_SUITE_P(Stages, Game6SelectorTest,
                          ::testing::Values(OpenCase{"NotYet", 0, false}, OpenCase{"Level1", 1, true},
                                            OpenCase{"Level3", 3, true}),
                          CaseName());

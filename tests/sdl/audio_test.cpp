@@ -1,6 +1,7 @@
 // The mixer player on SDL's file-writing audio driver (no sound card needed, runs faster than real
 // time), and the silent fallback.
 #include <SDL2/SDL.h>
+#include <SDL2/SDL_mixer.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -127,6 +128,31 @@ TEST(SilentPlayer, MutedOrWithoutADeviceTheVirtualPlayerStandsIn) {
     EXPECT_NE(dynamic_cast<zen::VirtualAudioPlayer*>(second.get()), nullptr);
     EXPECT_NE(said.find("the game runs silent"), std::string::npos) << said;
     EXPECT_EQ(said.find("the game runs silent"), said.rfind("the game runs silent")) << "said once";
+}
+
+// The window's player opens its device after the first frame: the song asked for before (paused or
+// not) then plays on the mixer; muted, nothing opens.
+TEST(DeferredPlayer, TheSongAskedForBeforeTheDeviceOpensPlaysOnIt) {
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", "/dev/null", 1);
+    setenv("SDL_DISKAUDIODELAY", "0", 1);
+    const std::string savedRoot = zen::FileLocator::shared().getResourceRoot();
+    zen::FileLocator::shared().setResourceRoot(ZORVANT_ASSET_DIR);
+    for (bool mute : {false, true}) {
+        zen::sdl::DeferredAudioPlayer player(mute);
+        player.playBackgroundMusic("snd/pelvorinmenu.mp3", true);
+        player.pauseBackgroundMusic();
+        EXPECT_EQ(Mix_PlayingMusic(), 0) << "no device before openDevice";
+        player.openDevice();
+        EXPECT_EQ(player.currentMusic(), "snd/pelvorinmenu.mp3");
+        EXPECT_TRUE(player.isBackgroundMusicPlaying());
+        EXPECT_EQ(Mix_PausedMusic(), mute ? 0 : 1) << mute;
+        player.resumeBackgroundMusic();
+        EXPECT_EQ(Mix_PlayingMusic() && !Mix_PausedMusic(), !mute) << mute;
+        player.end();
+    }
+    unsetenv("SDL_AUDIODRIVER");
+    zen::FileLocator::shared().setResourceRoot(savedRoot);
 }
 
 }  // namespace

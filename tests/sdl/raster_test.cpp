@@ -244,3 +244,79 @@ TEST(Raster, ClippingKeepsEverythingInsideTheRectangle) {
 }
 
 }  // namespace
+
+namespace {
+
+// A picture of varied translucent texels, premultiplied.
+RasterPicture noisePicture(int w, int h) {
+    RasterPicture picture;
+    picture.width = w, picture.height = h;
+    picture.pixels.resize(static_cast<size_t>(w) * h);
+    uint32_t seed = 12345;
+    for (uint32_t& p : picture.pixels) {
+        seed = seed * 1103515245u + 12345u;
+        p = seed | 0x80000000u;
+    }
+    zen::sdl::premultiplyInPlace(picture);
+    return picture;
+}
+
+}  // namespace
+
+// Drawn again inside a window (a part of the frame that changed), each pixel gets the value the whole
+// draw gives it: upright, scaled, turned, mirrored and tinted, smooth or not, with odd window edges.
+TEST(Raster, AWindowWritesTheWholeDrawsPixelsOnly) {
+    const RasterPicture picture = noisePicture(37, 29);
+    const float turn = 0.4f, c = std::cos(turn), s = std::sin(turn);
+    struct Case {
+        const char* name;
+        PixelPoint corners[4];
+    } cases[] = {
+        {"upright", {{3.2f, 40.7f}, {40.2f, 40.7f}, {40.2f, 11.7f}, {3.2f, 11.7f}}},
+        {"scaled", {{1.3f, 58.1f}, {70.9f, 58.1f}, {70.9f, 2.6f}, {1.3f, 2.6f}}},
+        {"mirrored", {{60.4f, 50.2f}, {5.1f, 50.2f}, {5.1f, 8.3f}, {60.4f, 8.3f}}},
+        {"turned",
+         {{20, 55},
+          {20 + 45 * c, 55 - 45 * s},
+          {20 + 45 * c - 38 * s, 55 - 45 * s - 38 * c},
+          {20 - 38 * s, 55 - 38 * c}}},
+    };
+    const PixelPoint texels[4] = {{0, 29}, {37, 29}, {37, 0}, {0, 0}};
+    const PixelRect clip{2, 1, 75, 62};
+    const PixelRect windows[] = {
+        {0, 0, 16, 16}, {16, 16, 16, 16}, {13, 7, 21, 33}, {37, 3, 9, 60}, {5, 40, 70, 5}};
+    for (const Case& c : cases)
+        for (bool smooth : {false, true})
+            for (zen::Color4 tint : {zen::Color4(255, 255, 255, 255), zen::Color4(200, 120, 60, 180)}) {
+                Frame whole(80, 64, 0xff305070u);
+                zen::sdl::drawPictureQuad(whole.raster, picture, c.corners, texels, tint, smooth, clip);
+                zen::sdl::fillQuad(whole.raster, c.corners, zen::Color4(10, 200, 30, 90), clip);
+                for (const PixelRect& window : windows) {
+                    Frame part(80, 64, 0xff305070u);
+                    zen::sdl::drawPictureQuad(part.raster, picture, c.corners, texels, tint, smooth, clip,
+                                              window);
+                    zen::sdl::fillQuad(part.raster, c.corners, zen::Color4(10, 200, 30, 90), clip, window);
+                    for (int y = 0; y < 64; ++y)
+                        for (int x = 0; x < 80; ++x) {
+                            const bool inside = x >= window.x && x < window.x + window.w && y >= window.y &&
+                                                y < window.y + window.h;
+                            ASSERT_EQ(part.at(x, y), inside ? whole.at(x, y) : 0xff305070u)
+                                << c.name << (smooth ? " smooth" : "") << " tint " << int(tint.a)
+                                << " window " << window.x << "," << window.y << " at " << x << ", " << y;
+                        }
+                }
+            }
+}
+
+// Fills of any length and start give the colour to exactly their pixels.
+TEST(Raster, FilledRunsCoverExactlyTheirPixels) {
+    std::vector<uint32_t> row(80, 1);
+    for (size_t start : {0, 1, 3, 4, 7})
+        for (size_t count : {0, 1, 3, 4, 15, 16, 17, 33, 64}) {
+            std::fill(row.begin(), row.end(), 1u);
+            zen::sdl::fillPixels(row.data() + start, count, 0xff123456u);
+            for (size_t x = 0; x < row.size(); ++x)
+                ASSERT_EQ(row[x], x >= start && x < start + count ? 0xff123456u : 1u)
+                    << start << "+" << count;
+        }
+}

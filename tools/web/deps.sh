@@ -19,8 +19,9 @@ export PKG_CONFIG_LIBDIR=$prefix/lib/pkgconfig
 export PKG_CONFIG_PATH=
 export EM_PKG_CONFIG_LIBDIR=$PKG_CONFIG_LIBDIR
 # SIMD on as in every x86-64 build: the libraries' SSE2 paths (SDL's blitters, SDL_ttf's glyph blending)
-# are taken as natively, so the page draws the native build's pixels.
-CFLAGS_WEB="-O2 -msimd128 -msse2"
+# are taken as natively, so the page draws the native build's pixels. Exceptions are WebAssembly's own,
+# as in the page: JavaScript-made ones put a call through JavaScript around every call that may throw.
+CFLAGS_WEB="-O2 -msimd128 -msse2 -fwasm-exceptions"
 export CFLAGS=$CFLAGS_WEB CXXFLAGS=$CFLAGS_WEB
 # libraries built with other flags are built again
 if [ "$(cat "$prefix/.flags" 2>/dev/null)" != "$CFLAGS_WEB" ]; then

@@ -131,6 +131,8 @@ async function headlessRuns(browser, runs, subdir) {
       fs.writeFileSync(path.join(out, subdir, run.name + path.extname(file)), Buffer.from(base64, "base64"));
     }
     fs.writeFileSync(path.join(out, subdir, run.name + ".log"), lines.join("\n") + "\n");
+    const perFrame = await page.evaluate(() => Module._zen_web_headless_ms_per_frame());
+    fs.writeFileSync(path.join(out, subdir, run.name + ".ms"), perFrame + "\n");
     await page.close();
   }
 }
