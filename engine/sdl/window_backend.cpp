@@ -29,6 +29,10 @@ constexpr int MOUSE_TOUCH_ID = 0;
 // The window's class for window managers, which the menu entry's StartupWMClass names; an
 // environment's own choice stays.
 constexpr const char* kWindowClass = "zorvant";
+#ifdef __EMSCRIPTEN__
+// A page has no window icon: the manifest's icons and the touch icon stand for it.
+void setWindowIcon(SDL_Window*) {}
+#else
 // The window's icon in the assets.
 constexpr const char* kIconAsset = "icon.png";
 
@@ -42,6 +46,7 @@ void setWindowIcon(SDL_Window* window) {
     SDL_SetWindowIcon(window, icon);
     SDL_FreeSurface(icon);
 }
+#endif
 
 class WindowBackend : public HostBackend {
   public:
