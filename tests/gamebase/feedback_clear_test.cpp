@@ -10,9 +10,11 @@
 
 #include "autoplay/BotRound.h"
 #include "common/Burst.h"
+#include "common/CoinFlight.h"
 #include "common/NumberPlate.h"
 #include "common/TextOutline.h"
 #include "engine/label.h"
+#include "engine/sprite.h"
 #include "support/game_harness.h"
 #include "view/data/GameDef.h"
 #include "view/game/BaseGame.h"
@@ -57,7 +59,7 @@ class FeedbackClearTest : public GameHarness, public ::testing::WithParamInterfa
         return node->getZOrder();
     }
 
-    // The numbers (labels on plates) and the feedback (bursts' sparks, pops) shown now.
+    // The numbers (labels on plates) and the feedback (bursts' sparks, pops, coin flights) shown now.
     Seen look(BaseGame* game) const {
         Seen seen;
         for (zen::Label* label : nodesOfType<zen::Label>()) {
@@ -69,6 +71,10 @@ class FeedbackClearTest : public GameHarness, public ::testing::WithParamInterfa
                 seen.effects.push_back(
                     {"pop " + label->getString(), worldBox(label), label->getZOrder(), true});
         }
+        // A picked coin on its way to the coin counter.
+        for (zen::Sprite* sprite : nodesOfType<zen::Sprite>())
+            if (sprite->getParent() == game && sprite->getFrameName() == coinflight::FRAME && shown(sprite))
+                seen.effects.push_back({"coin", worldBox(sprite), sprite->getZOrder(), false});
         for (Burst* burst : nodesOfType<Burst>())
             for (zen::Node* spark : burst->getChildren())
                 if (shown(spark))

@@ -189,7 +189,8 @@ void GameHud::flyCoin(zen::Node* coin, int count) {
     const zen::Vec2 to =
         coinLabel->convertToWorldSpace(zen::Vec2(-12, coinLabel->getContentSize().height / 2));
     zen::Label* label = coinLabel;
-    coinflight::fly(&game, from, to, BaseGame::HUD_Z, [label, count]() {
+    // Under the numbers, as the bursts: it goes into the counter and never hides one on its way.
+    coinflight::fly(&game, from, to, BaseGame::HUD_Z - 1, [label, count]() {
         char text[16];
         std::snprintf(text, sizeof text, "%d", count);
         label->setString(text);
