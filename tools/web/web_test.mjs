@@ -16,10 +16,7 @@
 import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
-import { createRequire } from "node:module";
-
-const require = createRequire(path.join(process.env.WEB_TEST_MODULES || process.cwd(), "x.js"));
-const puppeteer = require("puppeteer-core");
+import { fail, launch, until } from "./browser.mjs";
 
 const options = {};
 for (let i = 2; i < process.argv.length; i += 2) options[process.argv[i].replace(/^--/, "")] = process.argv[i + 1];
@@ -38,30 +35,6 @@ const SMALL = { width: 480, height: 320, deviceScaleFactor: 1, isMobile: true, h
 const BUDGET = { standard: { menu: 3.15e6, all: 7.0e6 }, hd: { menu: 4.0e6, all: 8.2e6 } };
 // The slow link of the figures: 9 Mbit/s down, 40 ms, and a CPU four times slower.
 const SLOW_LINK = { offline: false, latency: 40, downloadThroughput: 9e6 / 8, uploadThroughput: 1.5e6 / 8 };
-
-function fail(message) {
-  throw new Error(message);
-}
-
-function chromiumPath() {
-  if (process.env.CHROMIUM) return process.env.CHROMIUM;
-  for (const dir of (process.env.PATH || "").split(":")) {
-    for (const name of ["chromium", "chromium-browser", "google-chrome"]) {
-      const candidate = path.join(dir, name);
-      if (fs.existsSync(candidate)) return candidate;
-    }
-  }
-  fail("no chromium on PATH (set CHROMIUM)");
-}
-
-async function launch(profile) {
-  const args = ["--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
-    "--disable-background-networking", "--disable-component-update", "--disable-sync",
-    "--user-data-dir=" + profile, "--remote-debugging-port=0", "--window-size=960,640", "about:blank"];
-  if (process.getuid?.() === 0) args.push("--no-sandbox");
-  return puppeteer.launch({ executablePath: chromiumPath(), ignoreDefaultArgs: true, args,
-    defaultViewport: VIEW, protocolTimeout: 120000 });
-}
 
 async function open(browser, args, lines) {
   const page = await browser.newPage();
@@ -93,16 +66,6 @@ function nodes(tree) {
 
 function layer(tree) {
   return tree && tree.scene && tree.scene.children && tree.scene.children.length ? tree.scene.children[0].type : "";
-}
-
-async function until(what, seconds, check) {
-  const started = Date.now();
-  for (;;) {
-    const value = await check();
-    if (value) return value;
-    if (Date.now() - started > seconds * 1000) fail("timed out after " + seconds + " s waiting for " + what);
-    await new Promise((resolve) => setTimeout(resolve, 100));
-  }
 }
 
 // Design points (origin bottom-left) to page pixels.
