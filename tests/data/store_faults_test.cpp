@@ -189,6 +189,17 @@ NoticeTexts noticeTexts(const char* const& member) {
 
 const int kShopGoldTag = 22;
 
+// In a forked child about to start the game: stderr into `errors`, and for a window SDL's dummy
+// display and audio.
+void prepareChild(const std::string& errors, bool window) {
+    if (!freopen(errors.c_str(), "w", stderr) || !freopen("/dev/null", "w", stdout)) std::_Exit(8);
+    if (!window) return;
+    unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+}
+
 // A game running on a store until it is signalled (stderr into `errors`), headless or in a window on
 // SDL's dummy display; killed if the test ends before it.
 class RunningGame {
@@ -196,13 +207,7 @@ class RunningGame {
     RunningGame(const std::string& save, const std::string& errors, bool window = false) {
         pid = fork();
         if (pid == 0) {
-            if (!freopen(errors.c_str(), "w", stderr) || !freopen("/dev/null", "w", stdout)) std::_Exit(8);
-            if (window) {
-                unsetenv("DISPLAY");
-                unsetenv("WAYLAND_DISPLAY");
-                setenv("SDL_VIDEODRIVER", "dummy", 1);
-                setenv("SDL_AUDIODRIVER", "dummy", 1);
-            }
+            prepareChild(errors, window);
             execl(ZORVANT_BINARY, ZORVANT_BINARY, window ? "--mute" : "--headless", "--save", save.c_str(),
                   static_cast<char*>(nullptr));
             std::_Exit(9);
@@ -427,13 +432,7 @@ void raceOnce(const std::string& folder, int copies, std::chrono::microseconds o
         std::fflush(stdout);
         const pid_t pid = fork();
         if (pid == 0) {
-            if (!freopen(errors.c_str(), "w", stderr) || !freopen("/dev/null", "w", stdout)) std::_Exit(8);
-            if (window) {
-                unsetenv("DISPLAY");
-                unsetenv("WAYLAND_DISPLAY");
-                setenv("SDL_VIDEODRIVER", "dummy", 1);
-                setenv("SDL_AUDIODRIVER", "dummy", 1);
-            }
+            prepareChild(errors, window);
             execl(program.c_str(), program.c_str(), window ? "--mute" : "--headless", "--save", save.c_str(),
                   "--start", "shop", "--script", script.c_str(), static_cast<char*>(nullptr));
             std::_Exit(9);

@@ -224,10 +224,10 @@ def render_jingle(kind, seconds):
 
 def _band(noise, low, high):
     """Noise kept between two frequencies (Hz), by a mask over its spectrum."""
-    spec = np.fft.rfft(noise)
+    spectrum = np.fft.rfft(noise)
     f = np.fft.rfftfreq(len(noise), 1.0 / RATE)
-    spec[(f < low) | (f > high)] = 0.0
-    return np.fft.irfft(spec, len(noise))
+    spectrum[(f < low) | (f > high)] = 0.0
+    return np.fft.irfft(spectrum, len(noise))
 
 
 def render_effect(kind, seconds):

@@ -29,8 +29,8 @@ named = [(path, package) for path, package in generate_assets.fonts.source_files
 for program, package in generate_assets.PROGRAMS.items():
     named.append((shutil.which(program) or program, package))
 for module, package in generate_assets.MODULES.items():
-    spec = importlib.util.find_spec(module)
-    named.append((spec.origin if spec else module, package))
+    found = importlib.util.find_spec(module)
+    named.append((found.origin if found else module, package))
 for path, package in named:
     held = owner(path)
     if held != package:

@@ -7,15 +7,9 @@
 #include "engine/director.h"
 #include "engine/label.h"
 #include "view/game/BaseGame.h"
+#include "view/game/FeedbackSpace.h"
 
 static_assert(LiftedLabel::Z == BaseGame::HUD_Z, "the figures' numbers are drawn with the HUD");
-
-namespace {
-
-// The HUD's top bar (the coin plate, the clock's top): a figure's number stays under it.
-constexpr float kTopBar = 34;
-
-}  // namespace
 
 LiftedLabel* LiftedLabel::lift(zen::Label* label, zen::Node* layer, int z, float minScale) {
     if (!label || !label->getParent() || !layer) return nullptr;
@@ -46,11 +40,12 @@ void LiftedLabel::follow(float) {
     const zen::Vec2 right = figure->convertToWorldSpace(zen::Vec2(point.x + 1, point.y));
     const float scale = std::max(minScale, std::hypot(right.x - at.x, right.y - at.y));
     setScale(scale);
-    // The label's box, centred on its point, stays on the screen and under the top bar.
+    // The label's box, centred on its point, stays on the screen and under the HUD's top bar.
     const zen::Size size = label->getContentSize();
     const float halfW = size.width * scale / 2 + 4, halfH = size.height * scale / 2 + 2;
     const zen::Size screen = zen::Director::shared().getWinSize();
-    const zen::Vec2 clamped(std::clamp(at.x, halfW + 26 * scale, std::max(halfW, screen.width - halfW)),
-                            std::clamp(at.y, halfH, std::max(halfH, screen.height - kTopBar - halfH)));
+    const zen::Vec2 clamped(
+        std::clamp(at.x, halfW + 26 * scale, std::max(halfW, screen.width - halfW)),
+        std::clamp(at.y, halfH, std::max(halfH, screen.height - FeedbackSpace::TOP_BAR - halfH)));
     setPosition(layer->convertToNodeSpace(clamped));
 }
