@@ -480,6 +480,22 @@ async function inAPortal(browser) {
     return text && layer(JSON.parse(text)) === "MenuView";
   });
   console.log("web: in a portal's iframe sandboxed to scripts only, the page reached the menu");
+  // The portal's Back is the game's back key too. The frame keeps no progress (its storage is not its
+  // own), which the game says in a notice: Back closes it, and the next Back asks the exit question.
+  const before = page.url();
+  const dialog = async () => nodes(JSON.parse(await frame.evaluate(() => Module.UTF8ToString(Module._zen_web_dump()))))
+    .find((node) => node.type === "ConfirmDiag" && node.visible);
+  if (await dialog()) {
+    await page.evaluate(() => history.back());
+    await until("Back in the portal to close the notice", 10, async () => !(await dialog()));
+  }
+  await page.evaluate(() => history.back());
+  await until("the exit question after Back in the portal", 10, async () => {
+    const question = await dialog();
+    return question && question.buttons.confirm.visible;
+  });
+  if (page.url() !== before) fail("Back in the portal left it for " + page.url());
+  console.log("web: in the portal's frame Back is the game's back key (it closed the notice, then asked the exit question) and the portal stayed");
   await context.close();
 }
 
