@@ -16,8 +16,10 @@
 namespace zen::sdl {
 
 std::unique_ptr<SdlRenderer> SdlRenderer::createForWindow(SDL_Window* window) {
-    // OpenGL drawn by the CPU counts as no acceleration (see createAccelerated).
-    if (auto accelerated = SdlTextureRenderer::createAccelerated(window)) return accelerated;
+    // OpenGL drawn by the CPU counts as no acceleration (see createAccelerated). A host that shows the
+    // frames itself (the page, changed rectangles only) takes ours.
+    if (!SoftwareRenderer::hasWindowPresenter())
+        if (auto accelerated = SdlTextureRenderer::createAccelerated(window)) return accelerated;
     // SDL's own software renderer is several times slower than ours for the node tree's quads.
     if (auto software = SoftwareRenderer::createForWindow(window)) return software;
     std::fprintf(stderr, "window: no renderer: %s\n", SDL_GetError());

@@ -203,8 +203,26 @@ void SoftwareRenderer::endFrame() {
     present();
 }
 
+namespace {
+
+SoftwareRenderer::WindowPresenter& windowPresenter() {
+    static auto* const presenter = new SoftwareRenderer::WindowPresenter();
+    return *presenter;
+}
+
+}  // namespace
+
+void SoftwareRenderer::setWindowPresenter(WindowPresenter presenter) {
+    windowPresenter() = std::move(presenter);
+}
+
+bool SoftwareRenderer::hasWindowPresenter() {
+    return static_cast<bool>(windowPresenter());
+}
+
 void SoftwareRenderer::present() {
     if (!window || lastChanged.empty()) return;
+    if (!drawsOnWindow && windowPresenter() && windowPresenter()(frame, lastChanged)) return;
     SDL_Surface* shown = SDL_GetWindowSurface(window);
     if (!shown) return;
     std::vector<SDL_Rect> rects;

@@ -2,6 +2,7 @@
 // benchmarks, and windows without an accelerated renderer).
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -47,6 +48,11 @@ class SoftwareRenderer : public SdlRenderer {
     void redrawAll() override { shownValid = false; }
     /// The frame's pixels (as drawn so far).
     const Raster& pixels();
+    /// Shows a window's changed rectangles of the frame instead of SDL (whose page copies the whole
+    /// frame every time); false: it cannot, and SDL shows them. One for every window's renderer.
+    using WindowPresenter = std::function<bool(const Raster& frame, const std::vector<PixelRect>& changed)>;
+    static void setWindowPresenter(WindowPresenter presenter);
+    static bool hasWindowPresenter();
 
   private:
     struct KeptPicture {

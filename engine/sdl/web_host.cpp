@@ -1,5 +1,5 @@
-// Web host: frames from requestAnimationFrame (emscripten_set_main_loop), never a blocking loop, so a
-// slow frame cannot freeze the tab; the store's folder lives in IDBFS.
+// Web host: frames from requestAnimationFrame, never a blocking loop, so a slow frame cannot freeze the
+// tab; the store's folder lives in IDBFS.
 #include "engine/sdl/web_host.h"
 
 #include <SDL2/SDL.h>
@@ -7,15 +7,21 @@
 #include <emscripten/html5.h>
 #include <json/writer.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 
 #include "engine/director.h"
-#include "engine/host/host_options.h"
 #include "engine/file_locator.h"
+#include "engine/host/frame_pacer.h"
+#include "engine/host/host_options.h"
 #include "engine/host/host_session.h"
+#include "engine/host/inbetween.h"
 #include "engine/host_bridge.h"
 #include "engine/key_value_store.h"
+#include "engine/platform.h"
+#include "engine/render/software_renderer.h"
 
 // In web_host.js.
 extern "C" {
@@ -27,24 +33,61 @@ void zen_web_page_size(int* width, int* height);
 void zen_web_host_call(const char* method);
 int zen_web_on_its_way(const char* name);
 int zen_web_files_pending(int touched);
+void zen_web_frame_shown(double time, double frame);
+void zen_web_put_pixels(const uint32_t* pixels, int width, int height, const int* rects, int count);
 }
 
 namespace zen::sdl {
 
 namespace {
 
+// A window's steps draw nothing: the page draws once a display frame, between the last two steps.
+class PagePlatform : public Platform {
+  public:
+    explicit PagePlatform(Platform& platform) : inner(platform) {}
+    bool isLanguageChinese() override { return inner.isLanguageChinese(); }
+    TimeOfDay timeOfDay() override { return inner.timeOfDay(); }
+    void showMessageBox(const std::string& title, const std::string& text) override {
+        inner.showMessageBox(title, text);
+    }
+    TextLayout layoutText(const std::string& fontPath, float fontSize, const std::string& text,
+                          float wrapWidth) override {
+        return inner.layoutText(fontPath, fontSize, text, wrapWidth);
+    }
+    Renderer* renderer() override { return drawing ? inner.renderer() : nullptr; }
+    AudioPlayer* audio() override { return inner.audio(); }
+    /// The window's renderer, for the page's own draw (renderer() gives it meanwhile).
+    Renderer* beginDraw() {
+        drawing = true;
+        return inner.renderer();
+    }
+    void endDraw() { drawing = false; }
+
+  private:
+    Platform& inner;
+    bool drawing = false;
+};
+
 // The page paces the frames: the backend's own wait (a sleep) must never run here.
 class PagePacedBackend : public HostBackend {
   public:
-    explicit PagePacedBackend(std::unique_ptr<HostBackend> backend) : inner(std::move(backend)) {}
-    Platform& getPlatform() override { return inner->getPlatform(); }
+    PagePacedBackend(std::unique_ptr<HostBackend> backend, bool window)
+        : inner(std::move(backend)), page(inner->getPlatform()), drawsItself(window) {}
+    Platform& getPlatform() override { return drawsItself ? page : inner->getPlatform(); }
     void waitNextFrame(float) override {}
     void pollEvents(InputSink& sink) override { inner->pollEvents(sink); }
     void frameDone(float interval) override { inner->frameDone(interval); }
     bool saveScreenshot(const std::string& path) override { return inner->saveScreenshot(path); }
+    /// The window's picture, `between` of the way from the step before the last to the last.
+    void drawBetween(Inbetween& inbetween, float between) {
+        if (Renderer* renderer = page.beginDraw()) inbetween.draw(*renderer, between);
+        page.endDraw();
+    }
 
   private:
     std::unique_ptr<HostBackend> inner;
+    PagePlatform page;
+    bool drawsItself;
 };
 
 // A headless run in the page gets this much of each browser frame, then gives the tab back.
@@ -57,7 +100,9 @@ struct WebRun {
     std::vector<std::string> args;
     HostEnvironment environment;
     std::unique_ptr<HostRun> run;
-    double nextDueMs = 0;
+    PagePacedBackend* window = nullptr;  // a window run's backend (owned by the run)
+    FramePacer pacer{20, kMostFramesPerCallback};
+    Inbetween inbetween;
     // A headless run's frames and the time they took, without the page's own time between slices.
     double headlessSteps = 0, headlessMs = 0;
 };
@@ -93,8 +138,43 @@ EM_BOOL onResize(int, const EmscriptenUiEvent*, void*) {
     return EM_FALSE;
 }
 
+// The canvas is given only what changed: each changed rectangle goes from the frame (0xAARRGGBB) into
+// the canvas's own copy (its bytes R, G, B, 255) and is put there alone. Through SDL the page would
+// draw every node again each frame (WebGL) or copy, turn and put the whole frame (its framebuffer).
+struct CanvasCopy {
+    std::vector<uint32_t> pixels;
+    std::vector<int> rects;  // x, y, width, height
+    Raster frame;            // the frame last shown, for the tests
+};
+CanvasCopy canvasCopy;
+
+bool putOnCanvas(const Raster& frame, const std::vector<PixelRect>& changed) {
+    CanvasCopy& copy = canvasCopy;
+    const size_t size = static_cast<size_t>(frame.width) * frame.height;
+    if (copy.pixels.size() != size) copy.pixels.assign(size, 0xff000000u);
+    copy.rects.clear();
+    for (const PixelRect& rect : changed) {
+        const int left = std::max(rect.x, 0), top = std::max(rect.y, 0);
+        const int right = std::min(rect.x + rect.w, frame.width),
+                  bottom = std::min(rect.y + rect.h, frame.height);
+        if (left >= right || top >= bottom) continue;
+        for (int y = top; y < bottom; ++y) {
+            const uint32_t* from = frame.pixels + static_cast<size_t>(y) * frame.stride;
+            uint32_t* to = copy.pixels.data() + static_cast<size_t>(y) * frame.width;
+            for (int x = left; x < right; ++x) {
+                const uint32_t pixel = from[x];
+                to[x] = 0xff000000u | (pixel & 0x0000ff00u) | (pixel >> 16 & 0xffu) | (pixel & 0xffu) << 16;
+            }
+        }
+        copy.rects.insert(copy.rects.end(), {left, top, right - left, bottom - top});
+    }
+    copy.frame = frame;
+    zen_web_put_pixels(copy.pixels.data(), frame.width, frame.height, copy.rects.data(),
+                       static_cast<int>(copy.rects.size() / 4));
+    return true;
+}
+
 void end(WebRun& web) {
-    emscripten_cancel_main_loop();
     const int status = web.run->finish();
     zen_web_sync_saves();
     zen_web_report_exit(status);
@@ -107,12 +187,16 @@ bool pressWaiting() {
            SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONDOWN) > 0;
 }
 
-void frame(void* data) {
+// One display frame (`time`: the browser's time of the frame, the same for every callback of it).
+EM_BOOL frame(double time, void* data) {
     WebRun& web = *static_cast<WebRun*>(data);
     HostRun& run = *web.run;
-    if (!run.isRunning()) return end(web);
-    const double started = emscripten_get_now();
+    if (!run.isRunning()) {
+        end(web);
+        return EM_FALSE;
+    }
     if (run.getOptions().headless) {
+        const double started = emscripten_get_now();
         double now = started;
         do {
             run.step();
@@ -120,34 +204,46 @@ void frame(void* data) {
             now = emscripten_get_now();
         } while (run.isRunning() && now - started < kHeadlessSliceMs);
         web.headlessMs += now - started;
-        return;
+        return EM_TRUE;
     }
     // The menu plays while the rest of the files come; a touch (which may open any other screen)
     // waits for them with the frame it was made on, under the loading indicator.
     if (zen_web_files_pending(0) && pressWaiting() && zen_web_files_pending(1)) {
-        web.nextDueMs = 0;
-        return;
+        web.pacer.restart();
+        return EM_TRUE;
     }
-    const double intervalMs = Director::shared().getAnimationInterval() * 1000.0;
-    if (web.nextDueMs == 0) web.nextDueMs = started;
-    for (int frames = 0; frames < kMostFramesPerCallback && started >= web.nextDueMs && run.isRunning();
-         ++frames) {
+    // The game steps every 0.02 s whatever the display's rate; the picture of each display frame lies
+    // between the last two steps, so that motion is even on a 60 Hz display too.
+    Director& director = Director::shared();
+    web.pacer.setStep(director.getAnimationInterval() * 1000.0);
+    const FramePacer::Frame due = web.pacer.frameAt(time);
+    for (int step = 0; step < due.steps && run.isRunning(); ++step) {
         run.step();
-        web.nextDueMs += intervalMs;
+        web.inbetween.keepPoses();
     }
-    if (web.nextDueMs < started) web.nextDueMs = started + intervalMs;
+    // (a stopped director runs no frames: the window shows the last one, drawn again when uncovered)
+    if (!run.isRunning() || !director.isAnimating()) return EM_TRUE;
+    web.window->drawBetween(web.inbetween, due.between);
+    if (const HostSession* session = run.getSession())
+        zen_web_frame_shown(time, static_cast<double>(session->getFrame()) - 1 + due.between);
+    return EM_TRUE;
 }
 
 }  // namespace
 
 void startWebHost(const std::vector<std::string>& args, const HostEnvironment& environment) {
     zen_web_link_sdl_helpers();
-    current = new WebRun{args, environment, nullptr, 0};
+    SoftwareRenderer::setWindowPresenter(putOnCanvas);
+    current = new WebRun();
+    current->args = args;
+    current->environment = environment;
     const auto makeBackend = environment.createBackend;
     current->environment.createBackend = [makeBackend](const HostOptions& options, bool drawOffscreen) {
         std::unique_ptr<HostBackend> backend = makeBackend(options, drawOffscreen);
         if (!backend) return backend;
-        return std::unique_ptr<HostBackend>(new PagePacedBackend(std::move(backend)));
+        auto paced = std::make_unique<PagePacedBackend>(std::move(backend), !options.headless);
+        if (!options.headless) current->window = paced.get();
+        return std::unique_ptr<HostBackend>(std::move(paced));
     };
     // The store's usual folder (made by defaultSaveFile) is kept in IndexedDB.
     const std::string saveFile = environment.defaultSaveFile ? environment.defaultSaveFile() : "";
@@ -199,7 +295,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void zen_web_begin(int heldElsewhere) {
         zen::HostBridge::shared().setCallObserver(
             [](const std::string& method) { zen_web_host_call(method.c_str()); });
     }
-    emscripten_set_main_loop_arg(frame, &web, 0, 0);
+    emscripten_request_animation_frame_loop(frame, &web);
 }
 
 // What a test of the page reads: the scene tree as the script command `dump` writes it ...
@@ -226,6 +322,17 @@ extern "C" EMSCRIPTEN_KEEPALIVE double zen_web_frames() {
     using namespace zen::sdl;
     zen::HostSession* session = current && current->run ? current->run->getSession() : nullptr;
     return session ? static_cast<double>(session->getFrame()) : 0;
+}
+
+// ... and the frame the canvas shows: its pixels (0xAARRGGBB), row stride, width and height.
+extern "C" EMSCRIPTEN_KEEPALIVE const int* zen_web_shown_frame() {
+    static int raster[4];
+    const zen::sdl::Raster& frame = zen::sdl::canvasCopy.frame;
+    raster[0] = static_cast<int>(reinterpret_cast<uintptr_t>(frame.pixels));
+    raster[1] = frame.stride;
+    raster[2] = frame.width;
+    raster[3] = frame.height;
+    return raster;
 }
 
 // ... and the milliseconds a headless run's frames took, per frame (after its end too).

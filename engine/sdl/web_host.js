@@ -196,6 +196,33 @@ mergeInto(LibraryManager.library, {
     return Module.zorvantFilesPending && Module.zorvantFilesPending(!!touched) ? 1 : 0;
   },
 
+  // Each display frame's time and the game frame its picture shows (fractional: between two steps),
+  // kept in Module.zorvantShown when a test has put an array there.
+  zen_web_frame_shown: function(time, frame) {
+    if (Module.zorvantShown) Module.zorvantShown.push(time, frame);
+  },
+
+  // Puts the rectangles (x, y, width, height: COUNT of them) of the canvas's copy PIXELS (its bytes R, G,
+  // B, A, WIDTH x HEIGHT) on the canvas, straight from the game's memory. Module.zorvantPut.pixelsPut
+  // counts the pixels put (for the tests).
+  zen_web_put_pixels: function(pixels, width, height, rects, count) {
+    var canvas = Module.canvas;
+    var put = Module.zorvantPut;
+    if (!put || put.canvas !== canvas || put.buffer !== HEAPU8.buffer || put.pixels !== pixels ||
+        put.width !== width || put.height !== height) {
+      var bytes = new Uint8ClampedArray(HEAPU8.buffer, pixels, width * height * 4);
+      put = Module.zorvantPut = {canvas: canvas, context: canvas.getContext("2d"), buffer: HEAPU8.buffer,
+        pixels: pixels, width: width, height: height, image: new ImageData(bytes, width, height),
+        pixelsPut: put ? put.pixelsPut : 0, puts: put ? put.puts : 0};
+    }
+    for (var i = 0; i < count; ++i) {
+      var rect = (rects >> 2) + 4 * i;
+      put.context.putImageData(put.image, 0, 0, HEAP32[rect], HEAP32[rect + 1], HEAP32[rect + 2], HEAP32[rect + 3]);
+      put.pixelsPut += HEAP32[rect + 2] * HEAP32[rect + 3];
+    }
+    put.puts++;
+  },
+
   // A call of the host part's method NAME, after the game's own stand-in has answered it.
   zen_web_host_call: function(method) {
     if (Module.onHostCall) Module.onHostCall(UTF8ToString(method));

@@ -210,24 +210,114 @@ async function twoFingers(browser) {
   await page.close();
 }
 
-// The game frames run in five seconds of the page's, a second after now.
-async function framesPerSecond(page) {
+// Three seconds of display frames: each one's time and the game frame its picture shows (the page's
+// own record; from a page that keeps none, the game frames run by then).
+async function shownFrames(page) {
+  return page.evaluate(() => new Promise((resolve) => {
+    Module.zorvantShown = [];
+    const counted = [];
+    const started = performance.now();
+    // (called after the game's own callback of the same frame, which was asked for first)
+    const watch = (time) => {
+      counted.push(time, Module._zen_web_frames());
+      if (time - started < 3000) return requestAnimationFrame(watch);
+      const shown = Module.zorvantShown;
+      Module.zorvantShown = null;
+      resolve(shown.length ? shown : counted);
+    };
+    requestAnimationFrame(watch);
+  }));
+}
+
+// The game steps 50 times a second and the display shows 60 (or 90, 120) pictures: motion is even only
+// when each picture's game time moves as the display's time does. Shown whole, a 60 Hz display
+// repeats every sixth picture (a new game moment every 16.7 ms, then one after 33.3 ms).
+async function evenMotion(page) {
+  const log = await shownFrames(page);
+  const STEP_MS = 20;
+  let even = 0, frames = 0, lastNew = log[0];
+  const displayed = [], between = {};
+  for (let i = 2; i < log.length; i += 2) {
+    const shownMs = (log[i + 1] - log[i - 1]) * STEP_MS, displayMs = log[i] - log[i - 2];
+    displayed.push(displayMs);
+    ++frames;
+    if (Math.abs(shownMs - displayMs) <= 2) ++even;
+    if (log[i + 1] !== log[i - 1]) {
+      const key = Math.round(log[i] - lastNew);
+      between[key] = (between[key] || 0) + 1;
+      lastNew = log[i];
+    }
+  }
+  displayed.sort((a, b) => a - b);
+  const rate = 1000 / displayed[displayed.length >> 1];
+  const spread = Object.keys(between).sort((a, b) => between[b] - between[a]).slice(0, 4)
+    .map((key) => key + " ms x" + between[key]).join(", ");
+  console.log("web: motion on a " + rate.toFixed(0) + " Hz display: " + frames + " pictures in 3 s, a new game moment after " +
+    spread + "; the game time shown moves with the display's in " + even + " of " + frames);
+  if (even < 0.9 * frames) fail("motion judders: the game time shown moved with the display's in only " + even + " of " + frames + " pictures");
+}
+
+// The canvas shows the frame the game drew last, pixel for pixel (the page puts only the changed
+// rectangles on it), a few times in play.
+async function canvasAsDrawn(page) {
+  for (let look = 0; look < 5; ++look) {
+    await new Promise((resolve) => setTimeout(resolve, 300));
+    const differ = await page.evaluate(() => {
+      const raster = Module._zen_web_shown_frame() >> 2;
+      const [pixels, stride, width, height] = Module.HEAP32.subarray(raster, raster + 4);
+      if (!pixels) return "no frame shown";
+      const shown = Module.canvas.getContext("2d").getImageData(0, 0, width, height).data;
+      const drawn = new Uint32Array(Module.HEAP8.buffer, pixels, stride * height);
+      let count = 0, first = "";
+      for (let y = 0; y < height; ++y)
+        for (let x = 0; x < width; ++x) {
+          const p = drawn[y * stride + x], at = 4 * (y * width + x);
+          if (shown[at] === (p >>> 16 & 255) && shown[at + 1] === (p >>> 8 & 255) && shown[at + 2] === (p & 255)) continue;
+          if (!count++) first = x + "," + y;
+        }
+      return count ? count + " pixels, the first at " + first : "";
+    });
+    if (differ) fail("the canvas differs from the frame drawn: " + differ);
+  }
+}
+
+// The main thread's busy time (the game's frames, the canvas, the browser's own work) for each
+// display frame, over five seconds, and the share of the canvas put on it a frame.
+async function frameCost(page) {
+  const client = await page.createCDPSession();
+  await client.send("Performance.enable");
+  const busy = async () => (await client.send("Performance.getMetrics")).metrics.find((m) => m.name === "TaskDuration").value;
+  const count = () => page.evaluate(() => [Module._zen_web_frames(), Module.zorvantPut ? Module.zorvantPut.pixelsPut : 0,
+    Module.zorvantPut ? Module.zorvantPut.puts : 0]);
   await new Promise((resolve) => setTimeout(resolve, 1000));
-  const count = () => page.evaluate(() => Module._zen_web_frames());
-  const first = await count();
+  const [frames, pixels, puts] = await count();
+  const busyBefore = await busy();
   const started = Date.now();
-  await new Promise((resolve) => setTimeout(resolve, 5000));
-  return ((await count()) - first) / ((Date.now() - started) / 1000);
+  await page.evaluate(() => new Promise((resolve) => {
+    let shown = 0;
+    const watch = () => (++shown >= 300 ? resolve() : requestAnimationFrame(watch));
+    requestAnimationFrame(watch);
+  }));
+  const seconds = (Date.now() - started) / 1000;
+  const busyMs = ((await busy()) - busyBefore) * 1000 / 300;
+  const [framesAfter, pixelsAfter, putsAfter] = await count();
+  const area = await page.evaluate(() => Module.canvas.width * Module.canvas.height);
+  const share = putsAfter > puts ? ((100 * (pixelsAfter - pixels)) / (putsAfter - puts) / area).toFixed(1) + " %" : "none";
+  await client.detach();
+  return { fps: (framesAfter - frames) / seconds, busyMs, share };
 }
 
 async function speed(browser) {
   const lines = [];
   const page = await open(browser, ["--start", "game6", "--autoplay", "--seed", "3", "--mute"], lines);
   await until("game 6", 30, async () => layer(await dump(page)) === "GameView6");
-  const fps = await framesPerSecond(page);
+  await evenMotion(page);
+  const cost = await frameCost(page);
   const heap = await page.evaluate(() => Module.HEAP8.length);
-  console.log("web: game 6 with its bot runs " + fps.toFixed(1) + " frames per second; wasm heap " +
+  console.log("web: game 6 with its bot runs " + cost.fps.toFixed(1) + " frames per second; the main thread is busy " +
+    cost.busyMs.toFixed(2) + " ms a display frame; of the canvas " + cost.share + " put on it a frame; wasm heap " +
     (heap / 1048576).toFixed(0) + " MB");
+  await canvasAsDrawn(page);
   await page.close();
 }
 
@@ -551,8 +641,9 @@ async function frameRates(browser) {
     await until(game, 60, async () => /^GameView/.test(layer(await dump(page))));
     const client = await page.createCDPSession();
     await client.send("Emulation.setCPUThrottlingRate", { rate: 4 });
-    const fps = await framesPerSecond(page);
-    console.log("web: " + game + " with its bot on the phone (4x CPU): " + fps.toFixed(1) + " frames per second");
+    const cost = await frameCost(page);
+    console.log("web: " + game + " with its bot on the phone (4x CPU): " + cost.fps.toFixed(1) + " frames per second; the main thread busy " +
+      cost.busyMs.toFixed(2) + " ms a display frame, of the canvas " + cost.share + " put on it a frame");
     await context.close();
   }
 }
