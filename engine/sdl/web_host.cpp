@@ -279,6 +279,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE void zen_web_begin(int heldElsewhere) {
     web.run = std::make_unique<zen::HostRun>(web.environment);
     // Every completed save goes to the browser's storage at once.
     zen::KeyValueStore::shared().setCommitObserver([] { zen_web_sync_saves(); });
+    // The host part's calls made while the run starts (a `--start` scene loads the launch's files,
+    // hiding the loading indicator, before the first frame) are shown once it has started.
+    static std::vector<std::string> startCalls;
+    zen::HostBridge::shared().setCallObserver(
+        [](const std::string& method) { startCalls.push_back(method); });
     if (!web.run->start(web.args)) {
         const int status = web.run->finish();
         zen_web_report_exit(status);
@@ -294,7 +299,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE void zen_web_begin(int heldElsewhere) {
         // The page shows what the game asks of its host part (the loading indicator, the store page).
         zen::HostBridge::shared().setCallObserver(
             [](const std::string& method) { zen_web_host_call(method.c_str()); });
+        for (const std::string& method : startCalls) zen_web_host_call(method.c_str());
+    } else {
+        zen::HostBridge::shared().setCallObserver(nullptr);
     }
+    startCalls.clear();
     emscripten_request_animation_frame_loop(frame, &web);
 }
 

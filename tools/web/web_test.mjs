@@ -311,6 +311,8 @@ async function speed(browser) {
   const lines = [];
   const page = await open(browser, ["--start", "game6", "--autoplay", "--seed", "3", "--mute"], lines);
   await until("game 6", 30, async () => layer(await dump(page)) === "GameView6");
+  // (the launch's files were loaded before the first frame: the game hid the loading indicator then)
+  if (await page.evaluate(() => !document.getElementById("spinner").hidden)) fail("the loading indicator stays up over game 6");
   await evenMotion(page);
   const cost = await frameCost(page);
   const heap = await page.evaluate(() => Module.HEAP8.length);
