@@ -97,6 +97,10 @@ printf 'Source: zorvant\n\nPackage: zorvant\nArchitecture: any\n' >"$work/debian
 libraries=$(cd "$work" && dpkg-shlibdeps -O -e"$work/zorvant/usr/games/zorvant" 2>/dev/null |
   sed -n 's/^shlibs:Depends=//p')
 rm -r "$work/debian"
+# and the one it opens when its audio device opens (engine/sdl/mixer_library.cpp), as its shlibs file says
+mixer=$(sed -n 's/^libSDL2_mixer-2.0 0 //p' /var/lib/dpkg/info/libsdl2-mixer-2.0-0:*.shlibs)
+[ -n "$mixer" ] || { echo "package: no shlibs entry for libSDL2_mixer-2.0.so.0" >&2; exit 1; }
+libraries="$libraries, $mixer"
 package zorvant "$arch" "$libraries, zorvant-data (= $version)" \
   "short touch mini-games around the hero ZIB" <<'TEXT'
  A casual game of short mini-games played around one hero, ZIB: dodge

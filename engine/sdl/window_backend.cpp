@@ -106,6 +106,9 @@ WindowBackend::~WindowBackend() {
 bool WindowBackend::open(const HostOptions& options) {
     setenv("SDL_VIDEO_X11_WMCLASS", kWindowClass, 0);
     setenv("SDL_VIDEO_WAYLAND_WMCLASS", kWindowClass, 0);
+    // The game reads no typed text: X's compose table, thousands of lines parsed as SDL opens its input
+    // method (milliseconds of every start), is left empty. A table the environment names stays.
+    setenv("XCOMPOSEFILE", "/dev/null", 0);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         std::fprintf(stderr, "window: cannot open a display (%s); try --headless\n", SDL_GetError());
         return false;

@@ -1,0 +1,83 @@
+// The window host loads SDL2_mixer only when its audio device opens, after the first frame; a mixer
+// that cannot be loaded leaves the game silent, said once, as a machine without sound does.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "sdl/scratch_path.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct WindowRun {
+    int status = -1;
+    std::string said;    // stderr
+    std::string loader;  // the dynamic loader's account of the files it opened
+};
+
+// `zorvant` in a window on SDL's dummy video driver for two frames, its sound written to nowhere.
+WindowRun runWindow(const std::string& options, const std::string& environment) {
+    const fs::path dir = scratchPath("mixer_library");
+    fs::create_directories(dir);
+    const std::string command =
+        "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/dev/null SDL_DISKAUDIODELAY=0 "
+        "ZORVANT_FIRST_FRAME_SINCE=0 LD_DEBUG=files LD_DEBUG_OUTPUT=" +
+        (dir / "loader").string() + " " + environment + " " + ZORVANT_BINARY + " --frames 2 --save " +
+        (dir / "save.db").string() + " " + options + " 2>" + (dir / "said").string();
+    WindowRun run;
+    const int raw = std::system(command.c_str());
+    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    auto read = [](const fs::path& file) {
+        std::ifstream in(file);
+        std::stringstream all;
+        all << in.rdbuf();
+        return all.str();
+    };
+    run.said = read(dir / "said");
+    for (const auto& entry : fs::directory_iterator(dir))
+        if (entry.path().filename().string().rfind("loader", 0) == 0) run.loader += read(entry.path());
+    fs::remove_all(dir);
+    return run;
+}
+
+TEST(MixerLibrary, LoadsWhenTheDeviceOpensAfterTheFirstFrameAndNotAtAllMuted) {
+    struct Case {
+        const char* options;
+        bool loaded;
+    };
+    for (const Case& c : {Case{"", true}, Case{"--mute", false}}) {
+        const WindowRun run = runWindow(c.options, "");
+        ASSERT_EQ(run.status, 0) << c.options << run.said;
+        EXPECT_NE(run.said.find("first frame shown"), std::string::npos) << run.said;
+        EXPECT_EQ(run.said.find("runs silent"), std::string::npos) << c.options << run.said;
+        const size_t at = run.loader.find("file=libSDL2_mixer-2.0.so.0");
+        EXPECT_EQ(at != std::string::npos, c.loaded) << c.options;
+        if (at == std::string::npos) continue;
+        // opened by the program as it runs, not among the libraries the start maps
+        const std::string line = run.loader.substr(at, run.loader.find('\n', at) - at);
+        EXPECT_NE(line.find("dynamically loaded by"), std::string::npos) << line;
+    }
+}
+
+TEST(MixerLibrary, OneThatCannotBeLoadedLeavesTheGameSilentAndSaysWhy) {
+    const fs::path fake = scratchPath("fake_mixer");
+    fs::create_directories(fake);
+    std::ofstream(fake / "libSDL2_mixer-2.0.so.0") << "not a library";
+    const WindowRun run = runWindow("", "LD_LIBRARY_PATH=" + fake.string());
+    fs::remove_all(fake);
+    ASSERT_EQ(run.status, 0) << run.said;
+    EXPECT_NE(run.said.find("first frame shown"), std::string::npos) << run.said;
+    const size_t silent = run.said.find("the game runs silent");
+    ASSERT_NE(silent, std::string::npos) << run.said;
+    EXPECT_EQ(silent, run.said.rfind("the game runs silent")) << "said once: " << run.said;
+    EXPECT_NE(run.said.find("libSDL2_mixer-2.0.so.0"), std::string::npos) << run.said;
+}
+
+}  // namespace
