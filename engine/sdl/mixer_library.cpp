@@ -1,7 +1,12 @@
 // SDL2_mixer loaded when it is first called (the audio device opens after the first frame) instead of
 // at start: it and its codec libraries are a dozen shared objects a start would otherwise map and bind.
 // The Mix_ functions the window host uses are defined here and call the library's own.
-#ifndef __EMSCRIPTEN__  // the page links the mixer
+#include "engine/sdl/mixer_library.h"
+
+#ifdef __EMSCRIPTEN__
+// The page links the mixer.
+void zen::sdl::loadMixerLibrary() {}
+#else
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_mixer.h>
 #include <dlfcn.h>
@@ -44,6 +49,10 @@ Function mixer(Function, const char* name) {
 }
 
 }  // namespace
+
+void zen::sdl::loadMixerLibrary() {
+    mixerLibrary();
+}
 
 extern "C" {
 

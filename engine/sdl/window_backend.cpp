@@ -16,6 +16,7 @@
 #include "engine/director.h"
 #include "engine/file_locator.h"
 #include "engine/render/sdl_renderer.h"
+#include "engine/sdl/mixer_library.h"
 #include "engine/sdl/sdl_audio_player.h"
 #include "engine/sdl/window_platform.h"
 
@@ -60,6 +61,7 @@ class WindowBackend : public HostBackend {
         if (!audio) return;
         reportFirstFrame();
         // The first frame is on screen: now the device opens.
+        if (!mute) loadMixerLibrary();
         audio->openDevice();
         audio = nullptr;
     }
@@ -82,6 +84,7 @@ class WindowBackend : public HostBackend {
     std::unique_ptr<SdlRenderer> renderer;
     std::unique_ptr<WindowPlatform> platform;
     DeferredAudioPlayer* audio = nullptr;  // until its device opens
+    bool mute = false;
     bool videoStarted = false;
     Uint64 nextFrameDue = 0;  // performance-counter ticks
     bool mouseDown = false;
@@ -128,6 +131,7 @@ bool WindowBackend::open(const HostOptions& options) {
     setWindowIcon(window);
     renderer = SdlRenderer::createForWindow(window);
     if (!renderer) return false;
+    mute = options.mute;
     auto deferred = std::make_unique<DeferredAudioPlayer>(options.mute);
     audio = deferred.get();
     platform = std::make_unique<WindowPlatform>(options.chinese, std::move(deferred));
