@@ -9,162 +9,134 @@ void zen::sdl::loadMixerLibrary() {}
 #else
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_mixer.h>
-#include <dlfcn.h>
 
-#include <string>
+#include "engine/render/lazy_library.h"
 
 namespace {
 
 // Debian's libsdl2-mixer-2.0-0 (the package's dependency names it: tools/package.sh).
-constexpr const char* kMixerLibrary = "libSDL2_mixer-2.0.so.0";
-
-struct Library {
-    void* handle;
-    std::string error;  // why it did not load
-};
-
-const Library& mixerLibrary() {
-    static const Library library = [] {
-        void* handle = dlopen(kMixerLibrary, RTLD_NOW | RTLD_LOCAL);
-        const char* why = handle ? nullptr : dlerror();
-        return Library{handle, why ? why : ""};
-    }();
+zen::sdl::LazyLibrary& mixer() {
+    static zen::sdl::LazyLibrary library("libSDL2_mixer-2.0.so.0");
     return library;
-}
-
-// The library's function `name`, or null (with the reason in SDL_GetError) when it cannot be had.
-template <typename Function>
-Function mixer(Function, const char* name) {
-    const Library& library = mixerLibrary();
-    if (!library.handle) {
-        SDL_SetError("%s", library.error.c_str());
-        return nullptr;
-    }
-    void* found = dlsym(library.handle, name);
-    if (!found) {
-        const char* why = dlerror();
-        SDL_SetError("%s: %s", kMixerLibrary, why ? why : name);
-    }
-    return reinterpret_cast<Function>(found);
 }
 
 }  // namespace
 
 void zen::sdl::loadMixerLibrary() {
-    mixerLibrary();
+    mixer().open();
 }
 
 extern "C" {
 
 int Mix_Init(int flags) {
-    static const auto real = mixer(&Mix_Init, "Mix_Init");
+    static const auto real = mixer().function(&Mix_Init, "Mix_Init");
     return real ? real(flags) : 0;
 }
 
 void Mix_Quit(void) {
-    static const auto real = mixer(&Mix_Quit, "Mix_Quit");
+    static const auto real = mixer().function(&Mix_Quit, "Mix_Quit");
     if (real) real();
 }
 
 int Mix_OpenAudio(int frequency, Uint16 format, int channels, int chunksize) {
-    static const auto real = mixer(&Mix_OpenAudio, "Mix_OpenAudio");
+    static const auto real = mixer().function(&Mix_OpenAudio, "Mix_OpenAudio");
     return real ? real(frequency, format, channels, chunksize) : -1;
 }
 
 void Mix_CloseAudio(void) {
-    static const auto real = mixer(&Mix_CloseAudio, "Mix_CloseAudio");
+    static const auto real = mixer().function(&Mix_CloseAudio, "Mix_CloseAudio");
     if (real) real();
 }
 
 int Mix_AllocateChannels(int numchans) {
-    static const auto real = mixer(&Mix_AllocateChannels, "Mix_AllocateChannels");
+    static const auto real = mixer().function(&Mix_AllocateChannels, "Mix_AllocateChannels");
     return real ? real(numchans) : 0;
 }
 
 int Mix_QuerySpec(int* frequency, Uint16* format, int* channels) {
-    static const auto real = mixer(&Mix_QuerySpec, "Mix_QuerySpec");
+    static const auto real = mixer().function(&Mix_QuerySpec, "Mix_QuerySpec");
     return real ? real(frequency, format, channels) : 0;
 }
 
 Mix_Chunk* Mix_LoadWAV(const char* file) {
-    static const auto real = mixer(&Mix_LoadWAV, "Mix_LoadWAV");
+    static const auto real = mixer().function(&Mix_LoadWAV, "Mix_LoadWAV");
     return real ? real(file) : nullptr;
 }
 
 Mix_Chunk* Mix_LoadWAV_RW(SDL_RWops* src, int freesrc) {
-    static const auto real = mixer(&Mix_LoadWAV_RW, "Mix_LoadWAV_RW");
+    static const auto real = mixer().function(&Mix_LoadWAV_RW, "Mix_LoadWAV_RW");
     if (real) return real(src, freesrc);
     if (src && freesrc) SDL_RWclose(src);
     return nullptr;
 }
 
 Mix_Music* Mix_LoadMUS(const char* file) {
-    static const auto real = mixer(&Mix_LoadMUS, "Mix_LoadMUS");
+    static const auto real = mixer().function(&Mix_LoadMUS, "Mix_LoadMUS");
     return real ? real(file) : nullptr;
 }
 
 void Mix_FreeChunk(Mix_Chunk* chunk) {
-    static const auto real = mixer(&Mix_FreeChunk, "Mix_FreeChunk");
+    static const auto real = mixer().function(&Mix_FreeChunk, "Mix_FreeChunk");
     if (real) real(chunk);
 }
 
 void Mix_FreeMusic(Mix_Music* music) {
-    static const auto real = mixer(&Mix_FreeMusic, "Mix_FreeMusic");
+    static const auto real = mixer().function(&Mix_FreeMusic, "Mix_FreeMusic");
     if (real) real(music);
 }
 
 void Mix_SetPostMix(void (*mixFunction)(void* udata, Uint8* stream, int len), void* arg) {
-    static const auto real = mixer(&Mix_SetPostMix, "Mix_SetPostMix");
+    static const auto real = mixer().function(&Mix_SetPostMix, "Mix_SetPostMix");
     if (real) real(mixFunction, arg);
 }
 
 int Mix_Volume(int channel, int volume) {
-    static const auto real = mixer(&Mix_Volume, "Mix_Volume");
+    static const auto real = mixer().function(&Mix_Volume, "Mix_Volume");
     return real ? real(channel, volume) : 0;
 }
 
 int Mix_VolumeMusic(int volume) {
-    static const auto real = mixer(&Mix_VolumeMusic, "Mix_VolumeMusic");
+    static const auto real = mixer().function(&Mix_VolumeMusic, "Mix_VolumeMusic");
     return real ? real(volume) : 0;
 }
 
 int Mix_PlayChannel(int channel, Mix_Chunk* chunk, int loops) {
-    static const auto real = mixer(&Mix_PlayChannel, "Mix_PlayChannel");
+    static const auto real = mixer().function(&Mix_PlayChannel, "Mix_PlayChannel");
     return real ? real(channel, chunk, loops) : -1;
 }
 
 int Mix_PlayMusic(Mix_Music* music, int loops) {
-    static const auto real = mixer(&Mix_PlayMusic, "Mix_PlayMusic");
+    static const auto real = mixer().function(&Mix_PlayMusic, "Mix_PlayMusic");
     return real ? real(music, loops) : -1;
 }
 
 int Mix_HaltChannel(int channel) {
-    static const auto real = mixer(&Mix_HaltChannel, "Mix_HaltChannel");
+    static const auto real = mixer().function(&Mix_HaltChannel, "Mix_HaltChannel");
     return real ? real(channel) : 0;
 }
 
 int Mix_HaltMusic(void) {
-    static const auto real = mixer(&Mix_HaltMusic, "Mix_HaltMusic");
+    static const auto real = mixer().function(&Mix_HaltMusic, "Mix_HaltMusic");
     return real ? real() : 0;
 }
 
 void Mix_PauseMusic(void) {
-    static const auto real = mixer(&Mix_PauseMusic, "Mix_PauseMusic");
+    static const auto real = mixer().function(&Mix_PauseMusic, "Mix_PauseMusic");
     if (real) real();
 }
 
 void Mix_ResumeMusic(void) {
-    static const auto real = mixer(&Mix_ResumeMusic, "Mix_ResumeMusic");
+    static const auto real = mixer().function(&Mix_ResumeMusic, "Mix_ResumeMusic");
     if (real) real();
 }
 
 int Mix_PlayingMusic(void) {
-    static const auto real = mixer(&Mix_PlayingMusic, "Mix_PlayingMusic");
+    static const auto real = mixer().function(&Mix_PlayingMusic, "Mix_PlayingMusic");
     return real ? real() : 0;
 }
 
 int Mix_PausedMusic(void) {
-    static const auto real = mixer(&Mix_PausedMusic, "Mix_PausedMusic");
+    static const auto real = mixer().function(&Mix_PausedMusic, "Mix_PausedMusic");
     return real ? real() : 0;
 }
 

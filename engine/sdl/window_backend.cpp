@@ -60,7 +60,8 @@ class WindowBackend : public HostBackend {
     void frameDone(float) override {
         if (!audio) return;
         reportFirstFrame();
-        // The first frame is on screen: now the device opens.
+        // The first frame is on screen: now the icon (SDL_image opens for it) and the audio device.
+        setWindowIcon(window);
         if (!mute) loadMixerLibrary();
         audio->openDevice();
         audio = nullptr;
@@ -128,7 +129,6 @@ bool WindowBackend::open(const HostOptions& options) {
         std::fprintf(stderr, "window: cannot create the window: %s\n", SDL_GetError());
         return false;
     }
-    setWindowIcon(window);
     renderer = SdlRenderer::createForWindow(window);
     if (!renderer) return false;
     mute = options.mute;

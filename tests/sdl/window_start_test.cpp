@@ -1,5 +1,6 @@
-// The window host loads SDL2_mixer only when its audio device opens, after the first frame; a mixer
-// that cannot be loaded leaves the game silent, said once, as a machine without sound does.
+// What the window host leaves until its first frame is shown: SDL2_image (for the window's icon) and
+// SDL2_mixer (when the audio device opens) are opened then, and what goes wrong with them is said as
+// before: a mixer that cannot be loaded leaves the game silent, a missing icon is a missing asset.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -24,7 +25,7 @@ struct WindowRun {
 
 // `zorvant` in a window on SDL's dummy video driver for two frames, its sound written to nowhere.
 WindowRun runWindow(const std::string& options, const std::string& environment) {
-    const fs::path dir = scratchPath("mixer_library");
+    const fs::path dir = scratchPath("window_start");
     fs::create_directories(dir);
     const std::string command =
         "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/dev/null SDL_DISKAUDIODELAY=0 "
@@ -47,18 +48,25 @@ WindowRun runWindow(const std::string& options, const std::string& environment) 
     return run;
 }
 
-TEST(MixerLibrary, LoadsWhenTheDeviceOpensAfterTheFirstFrameAndNotAtAllMuted) {
+TEST(WindowStart, TheMixerAndTheImageLibraryOpenAfterTheFirstFrame) {
     struct Case {
         const char* options;
+        const char* library;
         bool loaded;
     };
-    for (const Case& c : {Case{"", true}, Case{"--mute", false}}) {
+    const Case cases[] = {
+        {"", "libSDL2_mixer-2.0.so.0", true},
+        {"--mute", "libSDL2_mixer-2.0.so.0", false},  // no device opens
+        {"", "libSDL2_image-2.0.so.0", true},
+        {"--mute", "libSDL2_image-2.0.so.0", true},
+    };
+    for (const Case& c : cases) {
         const WindowRun run = runWindow(c.options, "");
         ASSERT_EQ(run.status, 0) << c.options << run.said;
         EXPECT_NE(run.said.find("first frame shown"), std::string::npos) << run.said;
         EXPECT_EQ(run.said.find("runs silent"), std::string::npos) << c.options << run.said;
-        const size_t at = run.loader.find("file=libSDL2_mixer-2.0.so.0");
-        EXPECT_EQ(at != std::string::npos, c.loaded) << c.options;
+        const size_t at = run.loader.find(std::string("file=") + c.library);
+        EXPECT_EQ(at != std::string::npos, c.loaded) << c.options << " " << c.library;
         if (at == std::string::npos) continue;
         // opened by the program as it runs, not among the libraries the start maps
         const std::string line = run.loader.substr(at, run.loader.find('\n', at) - at);
@@ -66,7 +74,23 @@ TEST(MixerLibrary, LoadsWhenTheDeviceOpensAfterTheFirstFrameAndNotAtAllMuted) {
     }
 }
 
-TEST(MixerLibrary, OneThatCannotBeLoadedLeavesTheGameSilentAndSaysWhy) {
+TEST(WindowStart, AMissingIconIsAMissingAssetAfterTheFirstFrame) {
+    // the assets, less the icon
+    const fs::path root = scratchPath("assets_without_icon");
+    fs::create_directories(root);
+    for (const auto& entry : fs::directory_iterator(ZORVANT_ASSET_DIR))
+        if (entry.path().filename() != "icon.png")
+            fs::create_symlink(entry.path(), root / entry.path().filename());
+    const WindowRun run = runWindow("--mute", "ZORVANT_ASSETS=" + root.string());
+    fs::remove_all(root);
+    ASSERT_EQ(run.status, 0) << run.said;
+    const size_t shown = run.said.find("first frame shown");
+    const size_t missing = run.said.find("missing asset: icon.png");
+    ASSERT_NE(missing, std::string::npos) << run.said;
+    EXPECT_LT(shown, missing) << run.said;
+}
+
+TEST(WindowStart, AMixerThatCannotBeLoadedLeavesTheGameSilentAndSaysWhy) {
     const fs::path fake = scratchPath("fake_mixer");
     fs::create_directories(fake);
     std::ofstream(fake / "libSDL2_mixer-2.0.so.0") << "not a library";
