@@ -28,7 +28,10 @@ WindowRun runWindow(const std::string& options, const std::string& environment) 
     const fs::path dir = scratchPath("window_start");
     fs::create_directories(dir);
     const std::string command =
-        "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/dev/null SDL_DISKAUDIODELAY=0 "
+        // no display: D-Bus, which SDL starts, then gives up at once instead of launching a bus for it
+        // (libdbus leaks there, and the sanitizers say so)
+        "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=disk "
+        "SDL_DISKAUDIOFILE=/dev/null SDL_DISKAUDIODELAY=0 "
         "ZORVANT_FIRST_FRAME_SINCE=0 LD_DEBUG=files LD_DEBUG_OUTPUT=" +
         (dir / "loader").string() + " " + environment + " " + ZORVANT_BINARY + " --frames 2 --save " +
         (dir / "save.db").string() + " " + options + " 2>" + (dir / "said").string();
