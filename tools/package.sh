@@ -97,6 +97,13 @@ printf 'Source: zorvant\n\nPackage: zorvant\nArchitecture: any\n' >"$work/debian
 libraries=$(cd "$work" && dpkg-shlibdeps -O -e"$work/zorvant/usr/games/zorvant" 2>/dev/null |
   sed -n 's/^shlibs:Depends=//p')
 rm -r "$work/debian"
+# and those it opens after its first frame (engine/render/image_library.cpp, engine/sdl/mixer_library.cpp),
+# as their shlibs files say
+for opened in libsdl2-image-2.0-0:libSDL2_image-2.0 libsdl2-mixer-2.0-0:libSDL2_mixer-2.0; do
+  entry=$(sed -n "s/^${opened#*:} 0 //p" /var/lib/dpkg/info/"${opened%%:*}":*.shlibs)
+  [ -n "$entry" ] || { echo "package: no shlibs entry for ${opened#*:}.so.0" >&2; exit 1; }
+  libraries="$libraries, $entry"
+done
 package zorvant "$arch" "$libraries, zorvant-data (= $version)" \
   "short touch mini-games around the hero ZIB" <<'TEXT'
  A casual game of short mini-games played around one hero, ZIB: dodge

@@ -76,10 +76,12 @@ std::unique_ptr<SdlRenderer> SoftwareRenderer::createForWindow(SDL_Window* windo
     // is drawn by the CPU too.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (!SDL_GetWindowSurface(window)) return nullptr;
-    int w = 0, h = 0;
-    SDL_GetWindowSize(window, &w, &h);
-    auto renderer = std::make_unique<SoftwareRenderer>(std::max(1, w), std::max(1, h));
+    // No pixels of its own until the window's surface turns out not to do: a frame's worth filled
+    // and thrown away at once is a millisecond of every start.
+    auto renderer = std::make_unique<SoftwareRenderer>(0, 0);
     renderer->window = window;
+    renderer->followWindow();
+    if (renderer->frame.width == 0) renderer->resize(1, 1);
     return renderer;
 }
 

@@ -16,6 +16,7 @@
 #include "engine/director.h"
 #include "engine/file_locator.h"
 #include "engine/render/sdl_renderer.h"
+#include "engine/sdl/mixer_library.h"
 #include "engine/sdl/sdl_audio_player.h"
 #include "engine/sdl/window_platform.h"
 
@@ -59,7 +60,9 @@ class WindowBackend : public HostBackend {
     void frameDone(float) override {
         if (!audio) return;
         reportFirstFrame();
-        // The first frame is on screen: now the device opens.
+        // The first frame is on screen: now the icon (SDL_image opens for it) and the audio device.
+        setWindowIcon(window);
+        if (!mute) loadMixerLibrary();
         audio->openDevice();
         audio = nullptr;
     }
@@ -82,6 +85,7 @@ class WindowBackend : public HostBackend {
     std::unique_ptr<SdlRenderer> renderer;
     std::unique_ptr<WindowPlatform> platform;
     DeferredAudioPlayer* audio = nullptr;  // until its device opens
+    bool mute = false;
     bool videoStarted = false;
     Uint64 nextFrameDue = 0;  // performance-counter ticks
     bool mouseDown = false;
@@ -106,6 +110,9 @@ WindowBackend::~WindowBackend() {
 bool WindowBackend::open(const HostOptions& options) {
     setenv("SDL_VIDEO_X11_WMCLASS", kWindowClass, 0);
     setenv("SDL_VIDEO_WAYLAND_WMCLASS", kWindowClass, 0);
+    // The game reads no typed text: X's compose table, thousands of lines parsed as SDL opens its input
+    // method (milliseconds of every start), is left empty. A table the environment names stays.
+    setenv("XCOMPOSEFILE", "/dev/null", 0);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         std::fprintf(stderr, "window: cannot open a display (%s); try --headless\n", SDL_GetError());
         return false;
@@ -122,9 +129,9 @@ bool WindowBackend::open(const HostOptions& options) {
         std::fprintf(stderr, "window: cannot create the window: %s\n", SDL_GetError());
         return false;
     }
-    setWindowIcon(window);
     renderer = SdlRenderer::createForWindow(window);
     if (!renderer) return false;
+    mute = options.mute;
     auto deferred = std::make_unique<DeferredAudioPlayer>(options.mute);
     audio = deferred.get();
     platform = std::make_unique<WindowPlatform>(options.chinese, std::move(deferred));

@@ -153,6 +153,7 @@ class BareXServer : public ::testing::Test {
             backend->pollEvents(sink);
             if (zen::Renderer* renderer = backend->getPlatform().renderer())
                 zen::Director::shared().drawScene(*renderer);
+            backend->frameDone(0.02f);  // as a session ends each frame
             SDL_Delay(20);
         }
     }

@@ -200,6 +200,30 @@ TEST(WindowSize, TheWindowOptionSetsTheFrame) {
     zen::ScreenView::shared().setFrameSize(zen::Size(960, 640));
 }
 
+// The game reads no typed text: X's compose table is not parsed at start, unless the environment
+// names one of its own.
+TEST(WindowEnvironment, TheComposeTableIsEmptyUnlessOneIsNamed) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    const char* before = std::getenv("XCOMPOSEFILE");
+    const std::string kept = before ? before : "";
+    for (const char* named : {static_cast<const char*>(nullptr), "/home/someone/.XCompose"}) {
+        if (named)
+            setenv("XCOMPOSEFILE", named, 1);
+        else
+            unsetenv("XCOMPOSEFILE");
+        zen::HostOptions options;
+        options.mute = true;
+        ASSERT_NE(zen::sdl::createWindowBackend(options), nullptr);
+        const char* now = std::getenv("XCOMPOSEFILE");
+        EXPECT_STREQ(now, named ? named : "/dev/null");
+    }
+    if (before)
+        setenv("XCOMPOSEFILE", kept.c_str(), 1);
+    else
+        unsetenv("XCOMPOSEFILE");
+    zen::ScreenView::shared().setFrameSize(zen::Size(960, 640));
+}
+
 TEST_F(WindowHost, ALostDrawingDeviceGetsANewRenderer) {
     zen::Scene* scene = zen::Scene::create();
     scene->addChild(zen::ColorLayer::create(zen::Color4(0, 255, 0, 255)));
