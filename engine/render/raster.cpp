@@ -163,10 +163,21 @@ uint32_t premultiply(Color4 c) {
     return uint32_t(c.a) << 24 | div255(c.r * c.a) << 16 | div255(c.g * c.a) << 8 | div255(c.b * c.a);
 }
 
+// std::lround without the call: half away from zero (a float and the half added to it are exact in a
+// double).
+inline long roundHalfAway(float v) {
+    const double d = v;
+    return d >= 0 ? static_cast<long>(d + 0.5) : -static_cast<long>(0.5 - d);
+}
+
 inline int floorToInt(float v) {
     int i = static_cast<int>(v);
     return i - (v < static_cast<float>(i));
 }
+
+// The most runs a row of a draw is split into: two runs of ink from each of two picture rows, then
+// two holes (each may split a run).
+constexpr int kMaxPieces = 8;
 
 // The inverse of a parallelogram's map: its coordinates (s, t) in [0, 1) at a frame point.
 struct QuadFrame {
@@ -174,8 +185,9 @@ struct QuadFrame {
     float s0 = 0, sx = 0, sy = 0, t0 = 0, tx = 0, ty = 0;
     int rowFirst = 0, rowEnd = 0;  // rows to scan, clipped and inside the window
 
-    QuadFrame(const PixelPoint p[4], const PixelRect& clip, const PixelRect& window)
-        : windowFirst(window.x), windowEnd(window.x + window.w) {
+    QuadFrame(const PixelPoint p[4], const PixelRect& clip, const PixelRect& window,
+              const RowRuns* rowHoles = nullptr, const RowRuns* rowInk = nullptr)
+        : windowFirst(window.x), windowEnd(window.x + window.w), holes(rowHoles), ink(rowInk) {
         const float e1x = p[1].x - p[0].x, e1y = p[1].y - p[0].y;
         const float e2x = p[3].x - p[0].x, e2y = p[3].y - p[0].y;
         const float det = e1x * e2y - e1y * e2x;
@@ -223,8 +235,59 @@ struct QuadFrame {
         return from < to;
     }
 
+    // The runs of row `y`'s span [first, end) that may not be clear (all of it without ink runs), into
+    // `from` and `to` in order; their number.
+    int inkRuns(int y, int first, int end, int from[], int to[]) const {
+        const int k = ink ? y - ink->row0 : -1;
+        if (k < 0 || k >= ink->rows) {
+            from[0] = first, to[0] = end;
+            return 1;
+        }
+        const int* runs = ink->runs + 4 * k;
+        const int order = runs[2] < runs[0] ? 2 : 0;
+        int n = 0;
+        for (int r : {order, 2 - order}) {
+            const int f = std::max(first, runs[r]), t = std::min(end, runs[r + 1]);
+            if (f < t) from[n] = f, to[n] = t, ++n;
+        }
+        return n;
+    }
+
+    // The parts of the runs [from[i], to[i]) of row `y` (i < count, in order, apart) inside the window
+    // and outside the row's holes, in place; their number (at most kMaxPieces).
+    int pieces(int y, int count, int from[], int to[]) const {
+        const int k = holes ? y - holes->row0 : -1;
+        if (count == 1 && (k < 0 || k >= holes->rows)) return visible(from[0], to[0], from[0], to[0]) ? 1 : 0;
+        return piecesInHoles(k, count, from, to);
+    }
+
   private:
+    int piecesInHoles(int k, int count, int from[], int to[]) const {
+        int n = 0;
+        for (int i = 0; i < count; ++i)
+            if (visible(from[i], to[i], from[n], to[n])) ++n;
+        if (k < 0 || k >= holes->rows) return n;
+        for (int h = 0; h < 2; ++h) {
+            const int holeFirst = holes->runs[4 * k + 2 * h], holeEnd = holes->runs[4 * k + 2 * h + 1];
+            if (holeFirst >= holeEnd) continue;
+            int kept = 0, keptFrom[kMaxPieces], keptTo[kMaxPieces];
+            for (int i = 0; i < n; ++i) {
+                if (holeEnd <= from[i] || holeFirst >= to[i]) {
+                    keptFrom[kept] = from[i], keptTo[kept] = to[i], ++kept;
+                    continue;
+                }
+                if (from[i] < holeFirst) keptFrom[kept] = from[i], keptTo[kept] = holeFirst, ++kept;
+                if (holeEnd < to[i]) keptFrom[kept] = holeEnd, keptTo[kept] = to[i], ++kept;
+            }
+            std::copy(keptFrom, keptFrom + kept, from), std::copy(keptTo, keptTo + kept, to);
+            n = kept;
+        }
+        return n;
+    }
+
     int windowFirst, windowEnd;
+    const RowRuns* holes;
+    const RowRuns* ink;
     bool upright = false;
     int spanFirst = 0, spanEnd = 0;  // when upright
     float rowTerm0 = 0, rowTermY = 0;
@@ -337,8 +400,8 @@ void drawRows(Raster& target, const RasterPicture& picture, const QuadFrame& q, 
     static thread_local std::vector<uint32_t> samples;
     const uint32_t* texels = picture.pixels.data();
     const int width = picture.width;
-    const int stepU = static_cast<int>(std::lround(m.ux * kOne)),
-              stepV = static_cast<int>(std::lround(m.vx * kOne));
+    const int stepU = static_cast<int>(roundHalfAway(m.ux * kOne)),
+              stepV = static_cast<int>(roundHalfAway(m.vx * kOne));
     // One sample, its taps held inside the frame's rectangle.
     auto sampleAt = [&](int u, int v) -> uint32_t {
         const int iu = u >> 16, iv = v >> 16;
@@ -373,44 +436,48 @@ void drawRows(Raster& target, const RasterPicture& picture, const QuadFrame& q, 
         const float yc = y + 0.5f;
         // Bilinear taps sit half a texel up and left of the sample point.
         const float shift = kSmooth ? 0.5f : 0.0f;
-        int u = static_cast<int>(std::lround((m.u0 + m.uy * yc + m.ux * (first + 0.5f) - shift) * kOne));
-        int v = static_cast<int>(std::lround((m.v0 + m.vy * yc + m.vx * (first + 0.5f) - shift) * kOne));
-        int from, to;
-        if (!q.visible(first, end, from, to)) continue;
-        u += (from - first) * stepU, v += (from - first) * stepV;
-        const int count = to - from;
-        samples.resize(static_cast<size_t>(count));
-        uint32_t* out = samples.data();
-        int i = 0;
+        const int rowU =
+            static_cast<int>(roundHalfAway((m.u0 + m.uy * yc + m.ux * (first + 0.5f) - shift) * kOne));
+        const int rowV =
+            static_cast<int>(roundHalfAway((m.v0 + m.vy * yc + m.vx * (first + 0.5f) - shift) * kOne));
+        int froms[kMaxPieces], tos[kMaxPieces];
+        const int pieces = q.pieces(y, q.inkRuns(y, first, end, froms, tos), froms, tos);
+        for (int piece = 0; piece < pieces; ++piece) {
+            const int from = froms[piece], count = tos[piece] - from;
+            const int u = rowU + (from - first) * stepU, v = rowV + (from - first) * stepV;
+            samples.resize(static_cast<size_t>(count));
+            uint32_t* out = samples.data();
+            int i = 0;
 #if defined(__SSE2__)
-        if (four) {
-            __m128i uq = _mm_add_epi32(_mm_set1_epi32(u), spreadU),
-                    vq = _mm_add_epi32(_mm_set1_epi32(v), spreadV);
-            alignas(16) int offsets[4];
-            for (; i + 4 <= count; i += 4, uq = _mm_add_epi32(uq, fourU), vq = _mm_add_epi32(vq, fourV)) {
-                const __m128i iu = _mm_srai_epi32(uq, 16), iv = _mm_srai_epi32(vq, 16);
-                const __m128i du = _mm_sub_epi32(iu, minU), dv = _mm_sub_epi32(iv, minV);
-                const __m128i outside =
-                    _mm_or_si128(_mm_or_si128(_mm_cmpgt_epi32(du, lastU), _mm_cmpgt_epi32(dv, lastV)),
-                                 _mm_or_si128(_mm_cmpgt_epi32(_mm_setzero_si128(), du),
-                                              _mm_cmpgt_epi32(_mm_setzero_si128(), dv)));
-                if (_mm_movemask_epi8(outside) != 0) {
-                    for (int k = 0; k < 4; ++k)
-                        out[i + k] = sampleAt(u + (i + k) * stepU, v + (i + k) * stepV);
-                    continue;
+            if (four) {
+                __m128i uq = _mm_add_epi32(_mm_set1_epi32(u), spreadU),
+                        vq = _mm_add_epi32(_mm_set1_epi32(v), spreadV);
+                alignas(16) int offsets[4];
+                for (; i + 4 <= count; i += 4, uq = _mm_add_epi32(uq, fourU), vq = _mm_add_epi32(vq, fourV)) {
+                    const __m128i iu = _mm_srai_epi32(uq, 16), iv = _mm_srai_epi32(vq, 16);
+                    const __m128i du = _mm_sub_epi32(iu, minU), dv = _mm_sub_epi32(iv, minV);
+                    const __m128i outside =
+                        _mm_or_si128(_mm_or_si128(_mm_cmpgt_epi32(du, lastU), _mm_cmpgt_epi32(dv, lastV)),
+                                     _mm_or_si128(_mm_cmpgt_epi32(_mm_setzero_si128(), du),
+                                                  _mm_cmpgt_epi32(_mm_setzero_si128(), dv)));
+                    if (_mm_movemask_epi8(outside) != 0) {
+                        for (int k = 0; k < 4; ++k)
+                            out[i + k] = sampleAt(u + (i + k) * stepU, v + (i + k) * stepV);
+                        continue;
+                    }
+                    _mm_store_si128(reinterpret_cast<__m128i*>(offsets),
+                                    _mm_madd_epi16(_mm_or_si128(iu, _mm_slli_epi32(iv, 16)), rowTexels));
+                    const __m128i wu = _mm_and_si128(_mm_srli_epi32(uq, 8), low8),
+                                  wv = _mm_and_si128(_mm_srli_epi32(vq, 8), low8);
+                    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i),
+                                     bilinearInside4(texels, width, offsets, wu, wv));
                 }
-                _mm_store_si128(reinterpret_cast<__m128i*>(offsets),
-                                _mm_madd_epi16(_mm_or_si128(iu, _mm_slli_epi32(iv, 16)), rowTexels));
-                const __m128i wu = _mm_and_si128(_mm_srli_epi32(uq, 8), low8),
-                              wv = _mm_and_si128(_mm_srli_epi32(vq, 8), low8);
-                _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i),
-                                 bilinearInside4(texels, width, offsets, wu, wv));
             }
-        }
 #endif
-        for (; i < count; ++i) out[i] = sampleAt(u + i * stepU, v + i * stepV);
-        blendSpan<kTinted>(target.pixels + static_cast<size_t>(y) * target.stride + from, out, count, 1,
-                           tint);
+            for (; i < count; ++i) out[i] = sampleAt(u + i * stepU, v + i * stepV);
+            blendSpan<kTinted>(target.pixels + static_cast<size_t>(y) * target.stride + from, out, count, 1,
+                               tint);
+        }
     }
 }
 
@@ -437,6 +504,64 @@ void mixRows(const uint32_t* top, const uint32_t* bottom, int count, uint32_t w,
     for (; i < count; ++i) out[i] = lerp(top[i], bottom[i], w);
 }
 
+// The first `i` with base + i * step >= limit (step > 0), in 64 bits.
+inline int64_t firstAtOrAbove(int64_t base, int64_t step, int64_t limit) {
+    const int64_t d = limit - base;
+    return d <= 0 ? -((-d) / step) : (d + step - 1) / step;
+}
+
+// The pixels [from, to) of a row's span [first, end) whose samples may read the columns [lo, hi): the
+// pixel at x samples columns (u >> 16) to (u >> 16) + taps - 1, held in [minU, endU), for u = rowU +
+// (x - first) * stepU. False when there are none.
+bool pixelsReading(int lo, int hi, const TexelMap& m, int taps, int64_t rowU, int64_t stepU, int first,
+                   int end, int& from, int& to) {
+    // A tap held in the rectangle reads its edge column: no limit on a side whose run has that column.
+    const bool below = lo > m.minU, above = hi < m.endU;
+    const int64_t low = (int64_t(lo) - taps + 1) * 65536, high = int64_t(hi) * 65536;
+    int64_t i0 = 0, i1 = int64_t(end) - first;
+    if (stepU > 0) {
+        if (below) i0 = std::max(i0, firstAtOrAbove(rowU, stepU, low));
+        if (above) i1 = std::min(i1, firstAtOrAbove(rowU, stepU, high));
+    } else if (stepU < 0) {
+        // u falls along the row: mirrored, the same limits from the other side.
+        if (below) i1 = std::min(i1, firstAtOrAbove(-rowU, -stepU, 1 - low));
+        if (above) i0 = std::max(i0, firstAtOrAbove(-rowU, -stepU, 1 - high));
+    } else if ((below && rowU < low) || (above && rowU >= high)) {
+        return false;
+    }
+    if (i0 >= i1) return false;
+    from = first + static_cast<int>(i0), to = first + static_cast<int>(i1);
+    return true;
+}
+
+// The runs of a row's span [first, end) whose samples may not be wholly clear, in order and apart,
+// into `from` and `to`; their number. The samples read picture rows `a` and `b` (see pixelsReading).
+// A sample whose taps are all clear is clear, and blending it leaves the pixel as it was.
+int inkPieces(const RasterPicture::RowExtent& a, const RasterPicture::RowExtent& b, const TexelMap& m,
+              int taps, int64_t rowU, int64_t stepU, int first, int end, int from[], int to[]) {
+    const int* inks[4] = {a.ink, a.ink + 2, b.ink, b.ink + 2};
+    int n = 0;
+    for (int r = 0; r < (&a == &b ? 2 : 4); ++r) {
+        const int* ink = inks[r];
+        int f, t;
+        if (ink[0] >= ink[1] || !pixelsReading(ink[0], ink[1], m, taps, rowU, stepU, first, end, f, t))
+            continue;
+        // In order of their start; runs that meet or overlap are joined below.
+        int i = n++;
+        for (; i > 0 && from[i - 1] > f; --i) from[i] = from[i - 1], to[i] = to[i - 1];
+        from[i] = f, to[i] = t;
+    }
+    int joined = 0;
+    for (int i = 0; i < n; ++i) {
+        if (joined > 0 && from[i] <= to[joined - 1]) {
+            to[joined - 1] = std::max(to[joined - 1], to[i]);
+            continue;
+        }
+        from[joined] = from[i], to[joined] = to[i], ++joined;
+    }
+    return joined;
+}
+
 // Scaled (or mirrored) but not turned: along a row only u moves, so each row samples one or two
 // picture rows. The row's texels are gathered into a run and then blended as a copy would be.
 template <bool kSmooth, bool kTinted>
@@ -445,84 +570,88 @@ void scaleRows(Raster& target, const RasterPicture& picture, const QuadFrame& q,
     constexpr float kOne = 65536.0f;
     static thread_local std::vector<uint32_t> columns, samples;
     const int width = picture.width;
-    const int stepU = static_cast<int>(std::lround(m.ux * kOne));
+    const int stepU = static_cast<int>(roundHalfAway(m.ux * kOne));
     const float shift = kSmooth ? 0.5f : 0.0f;
     for (int y = q.rowFirst; y < q.rowEnd; ++y) {
         int first, end;
         if (!q.span(y, clip.x, clip.x + clip.w, first, end)) continue;
         const float yc = y + 0.5f;
         const int v =
-            static_cast<int>(std::lround((m.v0 + m.vy * yc + m.vx * (first + 0.5f) - shift) * kOne));
-        int from, to;
-        if (!q.visible(first, end, from, to)) continue;
-        const int count = to - from;
-        const int uStart =
-            static_cast<int>(std::lround((m.u0 + m.uy * yc + m.ux * (first + 0.5f) - shift) * kOne)) +
-            (from - first) * stepU;
-        const int uLast = uStart + stepU * (count - 1);
-        // The picture columns this row reads inside the frame's rectangle.
-        const int low = clampTo(std::min(uStart, uLast) >> 16, m.minU, m.endU);
-        const int high = clampTo((std::max(uStart, uLast) >> 16) + 1, m.minU, m.endU);
-        // Columns rawLow to rawHigh + 1 hold every pixel's two taps; past the rectangle the edge repeats.
-        const int rawLow = std::min(std::min(uStart, uLast) >> 16, low);
-        const int rawHigh = std::max((std::max(uStart, uLast) >> 16) + 1, high);
-        const int padLeft = low - rawLow, inside = high - low + 1, n = rawHigh + 1 - rawLow;
-        const uint32_t* r0 =
-            picture.pixels.data() + static_cast<size_t>(clampTo(v >> 16, m.minV, m.endV)) * width;
-        columns.resize(static_cast<size_t>(std::max(n, padLeft + inside)));
-        uint32_t* column = columns.data();
-        if (kSmooth) {
-            const uint32_t* r1 =
-                picture.pixels.data() + static_cast<size_t>(clampTo((v >> 16) + 1, m.minV, m.endV)) * width;
-            mixRows(r0 + low, r1 + low, inside, (static_cast<uint32_t>(v) >> 8) & 255, column + padLeft);
-        } else {
-            std::memcpy(column + padLeft, r0 + low, sizeof(uint32_t) * inside);
-        }
-        for (int k = 0; k < padLeft; ++k) column[k] = column[padLeft];
-        for (int k = padLeft + inside; k < n; ++k) column[k] = column[padLeft + inside - 1];
-        samples.resize(static_cast<size_t>(count));
-        uint32_t* out = samples.data();
-        int u = uStart - rawLow * 65536;
-        int i = 0;
-        if (kSmooth) {
+            static_cast<int>(roundHalfAway((m.v0 + m.vy * yc + m.vx * (first + 0.5f) - shift) * kOne));
+        const int rowU =
+            static_cast<int>(roundHalfAway((m.u0 + m.uy * yc + m.ux * (first + 0.5f) - shift) * kOne));
+        int froms[kMaxPieces], tos[kMaxPieces];
+        const int pieces = q.pieces(y, q.inkRuns(y, first, end, froms, tos), froms, tos);
+        for (int piece = 0; piece < pieces; ++piece) {
+            const int from = froms[piece], count = tos[piece] - from;
+            const int uStart = rowU + (from - first) * stepU;
+            const int uLast = uStart + stepU * (count - 1);
+            // The picture columns this row reads inside the frame's rectangle.
+            const int low = clampTo(std::min(uStart, uLast) >> 16, m.minU, m.endU);
+            const int high = clampTo((std::max(uStart, uLast) >> 16) + 1, m.minU, m.endU);
+            // Columns rawLow to rawHigh + 1 hold every pixel's two taps; past the rectangle the edge repeats.
+            const int rawLow = std::min(std::min(uStart, uLast) >> 16, low);
+            const int rawHigh = std::max((std::max(uStart, uLast) >> 16) + 1, high);
+            const int padLeft = low - rawLow, inside = high - low + 1, n = rawHigh + 1 - rawLow;
+            const uint32_t* r0 =
+                picture.pixels.data() + static_cast<size_t>(clampTo(v >> 16, m.minV, m.endV)) * width;
+            columns.resize(static_cast<size_t>(std::max(n, padLeft + inside)));
+            uint32_t* column = columns.data();
+            if (kSmooth) {
+                const uint32_t* r1 = picture.pixels.data() +
+                                     static_cast<size_t>(clampTo((v >> 16) + 1, m.minV, m.endV)) * width;
+                mixRows(r0 + low, r1 + low, inside, (static_cast<uint32_t>(v) >> 8) & 255, column + padLeft);
+            } else {
+                std::memcpy(column + padLeft, r0 + low, sizeof(uint32_t) * inside);
+            }
+            for (int k = 0; k < padLeft; ++k) column[k] = column[padLeft];
+            for (int k = padLeft + inside; k < n; ++k) column[k] = column[padLeft + inside - 1];
+            samples.resize(static_cast<size_t>(count));
+            uint32_t* out = samples.data();
+            int u = uStart - rawLow * 65536;
+            int i = 0;
+            if (kSmooth) {
 #if defined(__SSE2__)
-            // Four pixels at a time: their columns and weights worked out side by side, each pixel's
-            // two taps loaded together (they are neighbours in the row of columns).
-            const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi32(256), low8 = _mm_set1_epi32(255);
-            __m128i uq = _mm_add_epi32(_mm_set1_epi32(u), _mm_setr_epi32(0, stepU, 2 * stepU, 3 * stepU));
-            const __m128i fourU = _mm_set1_epi32(4 * stepU);
-            alignas(16) int at[4];
-            for (; i + 4 <= count; i += 4, uq = _mm_add_epi32(uq, fourU)) {
-                _mm_store_si128(reinterpret_cast<__m128i*>(at), _mm_srai_epi32(uq, 16));
-                const __m128i w = _mm_and_si128(_mm_srli_epi32(uq, 8), low8);
-                // Lane k: (256 - w, w) of pixel k, in 16 bits.
-                const __m128i across = _mm_unpacklo_epi16(_mm_packs_epi32(_mm_sub_epi32(full, w), zero),
-                                                          _mm_packs_epi32(w, zero));
-                auto mix = [&](int k, __m128i weights) {
-                    const __m128i taps = _mm_unpacklo_epi8(
-                        _mm_loadl_epi64(reinterpret_cast<const __m128i*>(column + at[k])), zero);
-                    const __m128i both =
-                        _mm_mullo_epi16(taps, _mm_shufflehi_epi16(_mm_shufflelo_epi16(weights, 0x00), 0x55));
-                    return _mm_srli_epi16(_mm_add_epi16(both, _mm_srli_si128(both, 8)), 8);
-                };
-                const __m128i p0 = mix(0, _mm_shuffle_epi32(across, 0x00)),
-                              p1 = mix(1, _mm_shuffle_epi32(across, 0x55));
-                const __m128i p2 = mix(2, _mm_shuffle_epi32(across, 0xAA)),
-                              p3 = mix(3, _mm_shuffle_epi32(across, 0xFF));
-                _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i),
-                                 _mm_packus_epi16(_mm_unpacklo_epi64(p0, p1), _mm_unpacklo_epi64(p2, p3)));
-            }
-            u += i * stepU;
+                // Four pixels at a time: their columns and weights worked out side by side, each pixel's
+                // two taps loaded together (they are neighbours in the row of columns).
+                const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi32(256),
+                              low8 = _mm_set1_epi32(255);
+                __m128i uq = _mm_add_epi32(_mm_set1_epi32(u), _mm_setr_epi32(0, stepU, 2 * stepU, 3 * stepU));
+                const __m128i fourU = _mm_set1_epi32(4 * stepU);
+                alignas(16) int at[4];
+                for (; i + 4 <= count; i += 4, uq = _mm_add_epi32(uq, fourU)) {
+                    _mm_store_si128(reinterpret_cast<__m128i*>(at), _mm_srai_epi32(uq, 16));
+                    const __m128i w = _mm_and_si128(_mm_srli_epi32(uq, 8), low8);
+                    // Lane k: (256 - w, w) of pixel k, in 16 bits.
+                    const __m128i across = _mm_unpacklo_epi16(_mm_packs_epi32(_mm_sub_epi32(full, w), zero),
+                                                              _mm_packs_epi32(w, zero));
+                    auto mix = [&](int k, __m128i weights) {
+                        const __m128i taps = _mm_unpacklo_epi8(
+                            _mm_loadl_epi64(reinterpret_cast<const __m128i*>(column + at[k])), zero);
+                        const __m128i both = _mm_mullo_epi16(
+                            taps, _mm_shufflehi_epi16(_mm_shufflelo_epi16(weights, 0x00), 0x55));
+                        return _mm_srli_epi16(_mm_add_epi16(both, _mm_srli_si128(both, 8)), 8);
+                    };
+                    const __m128i p0 = mix(0, _mm_shuffle_epi32(across, 0x00)),
+                                  p1 = mix(1, _mm_shuffle_epi32(across, 0x55));
+                    const __m128i p2 = mix(2, _mm_shuffle_epi32(across, 0xAA)),
+                                  p3 = mix(3, _mm_shuffle_epi32(across, 0xFF));
+                    _mm_storeu_si128(
+                        reinterpret_cast<__m128i*>(out + i),
+                        _mm_packus_epi16(_mm_unpacklo_epi64(p0, p1), _mm_unpacklo_epi64(p2, p3)));
+                }
+                u += i * stepU;
 #endif
-            for (; i < count; ++i, u += stepU) {
-                const uint32_t* c = column + (u >> 16);
-                out[i] = lerp(c[0], c[1], (static_cast<uint32_t>(u) >> 8) & 255);
+                for (; i < count; ++i, u += stepU) {
+                    const uint32_t* c = column + (u >> 16);
+                    out[i] = lerp(c[0], c[1], (static_cast<uint32_t>(u) >> 8) & 255);
+                }
+            } else {
+                for (; i < count; ++i, u += stepU) out[i] = column[u >> 16];
             }
-        } else {
-            for (; i < count; ++i, u += stepU) out[i] = column[u >> 16];
+            blendSpan<kTinted>(target.pixels + static_cast<size_t>(y) * target.stride + from, out, count, 1,
+                               tint);
         }
-        blendSpan<kTinted>(target.pixels + static_cast<size_t>(y) * target.stride + from, out, count, 1,
-                           tint);
     }
 }
 
@@ -532,34 +661,37 @@ void copyRows(Raster& target, const RasterPicture& picture, const QuadFrame& q, 
               const Modulation& tint, const PixelRect& clip) {
     const int step = m.ux > 0 ? 1 : -1;
     for (int y = q.rowFirst; y < q.rowEnd; ++y) {
-        int first, end;
-        if (!q.span(y, clip.x, clip.x + clip.w, first, end)) continue;
+        int spanFirst, spanEnd;
+        if (!q.span(y, clip.x, clip.x + clip.w, spanFirst, spanEnd)) continue;
         const float yc = y + 0.5f;
         const int iv = clampTo(floorToInt(m.v0 + m.vy * yc), m.minV, m.endV);
-        int from, to;
-        if (!q.visible(first, end, from, to)) continue;
-        const int firstU = floorToInt(m.u0 + m.uy * yc + m.ux * (first + 0.5f)) + step * (from - first);
-        first = from, end = to;
-        const int lastU = firstU + step * (end - first - 1);
-        const uint32_t* texelRow = picture.pixels.data() + static_cast<size_t>(iv) * picture.width;
-        uint32_t* row = target.pixels + static_cast<size_t>(y) * target.stride;
-        if (clampTo(firstU, m.minU, m.endU) != firstU || clampTo(lastU, m.minU, m.endU) != lastU) {
-            // Rounding at the quad's edge reached past the frame's rectangle: clamp pixel by pixel.
-            for (int x = first, iu = firstU; x < end; ++x, iu += step) {
-                const uint32_t texel = texelRow[clampTo(iu, m.minU, m.endU)];
-                row[x] = over(row[x], kTinted ? tint.apply(texel) : texel);
+        const int rowU = floorToInt(m.u0 + m.uy * yc + m.ux * (spanFirst + 0.5f));
+        int froms[kMaxPieces], tos[kMaxPieces];
+        const int pieces = q.pieces(y, q.inkRuns(y, spanFirst, spanEnd, froms, tos), froms, tos);
+        for (int piece = 0; piece < pieces; ++piece) {
+            const int firstU = rowU + step * (froms[piece] - spanFirst);
+            const int first = froms[piece], end = tos[piece];
+            const int lastU = firstU + step * (end - first - 1);
+            const uint32_t* texelRow = picture.pixels.data() + static_cast<size_t>(iv) * picture.width;
+            uint32_t* row = target.pixels + static_cast<size_t>(y) * target.stride;
+            if (clampTo(firstU, m.minU, m.endU) != firstU || clampTo(lastU, m.minU, m.endU) != lastU) {
+                // Rounding at the quad's edge reached past the frame's rectangle: clamp pixel by pixel.
+                for (int x = first, iu = firstU; x < end; ++x, iu += step) {
+                    const uint32_t texel = texelRow[clampTo(iu, m.minU, m.endU)];
+                    row[x] = over(row[x], kTinted ? tint.apply(texel) : texel);
+                }
+                continue;
             }
-            continue;
+            const uint32_t* src = texelRow + firstU;
+            // Opaque texels are copied as they are (a picture opaque only in some rows, such as a
+            // ground with a soft top edge, too).
+            if (!kTinted && step > 0 &&
+                (picture.opaque || (!picture.opaqueRows.empty() && picture.opaqueRows[iv]))) {
+                std::memcpy(row + first, src, sizeof(uint32_t) * (end - first));
+                continue;
+            }
+            blendSpan<kTinted>(row + first, src, end - first, step, tint);
         }
-        const uint32_t* src = texelRow + firstU;
-        // Opaque texels are copied as they are (a picture opaque only in some rows, such as a
-        // ground with a soft top edge, too).
-        if (!kTinted && step > 0 &&
-            (picture.opaque || (!picture.opaqueRows.empty() && picture.opaqueRows[iv]))) {
-            std::memcpy(row + first, src, sizeof(uint32_t) * (end - first));
-            continue;
-        }
-        blendSpan<kTinted>(row + first, src, end - first, step, tint);
     }
 }
 
@@ -616,7 +748,54 @@ RasterPicture premultipliedRows(const SDL_Surface* surface, bool swapRedBlue) {
 
 }  // namespace
 
+const RasterPicture::RowExtent* RasterPicture::rowExtents(int minU, int endU, int minV, int endV) const {
+    if (minU < 0 || minV < 0 || endU > width || endV > height || minU >= endU || minV >= endV ||
+        endU >= (1 << 16) || endV >= (1 << 16))
+        return nullptr;
+    const uint64_t key = uint64_t(minU) | uint64_t(endU) << 16 | uint64_t(minV) << 32 | uint64_t(endV) << 48;
+    auto found = extents.find(key);
+    if (found != extents.end()) return found->second.data();
+    std::vector<RowExtent>& rows = extents[key];
+    rows.resize(static_cast<size_t>(endV - minV));
+    for (int v = minV; v < endV; ++v) {
+        const uint32_t* row = pixels.data() + static_cast<size_t>(v) * width;
+        RowExtent& e = rows[v - minV];
+        e = {{0, 0, 0, 0}, {0, 0, 0, 0}};
+        int gapFirst = 0, gapEnd = 0, inkFirst = -1, inkEnd = -1;
+        for (int u = minU; u < endU;) {
+            const int from = u;
+            if (row[u] == 0) {
+                while (u < endU && row[u] == 0) ++u;
+                if (inkFirst >= 0 && u < endU && u - from > gapEnd - gapFirst) gapFirst = from, gapEnd = u;
+                continue;
+            }
+            if (inkFirst < 0) inkFirst = u;
+            if (row[u] >> 24 != 255) {
+                while (u < endU && row[u] != 0 && row[u] >> 24 != 255) ++u;
+                inkEnd = u;
+                continue;
+            }
+            while (u < endU && row[u] >> 24 == 255) ++u;
+            inkEnd = u;
+            // The two longest opaque runs, the longer first.
+            if (u - from > e.solid[1] - e.solid[0]) {
+                e.solid[2] = e.solid[0], e.solid[3] = e.solid[1], e.solid[0] = from, e.solid[1] = u;
+            } else if (u - from > e.solid[3] - e.solid[2]) {
+                e.solid[2] = from, e.solid[3] = u;
+            }
+        }
+        if (inkFirst < 0) continue;
+        // (a narrow gap costs less drawn than split)
+        if (gapEnd - gapFirst >= 8)
+            e.ink[0] = inkFirst, e.ink[1] = gapFirst, e.ink[2] = gapEnd, e.ink[3] = inkEnd;
+        else
+            e.ink[0] = inkFirst, e.ink[1] = inkEnd;
+    }
+    return rows.data();
+}
+
 void premultiplyInPlace(RasterPicture& picture) {
+    picture.forgetExtents();
     picture.opaqueRows.resize(static_cast<size_t>(picture.height));
     uint32_t alphas = 0xffu;
     for (int y = 0; y < picture.height; ++y) {
@@ -666,28 +845,140 @@ void fillPixels(uint32_t* row, size_t count, uint32_t value) {
 }
 
 void fillQuad(Raster& target, const PixelPoint corners[4], Color4 color, const PixelRect& clip,
-              const PixelRect& window) {
+              const PixelRect& window, const RowRuns* holes) {
     if (color.a == 0) return;
-    const QuadFrame q(corners, clip, window);
+    const QuadFrame q(corners, clip, window, holes);
     if (!q.valid) return;
     const uint32_t fill = premultiply(color);
     for (int y = q.rowFirst; y < q.rowEnd; ++y) {
-        int first, end;
-        if (!q.span(y, clip.x, clip.x + clip.w, first, end) || !q.visible(first, end, first, end)) continue;
+        int froms[kMaxPieces], tos[kMaxPieces];
+        if (!q.span(y, clip.x, clip.x + clip.w, froms[0], tos[0])) continue;
+        const int pieces = q.pieces(y, 1, froms, tos);
         uint32_t* row = target.pixels + static_cast<size_t>(y) * target.stride;
-        if (color.a == 255) {
-            fillPixels(row + first, static_cast<size_t>(end - first), fill);
+        for (int piece = 0; piece < pieces; ++piece) {
+            if (color.a == 255)
+                fillPixels(row + froms[piece], static_cast<size_t>(tos[piece] - froms[piece]), fill);
+            else
+                blendRun(row + froms[piece], tos[piece] - froms[piece], fill);
+        }
+    }
+}
+
+void joinRun(int from, int to, int* runs) {
+    if (from >= to) return;
+    for (int pass = 0; pass < 2; ++pass)
+        for (int h = 0; h < 2; ++h) {
+            int &first = runs[2 * h], &end = runs[2 * h + 1];
+            if (first < end && from <= end && to >= first) {
+                from = std::min(from, first), to = std::max(to, end);
+                first = end = 0;
+            }
+        }
+    const int shorter = runs[1] - runs[0] <= runs[3] - runs[2] ? 0 : 2;
+    if (to - from > std::max(0, runs[shorter + 1] - runs[shorter]))
+        runs[shorter] = from, runs[shorter + 1] = to;
+}
+
+void fillRowRuns(const PixelPoint corners[4], Color4 color, const PixelRect& clip, int row0, int rows,
+                 int* ink, int* solid) {
+    std::fill(ink, ink + 4 * static_cast<size_t>(rows), 0);
+    std::fill(solid, solid + 4 * static_cast<size_t>(rows), 0);
+    if (color.a == 0) return;
+    const QuadFrame q(corners, clip, kWholeRaster);
+    if (!q.valid) return;
+    for (int y = std::max(q.rowFirst, row0); y < std::min(q.rowEnd, row0 + rows); ++y) {
+        int from, to;
+        if (!q.span(y, clip.x, clip.x + clip.w, from, to)) continue;
+        ink[4 * (y - row0)] = from, ink[4 * (y - row0) + 1] = to;
+        if (color.a == 255) solid[4 * (y - row0)] = from, solid[4 * (y - row0) + 1] = to;
+    }
+}
+
+void pictureRowRuns(const RasterPicture& picture, const PixelPoint corners[4], const PixelPoint texels[4],
+                    Color4 tint, bool smooth, const PixelRect& clip, int row0, int rows, int* ink,
+                    int* solid) {
+    std::fill(ink, ink + 4 * static_cast<size_t>(rows), 0);
+    std::fill(solid, solid + 4 * static_cast<size_t>(rows), 0);
+    // (The same refusals as drawPictureQuad's: nothing drawn, no ink.)
+    if (tint.a == 0 || picture.pixels.empty()) return;
+    const QuadFrame q(corners, clip, kWholeRaster);
+    if (!q.valid) return;
+    const TexelMap m(q, texels, picture.width, picture.height);
+    if (m.empty() || !(std::fabs(m.ux) < 4096 && std::fabs(m.vx) < 4096)) return;
+    const bool upright = m.upright();
+    // Turned pictures are not looked into: their whole span is ink and none of it solid.
+    const RasterPicture::RowExtent* extents =
+        upright || m.axisAligned() ? picture.rowExtents(m.minU, m.endU, m.minV, m.endV) : nullptr;
+    const bool bilinear = !upright && smooth && !m.unitScale();
+    constexpr float kOne = 65536.0f;
+    const float shift = bilinear ? 0.5f : 0.0f;
+    const int taps = bilinear ? 2 : 1;
+    const int64_t stepU =
+        upright ? (m.ux > 0 ? 65536 : -65536) : static_cast<int>(roundHalfAway(m.ux * kOne));
+    for (int y = std::max(q.rowFirst, row0); y < std::min(q.rowEnd, row0 + rows); ++y) {
+        int spanFirst, spanEnd;
+        if (!q.span(y, clip.x, clip.x + clip.w, spanFirst, spanEnd)) continue;
+        int* inkRow = ink + 4 * (y - row0);
+        if (!extents) {
+            inkRow[0] = spanFirst, inkRow[1] = spanEnd;
             continue;
         }
-        blendRun(row + first, end - first, fill);
+        // The rows and columns each pixel samples, worked out as the drawing does.
+        const float yc = y + 0.5f;
+        int row0Read, row1Read;
+        int64_t rowU;
+        if (upright) {
+            row0Read = row1Read = clampTo(floorToInt(m.v0 + m.vy * yc), m.minV, m.endV);
+            rowU = int64_t(floorToInt(m.u0 + m.uy * yc + m.ux * (spanFirst + 0.5f))) * 65536;
+        } else {
+            const int v = static_cast<int>(
+                roundHalfAway((m.v0 + m.vy * yc + m.vx * (spanFirst + 0.5f) - shift) * kOne));
+            row0Read = clampTo(v >> 16, m.minV, m.endV);
+            row1Read = bilinear ? clampTo((v >> 16) + 1, m.minV, m.endV) : row0Read;
+            rowU = static_cast<int>(
+                roundHalfAway((m.u0 + m.uy * yc + m.ux * (spanFirst + 0.5f) - shift) * kOne));
+        }
+        const RasterPicture::RowExtent& a = extents[row0Read - m.minV];
+        const RasterPicture::RowExtent& b = extents[row1Read - m.minV];
+        int from[kMaxPieces], to[kMaxPieces];
+        int n = inkPieces(a, b, m, taps, rowU, stepU, spanFirst, spanEnd, from, to);
+        // At most two: the nearest neighbours joined (the gap drawn, its samples clear).
+        while (n > 2) {
+            int nearest = 0;
+            for (int i = 1; i + 1 < n; ++i)
+                if (from[i + 1] - to[i] < from[nearest + 1] - to[nearest]) nearest = i;
+            to[nearest] = to[nearest + 1];
+            for (int i = nearest + 1; i + 1 < n; ++i) from[i] = from[i + 1], to[i] = to[i + 1];
+            --n;
+        }
+        for (int i = 0; i < n; ++i) inkRow[2 * i] = from[i], inkRow[2 * i + 1] = to[i];
+        if (tint.a != 255 || stepU == 0) continue;  // an opaque tint keeps opaque texels opaque
+        // Columns whose every tap is an opaque texel of both rows: u >> 16 in [solidFirst,
+        // solidEnd - taps + 1), for each pair of their runs.
+        for (int i = 0; i < 4; i += 2)
+            for (int j = &a == &b ? i : 0; j < (&a == &b ? i + 1 : 4); j += 2) {
+                const int64_t low = int64_t(std::max(a.solid[i], b.solid[j])) * 65536;
+                const int64_t high = (int64_t(std::min(a.solid[i + 1], b.solid[j + 1])) - taps + 1) * 65536;
+                if (low >= high) continue;
+                int64_t i0, i1;
+                if (stepU > 0) {
+                    i0 = firstAtOrAbove(rowU, stepU, low), i1 = firstAtOrAbove(rowU, stepU, high);
+                } else {
+                    i0 = firstAtOrAbove(-rowU, -stepU, 1 - high), i1 = firstAtOrAbove(-rowU, -stepU, 1 - low);
+                }
+                i0 = std::max<int64_t>(i0, 0), i1 = std::min<int64_t>(i1, int64_t(spanEnd) - spanFirst);
+                if (i0 < i1)
+                    joinRun(spanFirst + static_cast<int>(i0), spanFirst + static_cast<int>(i1),
+                            solid + 4 * (y - row0));
+            }
     }
 }
 
 bool drawPictureQuad(Raster& target, const RasterPicture& picture, const PixelPoint corners[4],
                      const PixelPoint texels[4], Color4 tint, bool smooth, const PixelRect& clip,
-                     const PixelRect& window) {
+                     const PixelRect& window, const RowRuns* holes, const RowRuns* ink) {
     if (tint.a == 0 || picture.pixels.empty()) return false;
-    const QuadFrame q(corners, clip, window);
+    const QuadFrame q(corners, clip, window, holes, ink);
     if (!q.valid) return false;
     const TexelMap m(q, texels, picture.width, picture.height);
     // Thousands of texels per pixel: a picture shrunk to a speck, shown as nothing (and the fixed-point

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <new>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -95,6 +96,22 @@ struct RasterPicture {
     bool opaque = false;
     /// Per row: every pixel of the row fully opaque (a background with soft top edges is opaque below).
     std::vector<uint8_t> opaqueRows;
+
+    /// Of one row of a rectangle of the picture: two runs of columns, [ink[0], ink[1]) and [ink[2],
+    /// ink[3]), that hold every pixel not wholly clear (split at the widest clear gap), and its two
+    /// longest runs of fully opaque pixels, the same way in `solid`. A run whose end is not past its
+    /// start is empty.
+    struct RowExtent {
+        int ink[4], solid[4];
+    };
+    /// The rows of the rectangle [minU, endU) x [minV, endV) (inside the picture), worked out on first
+    /// use and kept: a sheet's frames are drawn again and again.
+    const RowExtent* rowExtents(int minU, int endU, int minV, int endV) const;
+    /// Drops the rows worked out so far (the pixels changed).
+    void forgetExtents() { extents.clear(); }
+
+  private:
+    mutable std::unordered_map<uint64_t, std::vector<RowExtent>> extents;  // by rectangle
 };
 
 /// The pixels of a 32-bit ARGB surface (straight alpha), premultiplied.
@@ -110,24 +127,49 @@ void premultiplyInPlace(RasterPicture& picture);
 /// No limit on the pixels a draw may write beyond its clip.
 constexpr PixelRect kWholeRaster{-(1 << 28), -(1 << 28), 1 << 29, 1 << 29};
 
+/// Two runs of pixels a row: on row `row0 + k` (k < `rows`) the pixels [runs[4k], runs[4k + 1]) and
+/// [runs[4k + 2], runs[4k + 3]) (a run whose end is not past its start is empty).
+struct RowRuns {
+    int row0 = 0, rows = 0;
+    const int* runs = nullptr;
+};
+
+/// Joins the run [from, to) to a row's two runs (`runs`, four ints as in RowRuns): merged with those
+/// it meets, else put in place of an empty or shorter one (so the runs only ever hold pixels of the
+/// runs joined).
+void joinRun(int from, int to, int* runs);
+
 /// Sets `count` pixels from `row` on to `value`, sixteen bytes a store.
 void fillPixels(uint32_t* row, size_t count, uint32_t value);
 
 /// Fills the parallelogram with corners `corners` (bottom-left, bottom-right, top-right, top-left, in
 /// pixels) with `color`, inside `clip`. Pixels whose centres fall inside are drawn. Only pixels inside
 /// `window` are written, each exactly as a draw without a window writes it (a part of the frame is
-/// drawn again to the same pixels).
+/// drawn again to the same pixels), and none in `holes` (the pixels later draws cover with opaque ones).
 void fillQuad(Raster& target, const PixelPoint corners[4], Color4 color, const PixelRect& clip,
-              const PixelRect& window = kWholeRaster);
+              const PixelRect& window = kWholeRaster, const RowRuns* holes = nullptr);
 
 /// Draws the picture mapped so that `texels[i]` (texture pixels) lands on `corners[i]`, tinted by
 /// `tint` (colour and opacity), sampled bilinearly when `smooth` and the picture is scaled or turned.
 /// Samples never leave the rectangle the texel corners span (neighbouring sheet frames stay out).
 /// False when nothing was drawn (nothing inside the clip, no texels, or a picture shrunk to a speck).
-/// `window` limits the pixels written as for fillQuad.
+/// `window` and `holes` limit the pixels written as for fillQuad; given `ink` (see pictureRowRuns), only
+/// pixels in its runs are drawn, the others' samples being clear (blending those would change nothing).
 bool drawPictureQuad(Raster& target, const RasterPicture& picture, const PixelPoint corners[4],
                      const PixelPoint texels[4], Color4 tint, bool smooth, const PixelRect& clip,
-                     const PixelRect& window = kWholeRaster);
+                     const PixelRect& window = kWholeRaster, const RowRuns* holes = nullptr,
+                     const RowRuns* ink = nullptr);
+
+/// Of the rows [row0, row0 + rows) of the same drawPictureQuad call (any window): in `ink`, the runs
+/// outside which every sample is clear, and in `solid`, runs it is sure to write with opaque pixels
+/// whatever was under them (conservative: a pixel left out is merely drawn); four ints a row each, as
+/// in RowRuns.
+void pictureRowRuns(const RasterPicture& picture, const PixelPoint corners[4], const PixelPoint texels[4],
+                    Color4 tint, bool smooth, const PixelRect& clip, int row0, int rows, int* ink,
+                    int* solid);
+/// The same for a fillQuad call.
+void fillRowRuns(const PixelPoint corners[4], Color4 color, const PixelRect& clip, int row0, int rows,
+                 int* ink, int* solid);
 
 /// Blends `area` of the opaque `source` onto the same pixels of `target` at `opacity`, inside `clip`.
 void compositeArea(Raster& target, const Raster& source, const PixelRect& area, uint8_t opacity,

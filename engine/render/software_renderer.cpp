@@ -341,22 +341,7 @@ void SoftwareRenderer::drawRecorded() {
         for (const DrawCommand& command : commands) drawNow(command);
         lastChanged.assign(1, PixelRect{0, 0, frame.width, frame.height});
     } else {
-        for (const PixelRect& area : lastChanged) {
-            for (int y = area.y; y < area.y + area.h; ++y)
-                fillPixels(frame.pixels + static_cast<size_t>(y) * frame.stride + area.x,
-                           static_cast<size_t>(area.w), clearColor);
-            for (const DrawCommand& command : commands) {
-                const PixelRect& b = command.bounds;
-                if (b.x >= area.x + area.w || area.x >= b.x + b.w || b.y >= area.y + area.h ||
-                    area.y >= b.y + b.h)
-                    continue;
-                if (command.picture)
-                    drawPictureQuad(frame, *command.picture, command.corners, command.texels, command.color,
-                                    command.smooth, command.clip, area);
-                else
-                    fillQuad(frame, command.corners, command.color, command.clip, area);
-            }
-        }
+        for (const PixelRect& area : lastChanged) drawArea(area);
         // Every other pixel is the frame before's, which is this frame's too.
         std::fill(rowsOwed.begin(), rowsOwed.end(), 0);
         owedRows = 0;
@@ -366,6 +351,141 @@ void SoftwareRenderer::drawRecorded() {
     shownValid = true;
     shownPixels = frame.pixels, shownWidth = frame.width, shownHeight = frame.height;
     shownClear = clearColor;
+}
+
+const std::vector<int>& SoftwareRenderer::runsOf(DrawCommand& command) {
+    if (!command.runs) {
+        const PixelRect& b = command.bounds;
+        auto runs = std::make_shared<std::vector<int>>(8 * static_cast<size_t>(b.h));
+        int* ink = runs->data();
+        int* solid = ink + 4 * static_cast<size_t>(b.h);
+        if (command.picture)
+            pictureRowRuns(*command.picture, command.corners, command.texels, command.color, command.smooth,
+                           command.clip, b.y, b.h, ink, solid);
+        else
+            fillRowRuns(command.corners, command.color, command.clip, b.y, b.h, ink, solid);
+        command.runs = std::move(runs);
+    }
+    return *command.runs;
+}
+
+namespace {
+
+// The smallest rectangle holding both (either may be empty).
+PixelRect unite(const PixelRect& a, const PixelRect& b) {
+    if (a.empty()) return b;
+    if (b.empty()) return a;
+    const int x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+    return {x0, y0, std::max(a.x + a.w, b.x + b.w) - x0, std::max(a.y + a.h, b.y + b.h) - y0};
+}
+
+}  // namespace
+
+void SoftwareRenderer::drawArea(const PixelRect& area) {
+    // The draws under the area, and for each the pixels that the draws after it cover with opaque
+    // ones, worked out from the last draw to the first: a draw leaves those alone (their value is the
+    // covering draw's whatever lies under it), and one covered wholly is not drawn at all.
+    touching.clear();
+    for (uint32_t k = 0; k < commands.size(); ++k) {
+        const PixelRect& b = commands[k].bounds;
+        if (b.x < area.x + area.w && area.x < b.x + b.w && b.y < area.y + area.h && area.y < b.y + b.h)
+            touching.push_back(Touching{k, 0, 0, 0, false, false, {}});
+    }
+    // The draws before each that sample their pictures (scaled or turned), as one rectangle: a draw's
+    // opaque runs are looked at only where it lies over one of those (working out a run costs more
+    // than a copied or blended run saves).
+    PixelRect costly{area.x, area.y, 0, 0};
+    for (Touching& here : touching) {
+        here.under = costly;
+        const DrawCommand& command = commands[here.command];
+        if (!command.picture || !command.worthRuns) continue;
+        const PixelRect part = intersect(command.bounds, area);
+        costly = unite(costly, part);
+    }
+    if (costly.empty()) {
+        // Nothing sampled here: each draw drawn whole in the area, as it costs least.
+        for (int y = area.y; y < area.y + area.h; ++y)
+            fillPixels(frame.pixels + static_cast<size_t>(y) * frame.stride + area.x,
+                       static_cast<size_t>(area.w), clearColor);
+        for (const Touching& here : touching) {
+            const DrawCommand& command = commands[here.command];
+            if (command.picture)
+                drawPictureQuad(frame, *command.picture, command.corners, command.texels, command.color,
+                                command.smooth, command.clip, area);
+            else
+                fillQuad(frame, command.corners, command.color, command.clip, area);
+        }
+        return;
+    }
+    cover.assign(static_cast<size_t>(area.h) * 4, 0);  // two runs a row (see RowRuns)
+    holeRuns.clear();
+    bool covered = false;
+    PixelRect later{area.x, area.y, 0, 0};  // round the sampled draws after this one
+    for (size_t t = touching.size(); t-- > 0;) {
+        Touching& here = touching[t];
+        DrawCommand& command = commands[here.command];
+        const PixelRect part = intersect(command.bounds, area);
+        if (covered) {
+            here.row0 = part.y, here.rows = part.h, here.runs = holeRuns.size();
+            const int* from = cover.data() + 4 * static_cast<size_t>(part.y - area.y);
+            holeRuns.insert(holeRuns.end(), from, from + 4 * static_cast<size_t>(part.h));
+            here.hidden = true;
+            for (int k = 0; k < part.h && here.hidden; ++k) {
+                const int* runs = from + 4 * k;
+                here.hidden = (runs[0] <= part.x && runs[1] >= part.x + part.w) ||
+                              (runs[2] <= part.x && runs[3] >= part.x + part.w);
+            }
+            if (here.hidden) continue;  // (what it covers, the draws after it cover already)
+        }
+        // A sampled draw over or under another: its runs are worth working out (its clear samples are
+        // left out, and its opaque ones spare the draws under it). Under the first draw there is only
+        // the clear, which costs less than its runs.
+        here.stacked =
+            command.worthRuns && (!intersect(later, part).empty() || !intersect(here.under, part).empty());
+        if (command.worthRuns) later = unite(later, part);
+        if (command.color.a != 255 || t == 0 || intersect(here.under, part).empty() ||
+            (command.picture && !here.stacked))
+            continue;
+        const std::vector<int>& runs = runsOf(command);
+        const int* solid = runs.data() + 4 * static_cast<size_t>(command.bounds.h);
+        for (int y = part.y; y < part.y + part.h; ++y) {
+            const int* row = solid + 4 * (y - command.bounds.y);
+            int* into = cover.data() + 4 * (y - area.y);
+            for (int r = 0; r < 4; r += 2) {
+                const int first = std::max(row[r], area.x), end = std::min(row[r + 1], area.x + area.w);
+                if (first < end) joinRun(first, end, into), covered = true;
+            }
+        }
+    }
+    // The clear, where no draw covers it.
+    for (int y = area.y; y < area.y + area.h; ++y) {
+        uint32_t* row = frame.pixels + static_cast<size_t>(y) * frame.stride;
+        const int* runs = cover.data() + 4 * static_cast<size_t>(y - area.y);
+        const int order = runs[2] < runs[0] ? 2 : 0;
+        int x = area.x;
+        for (int r : {order, 2 - order}) {
+            if (runs[r] >= runs[r + 1]) continue;
+            if (runs[r] > x) fillPixels(row + x, static_cast<size_t>(runs[r] - x), clearColor);
+            x = std::max(x, runs[r + 1]);
+        }
+        if (x < area.x + area.w) fillPixels(row + x, static_cast<size_t>(area.x + area.w - x), clearColor);
+    }
+    for (const Touching& here : touching) {
+        if (here.hidden) continue;
+        DrawCommand& command = commands[here.command];
+        const RowRuns holes{here.row0, here.rows, holeRuns.data() + here.runs};
+        const RowRuns* under = here.rows > 0 ? &holes : nullptr;
+        if (command.picture && here.stacked) {
+            const RowRuns ink{command.bounds.y, command.bounds.h, runsOf(command).data()};
+            drawPictureQuad(frame, *command.picture, command.corners, command.texels, command.color,
+                            command.smooth, command.clip, area, under, &ink);
+        } else if (command.picture) {
+            drawPictureQuad(frame, *command.picture, command.corners, command.texels, command.color,
+                            command.smooth, command.clip, area, under);
+        } else {
+            fillQuad(frame, command.corners, command.color, command.clip, area, under);
+        }
+    }
 }
 
 size_t SoftwareRenderer::DrawCommand::hash() const {
@@ -391,7 +511,7 @@ void SoftwareRenderer::markChanges() {
     for (size_t k = 0; k < before.size(); ++k)
         positions[before[k].hash()].push_back(static_cast<uint32_t>(k));
     size_t i = 0;  // the first draw of the frame before not passed yet
-    for (const DrawCommand& command : commands) {
+    for (DrawCommand& command : commands) {
         size_t match = before.size();
         auto found = positions.find(command.hash());
         if (found != positions.end())
@@ -406,6 +526,7 @@ void SoftwareRenderer::markChanges() {
         }
         for (; i < match; ++i) markTiles(before[i].bounds);
         i = match + 1;
+        command.runs = before[match].runs;  // the same draw: the same runs
     }
     for (; i < before.size(); ++i) markTiles(before[i].bounds);
 }
@@ -570,6 +691,14 @@ void SoftwareRenderer::drawTexture(Texture* texture, const Rect& sourcePixels, b
     command.color = tint;
     command.smooth = texture->isSmooth();
     command.mayCover = (picture->opaque || !picture->opaqueRows.empty()) && tint.a == 255;
+    auto near = [](float a, float b) { return std::fabs(a - b) < 1e-3f; };
+    // (Runs cost a little on every row: a small picture is sampled whole for less.)
+    const float e1x = corners[1].x - corners[0].x, e1y = corners[1].y - corners[0].y;
+    const float e2x = corners[3].x - corners[0].x, e2y = corners[3].y - corners[0].y;
+    command.worthRuns =
+        std::fabs(e1x * e2y - e1y * e2x) >= 64 * 64 &&
+        !(near(std::fabs(e1x), std::fabs(texels[1].x - texels[0].x)) &&
+          near(std::fabs(e2y), std::fabs(texels[3].y - texels[0].y)) && near(e1y, 0) && near(e2x, 0));
     command.clip = clip();
     record(command);
 }

@@ -71,7 +71,11 @@ class SoftwareRenderer : public SdlRenderer {
         Color4 color;            // tint, or the fill
         bool smooth = false;     // sampled bilinearly when scaled
         bool mayCover = false;   // its opaque rows may spare the frame's clear (see prepareRows)
+        bool worthRuns = false;  // scaled or turned, and large: its samples are worth leaving out
         PixelRect clip, bounds;  // bounds: every pixel it may write
+        /// Its ink and solid runs (see pictureRowRuns) over the rows of its bounds, worked out when a
+        /// redrawn area first needs them and kept by the same draw in the frames after.
+        std::shared_ptr<const std::vector<int>> runs;
         bool sameAs(const DrawCommand& o) const;
         size_t hash() const;
     };
@@ -87,6 +91,10 @@ class SoftwareRenderer : public SdlRenderer {
     /// The tiles under the draws that are not in the frame before, or not there in the same order.
     void markChanges();
     void markTiles(const PixelRect& area);
+    /// Draws the kept draws again inside `area` (cleared first), each only where no later draw covers it.
+    void drawArea(const PixelRect& area);
+    /// The runs of a draw (ink rows, then solid rows; four ints a row each).
+    const std::vector<int>& runsOf(DrawCommand& command);
     /// The marked tiles as few rectangles (runs of a tile row, stacked where runs match).
     void collectChangedRects();
     /// Shows the changed rectangles of the frame in the window.
@@ -141,6 +149,19 @@ class SoftwareRenderer : public SdlRenderer {
     static constexpr int kTile = 16;
     int tilesAcross = 0, tilesDown = 0;
     std::vector<uint8_t> changedTiles;
+    // For drawArea (kept to spare their allocations): the draws under the area, each with its rows in
+    // the area and where its holes (the runs that the draws after it cover, as in RowRuns) start in
+    // holeRuns, and the covered runs of each row of the area.
+    struct Touching {
+        uint32_t command;
+        int row0, rows;
+        size_t runs;
+        bool hidden;      // covered wholly
+        bool stacked;     // sampled, over or under another sampled draw: its runs are worked out
+        PixelRect under;  // round the sampled draws before it
+    };
+    std::vector<Touching> touching;
+    std::vector<int> cover, holeRuns;
     // Where each draw of the frame before is, by DrawCommand::hash (kept to spare its allocations).
     std::unordered_map<size_t, std::vector<uint32_t>> positions;
 };

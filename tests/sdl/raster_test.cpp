@@ -320,3 +320,97 @@ TEST(Raster, FilledRunsCoverExactlyTheirPixels) {
                     << start << "+" << count;
         }
 }
+
+namespace {
+
+// A picture with a clear margin, a clear hole, a translucent rim and an opaque body, premultiplied.
+RasterPicture blobPicture(int w, int h) {
+    RasterPicture picture;
+    picture.width = w, picture.height = h;
+    picture.pixels.resize(static_cast<size_t>(w) * h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const float dx = (x + 0.5f - w / 2.0f) / (w / 2.0f), dy = (y + 0.5f - h / 2.0f) / (h / 2.0f);
+            const float r = std::sqrt(dx * dx + dy * dy);
+            const bool hole = std::fabs(dx - 0.3f) < 0.12f && std::fabs(dy) < 0.3f;
+            const uint32_t alpha = hole || r > 0.9f ? 0 : r > 0.7f ? 90 + (x * 7 + y * 3) % 100 : 255;
+            picture.pixels[static_cast<size_t>(y) * w + x] = alpha << 24 | uint32_t(x * 9 % 256) << 16 |
+                                                             uint32_t(y * 5 % 256) << 8 |
+                                                             uint32_t(x * y % 256);
+        }
+    zen::sdl::premultiplyInPlace(picture);
+    return picture;
+}
+
+}  // namespace
+
+// A draw given the ink runs of its own and, as holes, the opaque runs of the draw over it leaves out
+// only pixels whose value does not depend on it: the two draws give the frame they give drawn whole.
+TEST(Raster, RunsLeaveOutOnlyPixelsThatCannotChange) {
+    const RasterPicture picture = blobPicture(41, 33);
+    // Under and over: upright, scaled, mirrored, and turned under an upright one.
+    struct Quad {
+        PixelPoint p[4];
+    };
+    auto box = [](float x0, float y0, float x1, float y1) {
+        return Quad{{{x0, y1}, {x1, y1}, {x1, y0}, {x0, y0}}};
+    };
+    const float c = std::cos(0.3f), s = std::sin(0.3f);
+    const Quad turned{{{20, 55},
+                       {20 + 45 * c, 55 - 45 * s},
+                       {20 + 45 * c - 38 * s, 55 - 45 * s - 38 * c},
+                       {20 - 38 * s, 55 - 38 * c}}};
+    const std::pair<Quad, Quad> pairs[] = {
+        {box(3, 7, 44, 40), box(21, 12, 62, 45)},
+        {box(2.3f, 3.1f, 61.7f, 58.4f), box(17.6f, 9.9f, 77.1f, 61.2f)},
+        {box(50.2f, 8.2f, 6.9f, 50.6f), box(70.4f, 12.5f, 22.8f, 55.3f)},
+        {turned, box(25, 14, 66, 47)},
+    };
+    const PixelPoint texels[4] = {{0, 33}, {41, 33}, {41, 0}, {0, 0}};
+    const PixelRect clip{1, 2, 78, 61}, window{4, 5, 70, 52};
+    constexpr int kRows = 64;
+    int solidPixels = 0, clearPixels = 0;
+    for (size_t pair = 0; pair < std::size(pairs); ++pair)
+        for (bool smooth : {false, true})
+            for (zen::Color4 tint : {zen::Color4(255, 255, 255, 255), zen::Color4(0, 0, 24, 255),
+                                     zen::Color4(200, 120, 60, 180)}) {
+                const Quad &under = pairs[pair].first, &over = pairs[pair].second;
+                Frame whole(80, kRows, 0xff305070u), part(80, kRows, 0xff305070u);
+                zen::sdl::drawPictureQuad(whole.raster, picture, under.p, texels, tint, smooth, clip);
+                zen::sdl::drawPictureQuad(whole.raster, picture, over.p, texels, tint, smooth, clip);
+                std::vector<int> underInk(4 * kRows), underSolid(4 * kRows), overInk(4 * kRows),
+                    overSolid(4 * kRows);
+                zen::sdl::pictureRowRuns(picture, under.p, texels, tint, smooth, clip, 0, kRows,
+                                         underInk.data(), underSolid.data());
+                zen::sdl::pictureRowRuns(picture, over.p, texels, tint, smooth, clip, 0, kRows,
+                                         overInk.data(), overSolid.data());
+                const zen::sdl::RowRuns holes{0, kRows, overSolid.data()}, ink{0, kRows, underInk.data()},
+                    overInkRuns{0, kRows, overInk.data()};
+                zen::sdl::drawPictureQuad(part.raster, picture, under.p, texels, tint, smooth, clip, window,
+                                          &holes, &ink);
+                zen::sdl::drawPictureQuad(part.raster, picture, over.p, texels, tint, smooth, clip, window,
+                                          nullptr, &overInkRuns);
+                // (clear samples are counted inside the quad's box: its corners are clear)
+                float left = 1e9f, right = -1e9f, top = 1e9f, bottom = -1e9f;
+                for (const PixelPoint& p : under.p)
+                    left = std::min(left, p.x), right = std::max(right, p.x), top = std::min(top, p.y),
+                    bottom = std::max(bottom, p.y);
+                for (int y = 0; y < kRows; ++y) {
+                    for (int r = 0; r < 4; r += 2)
+                        solidPixels += std::max(0, overSolid[4 * y + r + 1] - overSolid[4 * y + r]);
+                    for (int x = 0; x < 80; ++x) {
+                        const bool inside = x >= window.x && x < window.x + window.w && y >= window.y &&
+                                            y < window.y + window.h;
+                        const bool inked = (x >= underInk[4 * y] && x < underInk[4 * y + 1]) ||
+                                           (x >= underInk[4 * y + 2] && x < underInk[4 * y + 3]);
+                        clearPixels += !inked && x >= left && x < right && y >= top && y < bottom;
+                        ASSERT_EQ(part.at(x, y), inside ? whole.at(x, y) : 0xff305070u)
+                            << "pair " << pair << (smooth ? " smooth" : "") << " tint " << int(tint.a)
+                            << " at " << x << ", " << y;
+                    }
+                }
+            }
+    // The runs left something out: opaque pixels over others, clear samples inside the quads.
+    EXPECT_GT(solidPixels, 10000);
+    EXPECT_GT(clearPixels, 2000);
+}
