@@ -11,7 +11,8 @@
                       screens and the games), which the page fetches in the background;
 and index.html with the table of its downloads (names and sizes), the web app manifest and its icons
 (drawn by the asset generator). Pictures are deflated again, harder (optipng, the same pixels and colour type): a
-quarter less to download."""
+quarter less to download. The songs are the asset generator's encoding for a phone's speaker (half the
+bytes), each as long as the game's own to the frame."""
 import argparse
 import concurrent.futures
 import json
@@ -84,7 +85,39 @@ def recompress(paths):
         list(pool.map(one, paths))
 
 
-def stage(assets, out, wanted, chars):
+# MPEG-1 layer III bit rates (kbit/s) by index.
+BIT_RATES = (0, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320, 0)
+
+
+def audio_frames(path):
+    """The audio frames of an MP3 file of the asset generator's (MPEG-1 layer III, mono, 44.1 kHz), its
+    encoder's Info frame left out: what the game's length of a song counts."""
+    data = path.read_bytes()
+    at = count = 0
+    while at + 4 <= len(data) and data[at] == 0xFF and data[at + 1] & 0xE0 == 0xE0:
+        length = 144000 * BIT_RATES[data[at + 2] >> 4] // 44100 + (data[at + 2] >> 1 & 1)
+        if at == 0 and data[at + 21:at + 25] in (b"Info", b"Xing"):
+            count -= 1
+        at, count = at + length, count + 1
+    return count
+
+
+def web_songs(source, assets, out):
+    """The songs encoded for the page, by their names below the asset directory; each must last as long
+    as the game's own (songs time the games' moments, and a campaign in the page plays as natively)."""
+    if out.exists():
+        shutil.rmtree(out)
+    subprocess.run([sys.executable, "-B", str(source / "tools" / "generate_assets.py"), "--web-songs", str(out)],
+                   check=True)
+    songs = {path.relative_to(out): path for path in sorted(out.rglob("*.mp3"))}
+    for relative, path in songs.items():
+        if audio_frames(path) != audio_frames(assets / relative) or audio_frames(path) == 0:
+            sys.exit("page: the page's %s has %d audio frames, the game's %d" %
+                     (relative, audio_frames(path), audio_frames(assets / relative)))
+    return songs
+
+
+def stage(assets, out, wanted, chars, songs):
     """Copies the files `wanted(relative path)` accepts into `out` (the game's paths below /assets)."""
     if out.exists():
         shutil.rmtree(out)
@@ -100,7 +133,7 @@ def stage(assets, out, wanted, chars):
         if relative.suffix == ".ttf":
             subset_font(path, target, chars)
         else:
-            shutil.copyfile(path, target)
+            shutil.copyfile(songs.get(relative, path), target)
             if relative.suffix == ".png":
                 pictures.append(target)
     recompress(pictures)
@@ -191,9 +224,10 @@ def main():
                     if relative.parts[0] not in NOT_SHIPPED and not booted(relative)})
     (args.page / "later.json").write_text(json.dumps(later) + "\n")
     work = args.page / "staging"
+    songs = web_songs(args.source, args.assets, work / "songs")
     for name, wanted in packages.items():
         staged = work / name
-        stage(args.assets, staged, wanted, chars)
+        stage(args.assets, staged, wanted, chars, songs)
         pack(args.packager, staged, args.page, name)
     shutil.rmtree(work)
     subprocess.run([sys.executable, "-B", str(args.source / "tools" / "generate_assets.py"), "--web-icons",
