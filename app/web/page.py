@@ -3,12 +3,14 @@
   assets.js/.data     what every screen needs before the game starts (boot.txt names it): the two fonts,
                       cut down to the characters the game can draw (both languages' texts, the labels,
                       the game code's literals and printable ASCII for the numbers and labels built at
-                      run time), the menu song and the effects;
-  assets-sd.js/.data  the standard pictures of the launch scene and the menu;
+                      run time), the launch scene's sheets and the effect of the buttons;
+  assets-sd.js/.data  the standard pictures of the launch scene;
   assets-hd.js/.data  their "hd" twins (every standard picture has one, so a screen takes one of the
                       two, chosen by the page);
-  later*.js/.data     the same three for everything else (the other songs, the pictures of the other
-                      screens and the games), which the page fetches in the background;
+  menu*.js/.data      the same three for what the launch loads at its end, for the menu (boot.txt's
+                      "menu:" part), which comes while the game starts: its first frame waits for it;
+  later*.js/.data     the same three for everything else (the songs, the pictures of the other screens
+                      and the games), which the page fetches in the background;
 and index.html with the table of its downloads (names and sizes), the web app manifest and its icons
 (drawn by the asset generator). Pictures are deflated again, harder (optipng, the same pixels and colour type): a
 quarter less to download. The songs are the asset generator's encoding for a phone's speaker (half the
@@ -167,8 +169,10 @@ MANIFEST = {
         {"src": "icon-maskable-512.png", "sizes": "512x512", "type": "image/png", "purpose": "maskable"},
     ],
 }
+# The packages, in the order the page needs them.
+PACKAGES = ("assets", "menu", "later")
 # The files index.html downloads (it picks one of the two picture packages).
-DOWNLOADS = tuple("%s%s.%s" % (package, art, kind) for package in ("assets", "later") for art in ("", "-sd", "-hd")
+DOWNLOADS = tuple("%s%s.%s" % (package, art, kind) for package in PACKAGES for art in ("", "-sd", "-hd")
                   for kind in ("js", "data")) + ("zorvant.js", "zorvant.wasm")
 FILES_TAG = '<script type="application/json" id="files">{}</script>'
 
@@ -201,23 +205,32 @@ def main():
         parser.error("--packager is needed")
     chars = drawable_characters(args.source)
     hd_twins = {p.relative_to(args.assets / "hd") for p in (args.assets / "hd").rglob("*") if p.is_file()}
-    boot = {Path(line.strip()) for line in Path(__file__).with_name("boot.txt").read_text().splitlines()
-            if line.strip() and not line.startswith("#")}
+    # boot.txt: the files the game starts with, then after a "menu:" line those the launch loads at its end
+    lines = [line.strip() for line in Path(__file__).with_name("boot.txt").read_text().splitlines()
+             if line.strip() and not line.startswith("#")]
+    menu_line = lines.index("menu:") if "menu:" in lines else len(lines)
+    start = {Path(line) for line in lines[:menu_line]}
+    for_menu = {Path(line) for line in lines[menu_line + 1:]}
+
+    def named(relative):
+        return relative.relative_to("hd") if relative.parts[0] == "hd" else relative
 
     def booted(relative):
-        return (relative.relative_to("hd") if relative.parts[0] == "hd" else relative) in boot
+        return named(relative) in start or named(relative) in for_menu
 
     def common(relative):
         return relative.parts[0] != "hd" and relative not in hd_twins
 
-    packages = {
-        "assets": lambda relative: common(relative) and booted(relative),
-        "assets-sd": lambda relative: relative in hd_twins and booted(relative),
-        "assets-hd": lambda relative: relative.parts[0] == "hd" and booted(relative),
-        "later": lambda relative: common(relative) and not booted(relative),
-        "later-sd": lambda relative: relative in hd_twins and not booted(relative),
-        "later-hd": lambda relative: relative.parts[0] == "hd" and not booted(relative),
-    }
+    def standard(relative):
+        return relative in hd_twins
+
+    def hd(relative):
+        return relative.parts[0] == "hd"
+
+    parts = {"assets": lambda relative: named(relative) in start, "menu": lambda relative: named(relative) in for_menu,
+             "later": lambda relative: not booted(relative)}
+    packages = {name + art: (lambda part, kind: lambda relative: kind(relative) and part(relative))(part, kind)
+                for name, part in parts.items() for art, kind in (("", common), ("-sd", standard), ("-hd", hd))}
     # the names that come later, as the game asks for them (an hd picture by its standard name)
     later = sorted({str(relative.relative_to("hd") if relative.parts[0] == "hd" else relative)
                     for relative in (path.relative_to(args.assets) for path in args.assets.rglob("*") if path.is_file())
@@ -228,7 +241,11 @@ def main():
     for name, wanted in packages.items():
         staged = work / name
         stage(args.assets, staged, wanted, chars, songs)
-        pack(args.packager, staged, args.page, name)
+        for kind in ("js", "data"):
+            (args.page / ("%s.%s" % (name, kind))).unlink(missing_ok=True)
+        # (a part with no such files has no package)
+        if staged.exists():
+            pack(args.packager, staged, args.page, name)
     shutil.rmtree(work)
     subprocess.run([sys.executable, "-B", str(args.source / "tools" / "generate_assets.py"), "--web-icons",
                     str(args.page)], check=True)

@@ -23,7 +23,7 @@ COMPRESSIBLE = {".html", ".js", ".wasm", ".data", ".json", ".webmanifest", ".svg
 FILES_TAG = re.compile(r'(<script type="application/json" id="files">)(.*?)(</script>)', re.S)
 # The screen a picture package is for.
 PACKAGE_ART = {"%s-%s.%s" % (package, art, kind): "standard" if art == "sd" else "hd"
-               for package in ("assets", "later") for art in ("sd", "hd") for kind in ("js", "data")}
+               for package in ("assets", "menu", "later") for art in ("sd", "hd") for kind in ("js", "data")}
 
 
 def hashed_name(name, data):
