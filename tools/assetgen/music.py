@@ -12,8 +12,9 @@ RATE = 44100
 # lame writes no dates and no tags here, so the same samples always give the same bytes
 LAME = ["lame", "-m", "m", "-b", "96", "--cbr", "-q", "2", "--noreplaygain", "--silent"]
 # The web page's songs, half the bytes: a phone's speaker plays 300 Hz to 8 kHz, and at 48 kbit/s lame
-# keeps everything under 11 kHz (the levels of those bands within half a decibel of the samples', as at
-# 96). The same rate gives the same frames, so a song lasts exactly as long as the game's own.
+# keeps everything under 11 kHz (from 300 Hz to 8 kHz every song's level is within 0.15 dB of its 96
+# kbit/s file's, its loudness the same, so the effects stay as far above it). The same rate gives the
+# same frames, so a song lasts exactly as long as the game's own.
 WEB_SONG_LAME = ["lame", "-m", "m", "-b", "48", "--cbr", "--resample", "44.1", "-q", "2", "--noreplaygain",
                  "--silent"]
 
