@@ -3,12 +3,13 @@
   assets.js/.data     what every screen needs before the game starts (boot.txt names it): the two fonts,
                       cut down to the characters the game can draw (both languages' texts, the labels,
                       the game code's literals and printable ASCII for the numbers and labels built at
-                      run time), the launch scene's sheets and the effect of the buttons;
-  assets-sd.js/.data  the standard pictures of the launch scene;
+                      run time) and the effect of the buttons;
+  assets-sd.js/.data  the standard pictures the game starts with (the credit's);
   assets-hd.js/.data  their "hd" twins (every standard picture has one, so a screen takes one of the
                       two, chosen by the page);
-  menu*.js/.data      the same three for what the launch loads at its end, for the menu (boot.txt's
-                      "menu:" part), which comes while the game starts: its first frame waits for it;
+  menu*.js/.data      the same three for the sheets and pictures the launch loads for the menu
+                      (boot.txt's "menu:" part), which come while the game starts: its first frame
+                      waits for them;
   later*.js/.data     the same three for everything else (the songs, the pictures of the other screens
                       and the games), which the page fetches in the background;
 and index.html with the table of its downloads (names and sizes), the web app manifest and its icons
@@ -198,7 +199,8 @@ def main():
     if args.index:
         table = {"files": {name: {"url": name, "size": (args.page / name).stat().st_size}
                            for name in DOWNLOADS if (args.page / name).exists()},
-                 "later": json.loads((args.page / "later.json").read_text())}
+                 "later": json.loads((args.page / "later.json").read_text()),
+                 "menu": json.loads((args.page / "menu.json").read_text())}
         write_index(args.page, Path(__file__).with_name("index.html"), table)
         return
     if not args.packager:
@@ -231,11 +233,13 @@ def main():
              "later": lambda relative: not booted(relative)}
     packages = {name + art: (lambda part, kind: lambda relative: kind(relative) and part(relative))(part, kind)
                 for name, part in parts.items() for art, kind in (("", common), ("-sd", standard), ("-hd", hd))}
-    # the names that come later, as the game asks for them (an hd picture by its standard name)
-    later = sorted({str(relative.relative_to("hd") if relative.parts[0] == "hd" else relative)
-                    for relative in (path.relative_to(args.assets) for path in args.assets.rglob("*") if path.is_file())
-                    if relative.parts[0] not in NOT_SHIPPED and not booted(relative)})
-    (args.page / "later.json").write_text(json.dumps(later) + "\n")
+    # the names that come after the game has started, as the game asks for them (an hd picture by its
+    # standard name): those of the menu's part, then the rest
+    shipped = [relative for relative in (path.relative_to(args.assets) for path in args.assets.rglob("*") if path.is_file())
+               if relative.parts[0] not in NOT_SHIPPED]
+    for name, part in (("menu", parts["menu"]), ("later", parts["later"])):
+        names = sorted({str(named(relative)) for relative in shipped if part(relative)})
+        (args.page / (name + ".json")).write_text(json.dumps(names) + "\n")
     work = args.page / "staging"
     songs = web_songs(args.source, args.assets, work / "songs")
     for name, wanted in packages.items():

@@ -17,7 +17,7 @@ import zipfile
 from pathlib import Path
 
 # Built files that are not part of the page.
-NOT_SHIPPED = {"page.stamp", "index.html", "later.json"}
+NOT_SHIPPED = {"page.stamp", "index.html", "later.json", "menu.json"}
 # What compresses (pictures and the icons are compressed already).
 COMPRESSIBLE = {".html", ".js", ".wasm", ".data", ".json", ".webmanifest", ".svg", ".txt"}
 FILES_TAG = re.compile(r'(<script type="application/json" id="files">)(.*?)(</script>)', re.S)
