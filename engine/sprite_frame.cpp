@@ -1,6 +1,8 @@
 // Sprite frames and the frame cache, which loads sheets from XML property lists.
 #include "engine/sprite_frame.h"
 
+#include <algorithm>
+
 #include "engine/file_locator.h"
 #include "engine/plist.h"
 #include "engine/retained_map.h"
@@ -80,6 +82,11 @@ SpriteFrame* frameFromEntry(const PlistValue& entry, Texture* texture, double sc
 
 void FrameCache::loadSheet(const std::string& plistName) {
     if (isSheetLoaded(plistName)) return;
+    if (FileLocator::shared().isOnItsWay(plistName)) {
+        if (std::find(sheetsOnTheirWay.begin(), sheetsOnTheirWay.end(), plistName) == sheetsOnTheirWay.end())
+            sheetsOnTheirWay.push_back(plistName);
+        return;
+    }
     std::string path = FileLocator::shared().fullPath(plistName);
     std::string xml;
     PlistValue root;
@@ -119,6 +126,8 @@ void FrameCache::loadSheet(const std::string& plistName) {
 }
 
 void FrameCache::unloadSheet(const std::string& plistName) {
+    sheetsOnTheirWay.erase(std::remove(sheetsOnTheirWay.begin(), sheetsOnTheirWay.end(), plistName),
+                           sheetsOnTheirWay.end());
     auto it = framesOfSheet.find(plistName);
     if (it == framesOfSheet.end()) return;
     std::vector<std::string> names = std::move(it->second);
@@ -138,8 +147,18 @@ SpriteFrame* FrameCache::getFrame(const std::string& name) {
     return frame;
 }
 
-SpriteFrame* FrameCache::findFrame(const std::string& name) const {
+SpriteFrame* FrameCache::findFrame(const std::string& name) {
+    SpriteFrame* frame = findRetained(frames, name);
+    if (frame || sheetsOnTheirWay.empty()) return frame;
+    loadSheetsThatCame();
     return findRetained(frames, name);
+}
+
+void FrameCache::loadSheetsThatCame() {
+    std::vector<std::string> waiting;
+    waiting.swap(sheetsOnTheirWay);
+    // (one still on its way goes back on the list)
+    for (const std::string& plistName : waiting) loadSheet(plistName);
 }
 
 bool FrameCache::isSheetLoaded(const std::string& plistName) const {
@@ -148,6 +167,7 @@ bool FrameCache::isSheetLoaded(const std::string& plistName) const {
 
 void FrameCache::removeAll() {
     framesOfSheet.clear();
+    sheetsOnTheirWay.clear();
     clearRetained(frames);
 }
 

@@ -57,7 +57,9 @@ class FrameCache {
     /// The one frame cache of the program.
     static FrameCache& shared();
     /// Loads every frame of the sheet (resource name, e.g. "game/ui.plist"); a missing or damaged
-    /// sheet is reported as a missing asset and adds nothing. Loading a sheet twice is harmless.
+    /// sheet is reported as a missing asset and adds nothing. Loading a sheet twice is harmless. A
+    /// sheet on its way (FileLocator::isOnItsWay: a page brings it in the background) is loaded at the
+    /// first look-up of a frame not held after it has come.
     void loadSheet(const std::string& plistName);
     /// Drops the frames that sheet added.
     void unloadSheet(const std::string& plistName);
@@ -66,7 +68,7 @@ class FrameCache {
     /// The frame, or null and a `missing asset: NAME` report.
     SpriteFrame* getFrame(const std::string& name);
     /// The frame or null, without reporting (for optional frames).
-    SpriteFrame* findFrame(const std::string& name) const;
+    SpriteFrame* findFrame(const std::string& name);
     /// Whether loadSheet has read this sheet and it is not unloaded.
     bool isSheetLoaded(const std::string& plistName) const;
     /// Releases every frame and forgets every sheet.
@@ -75,8 +77,12 @@ class FrameCache {
     size_t frameCount() const { return frames.size(); }
 
   private:
+    /// Loads the sheets asked for on their way that have come since.
+    void loadSheetsThatCame();
+
     std::map<std::string, SpriteFrame*> frames;  // retained
     std::map<std::string, std::vector<std::string>> framesOfSheet;
+    std::vector<std::string> sheetsOnTheirWay;
 };
 
 }  // namespace zen

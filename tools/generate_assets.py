@@ -2,7 +2,8 @@
 # Makes every asset the game names into one directory: sheets and pictures (standard and hd),
 # fonts, sounds, manifest.json and contact_sheet.png. Same inputs, same bytes. With --icons DIR it draws
 # only the desktop icons (DIR/hicolor/NxN/apps/zorvant.png), which the package installs; with
-# --web-icons DIR only the web page's icons. With --inputs it checks what it reads from outside the
+# --web-icons DIR only the web page's icons, with --web-songs DIR only the page's songs (DIR/snd/*.mp3,
+# encoded for a phone's speaker). With --inputs it checks what it reads from outside the
 # tree and prints those files (the build's dependencies).
 import argparse
 import fcntl
@@ -112,11 +113,24 @@ def generate(out, workers):
     return time.time() - started
 
 
+def _web_song(job):
+    root, name = job
+    entry = next(e for e in catalogue.load().entries if e.kind == "sound" and e.name == name)
+    music.build_sound(root, entry, lame=music.WEB_SONG_LAME)
+
+
+def build_web_songs(root, workers):
+    names = [e.name for e in catalogue.load().of_kind("sound") if e.art.startswith("song:")]
+    with multiprocessing.get_context("fork").Pool(min(workers, len(names))) as pool:
+        pool.map(_web_song, [(root, name) for name in names], chunksize=1)
+
+
 def main():
     ap = argparse.ArgumentParser(description=__doc__)
     ap.add_argument("--out", help="asset directory to (re)create")
     ap.add_argument("--icons", help="write only the desktop icons, under DIR/hicolor")
     ap.add_argument("--web-icons", help="write only the web page's icons, into DIR")
+    ap.add_argument("--web-songs", help="write only the web page's songs, into DIR/snd")
     ap.add_argument("--jobs", type=int, default=0, help="worker processes (default: usable cores, at most 8)")
     ap.add_argument("--stamp", help="file touched when everything has been written")
     ap.add_argument("--inputs", action="store_true", help="check and print the files read from outside the tree")
@@ -131,10 +145,14 @@ def main():
     if args.web_icons:
         icons.build_web(args.web_icons)
         return
-    if not args.out:
-        ap.error("--out, --icons, --web-icons or --inputs is needed")
-    check_outside()
     workers = args.jobs or min(8, len(os.sched_getaffinity(0)))
+    if args.web_songs:
+        check_outside()
+        build_web_songs(args.web_songs, workers)
+        return
+    if not args.out:
+        ap.error("--out, --icons, --web-icons, --web-songs or --inputs is needed")
+    check_outside()
     out = os.path.abspath(args.out)
     # Build trees may share one asset directory: two builds at once take turns instead of mixing
     # their files.

@@ -193,13 +193,24 @@ void DeferredAudioPlayer::openDevice() {
     if (paused) inner->pauseBackgroundMusic();
 }
 
+void DeferredAudioPlayer::preloadBackgroundMusic(const std::string& name) {
+    if (!FileLocator::shared().isOnItsWay(name)) inner->preloadBackgroundMusic(name);
+}
+
 void DeferredAudioPlayer::playBackgroundMusic(const std::string& name, bool loopValue) {
     song = name, loop = loopValue, paused = false;
-    inner->playBackgroundMusic(name, loopValue);
+    waiting = FileLocator::shared().isOnItsWay(name);
+    if (!waiting) {
+        inner->playBackgroundMusic(name, loopValue);
+        return;
+    }
+    // what played before ends now, as when the song starts
+    inner->stopBackgroundMusic(false);
 }
 
 void DeferredAudioPlayer::stopBackgroundMusic(bool releaseData) {
     song.clear();
+    waiting = false;
     inner->stopBackgroundMusic(releaseData);
 }
 
@@ -211,6 +222,23 @@ void DeferredAudioPlayer::pauseBackgroundMusic() {
 void DeferredAudioPlayer::resumeBackgroundMusic() {
     paused = false;
     inner->resumeBackgroundMusic();
+}
+
+void DeferredAudioPlayer::preloadEffect(const std::string& name) {
+    if (!FileLocator::shared().isOnItsWay(name)) inner->preloadEffect(name);
+}
+
+void DeferredAudioPlayer::playEffect(const std::string& name) {
+    if (!FileLocator::shared().isOnItsWay(name)) inner->playEffect(name);
+}
+
+void DeferredAudioPlayer::advance(float seconds) {
+    if (waiting && !FileLocator::shared().isOnItsWay(song)) {
+        waiting = false;
+        inner->playBackgroundMusic(song, loop);
+        if (paused) inner->pauseBackgroundMusic();
+    }
+    inner->advance(seconds);
 }
 
 std::unique_ptr<AudioPlayer> createAudioPlayer(bool mute) {

@@ -58,24 +58,28 @@ std::unique_ptr<AudioPlayer> createAudioPlayer(bool mute);
 
 /// The window host's player with the device opened later (opening it takes milliseconds the first
 /// frame should not wait for): silent on a virtual clock until openDevice, which then plays on the
-/// mixer the song asked for meanwhile (an effect asked for before is not heard).
+/// mixer the song asked for meanwhile (an effect asked for before is not heard). A host that brings
+/// files in while the game runs (the web page) may have a song asked for before its file is here: it
+/// starts, from its beginning, at the first frame after the file came (paused if the game paused it
+/// meanwhile); effects and preloads of files on their way are passed over, never reported missing.
 class DeferredAudioPlayer : public AudioPlayer {
   public:
     explicit DeferredAudioPlayer(bool mute);
     /// Opens the device as createAudioPlayer would (once; later calls do nothing).
     void openDevice();
 
-    void preloadBackgroundMusic(const std::string& name) override { inner->preloadBackgroundMusic(name); }
+    void preloadBackgroundMusic(const std::string& name) override;
     void playBackgroundMusic(const std::string& name, bool loop) override;
     void stopBackgroundMusic(bool releaseData) override;
     void pauseBackgroundMusic() override;
     void resumeBackgroundMusic() override;
     bool isBackgroundMusicPlaying() override { return inner->isBackgroundMusicPlaying(); }
-    void preloadEffect(const std::string& name) override { inner->preloadEffect(name); }
-    void playEffect(const std::string& name) override { inner->playEffect(name); }
-    void advance(float seconds) override { inner->advance(seconds); }
+    void preloadEffect(const std::string& name) override;
+    void playEffect(const std::string& name) override;
+    void advance(float seconds) override;
     void end() override {
         opened = true;
+        waiting = false;
         inner->end();
     }
     std::string currentMusic() override { return inner->currentMusic(); }
@@ -86,6 +90,8 @@ class DeferredAudioPlayer : public AudioPlayer {
     // What the device plays once open: the song asked for last, looped or not, and paused or not.
     std::string song;
     bool loop = false, paused = false;
+    // The song was asked for while its file was on its way, and starts when it comes.
+    bool waiting = false;
 };
 
 }  // namespace zen::sdl

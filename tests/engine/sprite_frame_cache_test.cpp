@@ -112,6 +112,36 @@ TEST_F(SpriteFrameCacheTest, LoadingTwiceIsHarmlessAndUnloadingDropsTheFrames) {
     EXPECT_EQ(sprite->getDisplayFrame()->getRectSize(), Size(20, 10));
 }
 
+// A page brings some sheets after the launch has asked for them: such a sheet is no missing asset,
+// and its frames are there at the first look-up after it came; one unloaded meanwhile never loads, and
+// one that never comes is missing then.
+TEST_F(SpriteFrameCacheTest, ASheetOnItsWayLoadsWhenItHasCome) {
+    FileLocator::shared().setArrivalCheck(
+        [](const std::string& name) { return name.rfind("late/", 0) == 0; });
+    cache.loadSheet("late/zib.plist");
+    cache.loadSheet("late/zib.plist");
+    cache.loadSheet("late/gone.plist");
+    cache.loadSheet("late/never.plist");
+    cache.unloadSheet("late/gone.plist");
+    EXPECT_FALSE(cache.isSheetLoaded("late/zib.plist"));
+    EXPECT_EQ(cache.findFrame("menu/plain.png"), nullptr) << "not here yet";
+    EXPECT_TRUE(reportedMissingAssets().empty());
+    for (const char* name : {"late/zib", "late/gone"}) {
+        files.writePng(std::string(name) + ".png", 64, 32);
+        files.write(std::string(name) + ".plist",
+                    sheet(std::string(name).substr(5) + ".png", "", THREE_FRAMES));
+    }
+    FileLocator::shared().setArrivalCheck([](const std::string& name) { return name == "late/never.plist"; });
+    ASSERT_NE(cache.findFrame("menu/plain.png"), nullptr);
+    EXPECT_TRUE(cache.isSheetLoaded("late/zib.plist"));
+    EXPECT_FALSE(cache.isSheetLoaded("late/gone.plist"));
+    EXPECT_EQ(cache.frameCount(), 3u);
+    EXPECT_TRUE(reportedMissingAssets().empty()) << "never.plist is still on its way";
+    FileLocator::shared().setArrivalCheck(nullptr);
+    EXPECT_EQ(cache.findFrame("menu/none.png"), nullptr);
+    EXPECT_EQ(reportedMissingAssets(), std::vector<std::string>{"late/never.plist"});
+}
+
 TEST_F(SpriteFrameCacheTest, AMissingSheetIsReportedOnceAndAddsNothing) {
     testing::internal::CaptureStderr();
     cache.loadSheet("sheets/none.plist");

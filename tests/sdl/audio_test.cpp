@@ -155,4 +155,60 @@ TEST(DeferredPlayer, TheSongAskedForBeforeTheDeviceOpensPlaysOnIt) {
     zen::FileLocator::shared().setResourceRoot(savedRoot);
 }
 
+// The page brings the songs after the menu's pictures: the menu's song, asked for before its file is
+// here, starts once the file has come (looped, and paused if the game paused it meanwhile); one stopped
+// meanwhile does not. Whether the device was open or not, muted or not, nothing is reported missing.
+TEST(DeferredPlayer, ASongAskedForBeforeItsFileCameStartsWhenItComes) {
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", "/dev/null", 1);
+    setenv("SDL_DISKAUDIODELAY", "0", 1);
+    zen::clearReportedMissingAssets();
+    struct Case {
+        bool mute, openFirst, pause, stop;
+    };
+    for (const Case& c :
+         {Case{false, true, false, false}, Case{false, false, false, false}, Case{false, true, true, false},
+          Case{false, true, false, true}, Case{true, true, false, false}, Case{true, false, true, false}}) {
+        SCOPED_TRACE(testing::Message() << "mute " << c.mute << ", device open first " << c.openFirst
+                                        << ", paused " << c.pause << ", stopped " << c.stop);
+        TempResources files;
+        zen::FileLocator::shared().setArrivalCheck(
+            [](const std::string& name) { return name.rfind("snd/", 0) == 0; });
+        zen::sdl::DeferredAudioPlayer player(c.mute);
+        if (c.openFirst) player.openDevice();
+        player.preloadBackgroundMusic("snd/late.mp3");
+        player.preloadEffect("snd/hit.mp3");
+        player.playEffect("snd/hit.mp3");
+        player.playBackgroundMusic("snd/late.mp3", true);
+        if (c.pause) player.pauseBackgroundMusic();
+        if (c.stop) player.stopBackgroundMusic(true);
+        player.advance(0.02f);
+        if (!c.openFirst) player.openDevice();
+        player.advance(0.02f);
+        EXPECT_FALSE(player.isBackgroundMusicPlaying()) << "its file is not here yet";
+        std::filesystem::copy_file(std::string(ZORVANT_ASSET_DIR) + "/snd/gamewin.mp3",
+                                   files.pathOf("snd/late.mp3"));
+        player.advance(0.02f);
+        const bool plays = !c.stop;
+        EXPECT_EQ(player.isBackgroundMusicPlaying(), plays);
+        EXPECT_EQ(player.currentMusic(), plays ? "snd/late.mp3" : "");
+        if (!c.mute) {
+            EXPECT_EQ(Mix_PlayingMusic() != 0, plays);
+        }
+        // (the mixer keeps its pause flag when no song plays)
+        if (!c.mute && plays) {
+            EXPECT_EQ(Mix_PausedMusic() != 0, c.pause);
+        }
+        // looped: still on after far longer than the jingle takes to mix on this driver
+        if (plays && !c.mute && !c.pause) {
+            SDL_Delay(300);
+            EXPECT_TRUE(player.isBackgroundMusicPlaying());
+        }
+        player.end();
+        zen::FileLocator::shared().setArrivalCheck(nullptr);
+    }
+    EXPECT_TRUE(zen::reportedMissingAssets().empty());
+    unsetenv("SDL_AUDIODRIVER");
+}
+
 }  // namespace

@@ -17,13 +17,13 @@ import zipfile
 from pathlib import Path
 
 # Built files that are not part of the page.
-NOT_SHIPPED = {"page.stamp", "index.html", "later.json"}
+NOT_SHIPPED = {"page.stamp", "index.html", "later.json", "menu.json"}
 # What compresses (pictures and the icons are compressed already).
 COMPRESSIBLE = {".html", ".js", ".wasm", ".data", ".json", ".webmanifest", ".svg", ".txt"}
 FILES_TAG = re.compile(r'(<script type="application/json" id="files">)(.*?)(</script>)', re.S)
 # The screen a picture package is for.
 PACKAGE_ART = {"%s-%s.%s" % (package, art, kind): "standard" if art == "sd" else "hd"
-               for package in ("assets", "later") for art in ("sd", "hd") for kind in ("js", "data")}
+               for package in ("assets", "menu", "later") for art in ("sd", "hd") for kind in ("js", "data")}
 
 
 def hashed_name(name, data):

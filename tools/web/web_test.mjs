@@ -8,9 +8,10 @@
 // 3. (only when asked) determinism: headless runs whose dumps, saves and lines web_test.sh compares.
 // 4. release (the release folder --dist served at --url): on an emulated phone the canvas is at
 //    device pixels, portrait shows the overlay, Back pauses a game, a failed download offers a retry
-//    that works, a touch on the menu waits for the files still on their way, the bytes before the
-//    menu stay within their budgets on both screens, the browser finds the page installable, and the
-//    second visit reaches the menu and plays a round offline; figures for a 9 Mbit/s 40 ms link at 4x
+//    that works, a touch on the menu waits for the files still on their way, the menu's song plays
+//    once it has come, the bytes before the menu stay within their budgets on both screens, the
+//    browser finds the page installable, and the second visit reaches the menu and plays a round
+//    offline; figures for a 9 Mbit/s 40 ms link at 4x
 //    CPU, and the frame rates of games 6 and 7 with their bots at 4x CPU.
 // Prints "web: ..." figures (time to the menu, frames per second, heap) and fails on the first fault.
 import fs from "node:fs";
@@ -29,10 +30,8 @@ const SAVE = "/home/web_user/.local/share/zorvant/save.db";
 // A phone held in landscape, and a small one with a standard screen.
 const PHONE = { width: 844, height: 390, deviceScaleFactor: 3, isMobile: true, hasTouch: true, isLandscape: true };
 const SMALL = { width: 480, height: 320, deviceScaleFactor: 1, isMobile: true, hasTouch: true, isLandscape: true };
-// The downloads (brotli, bytes) before the menu and in all, by screen. The goals are 3.0 MB before
-// the menu on a standard screen and 7 MB in all: the launch's shared sheets, the code and the menu
-// song come to 3.1 MB, and the hd pictures with every song to 8.1 MB.
-const BUDGET = { standard: { menu: 3.15e6, all: 7.0e6 }, hd: { menu: 4.0e6, all: 8.2e6 } };
+// The downloads (brotli, bytes) before the menu and in all, by screen: the goals.
+const BUDGET = { standard: { menu: 3.0e6, all: 7.0e6 }, hd: { menu: 4.0e6, all: 7.0e6 } };
 // The slow link of the figures: 9 Mbit/s down, 40 ms, and a CPU four times slower.
 const SLOW_LINK = { offline: false, latency: 40, downloadThroughput: 9e6 / 8, uploadThroughput: 1.5e6 / 8 };
 
@@ -539,6 +538,48 @@ async function touchWaits(browser) {
   await context.close();
 }
 
+// The menu's song comes after the menu: asked for while on its way, it plays once it has come.
+async function songWaits(browser) {
+  const { context, page, lines } = await fresh(browser, PHONE);
+  await page.setRequestInterception(true);
+  const held = [];
+  let holding = true;
+  page.on("request", (request) => {
+    if (holding && /later/.test(request.url())) held.push(request);
+    else request.continue();
+  });
+  await page.goto(baseUrl);
+  await untilLayer(page, "MenuView", 60);
+  // the loudest sample the game's sound output gives in a second
+  const loudest = () => page.evaluate(async () => {
+    const audio = Module.SDL2.audioContext;
+    await audio.resume();
+    const analyser = audio.createAnalyser();
+    Module.SDL2.audio.scriptProcessorNode.connect(analyser);
+    const samples = new Float32Array(analyser.fftSize);
+    let peak = 0;
+    for (let i = 0; i < 20; ++i) {
+      await new Promise((resolve) => setTimeout(resolve, 50));
+      analyser.getFloatTimeDomainData(samples);
+      for (const sample of samples) peak = Math.max(peak, Math.abs(sample));
+    }
+    Module.SDL2.audio.scriptProcessorNode.disconnect(analyser);
+    return peak;
+  });
+  const before = await loudest();
+  holding = false;
+  for (const request of held) request.continue();
+  await until("the files after the menu", 60, () => page.evaluate(() => !Module.zorvantFilesPending(false)));
+  const after = await until("the menu's song", 20, async () => {
+    const peak = await loudest();
+    return peak > 0.01 ? peak : 0;
+  });
+  if (before > 0) fail("the menu is not silent while its song is on its way (peak " + before + ")");
+  noMissingAssets(lines, "the menu's song on its way");
+  console.log("web: the menu's song, asked for while on its way, plays once it has come (peak " + after.toFixed(2) + ")");
+  await context.close();
+}
+
 async function offline(browser) {
   const { context, page, lines } = await fresh(browser, PHONE);
   await page.goto(baseUrl);
@@ -671,6 +712,7 @@ try {
     await exitLeaves(browser);
     await retries(browser);
     await touchWaits(browser);
+    await songWaits(browser);
     await offline(browser);
     await inAPortal(browser);
     if (options.next) await newRelease(browser);
