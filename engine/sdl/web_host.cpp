@@ -119,6 +119,9 @@ constexpr bool kTestOptions = false;
 // The browser's storage failed before the store was open (1: it cannot be read): said once it is.
 int storageFailedEarly = 0;
 
+// While the page holds the frames (zen_web_hold_frames), display frames run no step and draw nothing.
+bool framesHeld = false;
+
 // What the menu's notice names when the browser keeps nothing.
 void reportStorageFault(int what) {
     KeyValueStore::shared().reportOutsideFault(
@@ -195,6 +198,10 @@ EM_BOOL frame(double time, void* data) {
         end(web);
         return EM_FALSE;
     }
+    if (framesHeld) {
+        web.pacer.restart();
+        return EM_TRUE;
+    }
     if (run.getOptions().headless) {
         const double started = emscripten_get_now();
         double now = started;
@@ -267,6 +274,12 @@ extern "C" EMSCRIPTEN_KEEPALIVE void zen_web_storage_failed(int what) {
         storageFailedEarly = what;
     else
         reportStorageFault(what);
+}
+
+// The page holds the frames while the first screen's files come (its first frame must not be drawn
+// without them) and lets them go when they are here.
+extern "C" EMSCRIPTEN_KEEPALIVE void zen_web_hold_frames(int held) {
+    framesHeld = held != 0;
 }
 
 // The saves are loaded; `heldElsewhere` when another tab keeps them.
