@@ -279,7 +279,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void zen_web_storage_failed(int what) {
 // The page holds the frames while the first screen's files come (its first frame must not be drawn
 // without them) and lets them go when they are here.
 extern "C" EMSCRIPTEN_KEEPALIVE void zen_web_hold_frames(int held) {
-    framesHeld = held != 0;
+    zen::sdl::framesHeld = held != 0;
 }
 
 // The saves are loaded; `heldElsewhere` when another tab keeps them.
