@@ -44,7 +44,7 @@ wait_beside
 step_beside "monkey, random seed" tools/monkey.sh 20000
 step "package" tools/package_test.sh
 wait_beside
-step "fuzzing" env FUZZ_PARALLEL=2 tools/fuzz.sh all 60
+step "fuzzing" tools/fuzz.sh all 60
 step "clean room, play" tools/clean_room.sh play
 # The web libraries tools/test.sh builds in the background, when it does.
 if [ -n "${ZORVANT_WEB_DEPS_STATUS:-}" ]; then
