@@ -2,7 +2,8 @@
 # The harnesses CI runs after the suite (tools/test.sh builds the default and asan trees first):
 # the crash test (50 kills and 50 power cuts), the monkey on the sanitizer build (20,000 events with a
 # fixed seed and with a random one), every fuzz target for 60 s of a core, the Debian package check
-# (tools/package_test.sh, its own tree built twice), the play command on a clean system
+# (tools/package_test.sh: the default tree packaged, and the game built again elsewhere), the play
+# command on a clean system
 # (tools/clean_room.sh play), the web page in a browser (tools/web_test.sh) and the balance report
 # against the build (tools/balance --check). Each step prints the time it took. The steps that use one
 # core (the crash test, the monkeys, the package check) run two at a time.
@@ -42,7 +43,7 @@ step_beside "crash test" tools/crash_test.sh 100
 step "monkey, fixed seed" tools/monkey.sh 20000 20261224
 wait_beside
 step_beside "monkey, random seed" tools/monkey.sh 20000
-step "package" tools/package_test.sh
+step "package" tools/package_test.sh "${ZORVANT_PACKAGE_TREE:-build-package}"
 wait_beside
 step "fuzzing" tools/fuzz.sh all 60
 step "clean room, play" tools/clean_room.sh play
