@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The package check of CI: tools/package_test.sh [BUILD_DIR]. Builds the Debian packages (tools/package.sh
-# in BUILD_DIR, default build-package/; CI gives its default tree, built with the same flags), lints them
+# The package check of CI: tools/package_test.sh [--built] [BUILD_DIR]. Builds the Debian packages
+# (tools/package.sh in BUILD_DIR, default build-package/; CI gives its default tree, built with the same
+# flags; --built: the packages tools/package.sh made there before are the ones checked), lints them
 # (lintian --pedantic, every tag shown fails), builds them again from a clone of the commit in another
 # folder and requires the same bytes, installs them with dpkg into a throwaway root that knows this
 # system's packages (so their dependencies are checked, and a zorvant installed here stays as it is),
@@ -14,8 +15,14 @@ fail() {
   exit 1
 }
 started=$SECONDS
+built_before=0
+[ "${1:-}" = --built ] && { built_before=1; shift; }
 tree=$(realpath -m "${1:-build-package}")
-debs=$(tools/package.sh "$tree" | grep '\.deb$')
+if [ "$built_before" -eq 1 ]; then
+  debs=$(find "$tree/packages" -name '*.deb' | LC_ALL=C sort)
+else
+  debs=$(tools/package.sh "$tree" | grep '\.deb$')
+fi
 mapfile -t debs <<<"$debs"
 [ ${#debs[@]} -eq 2 ] || fail "tools/package.sh made ${#debs[@]} packages, not 2"
 built=$SECONDS
