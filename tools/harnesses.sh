@@ -75,7 +75,8 @@ if [ -z "${deps_failed:-}" ] && step "web release" tools/web.sh --release --no-s
 fi
 queue_beside 19 "fuzzing:tools/fuzz.sh all 60" "balance report:tools/balance --check --jobs $(nproc)"
 if [ "$built" -eq 1 ]; then
-  step "web page" tools/web_test.sh || status=1
+  # (the page just built, as it is: the test would otherwise make the release again, twice)
+  step "web page" env WEB_TEST_PAGE="$PWD/build-web/dist" tools/web_test.sh || status=1
 else
   status=1
 fi
