@@ -8,7 +8,8 @@
 # balance report against the build (tools/balance --check).
 # The browser's test waits for much of its time (a throttled CPU, an emulated slow link, Lighthouse's
 # pauses, timed frame counts): the checks beside it run at the lowest priority (nice 19), on the cores
-# it leaves, and go on alone after it. None of them has a deadline in wall time but the fuzzing's
+# it leaves, and go on alone after it; the page's determinism runs, whose cost a frame is compared with
+# native, come last, alone. None of them has a deadline in wall time but the fuzzing's
 # 20 s an input, so the fuzzing and the balance report start once the page is built (no input waits
 # behind the page's compiler). Each step prints the time it took; a step beside others shows its
 # lines when it ends.
@@ -76,11 +77,17 @@ fi
 queue_beside 19 "fuzzing:tools/fuzz.sh all 60" "balance report:tools/balance --check --jobs $(nproc)"
 if [ "$built" -eq 1 ]; then
   # (the page just built, as it is: the test would otherwise make the release again, twice)
-  step "web page" env WEB_TEST_PAGE="$PWD/build-web/dist" tools/web_test.sh || status=1
+  step "web page" env WEB_TEST_PAGE="$PWD/build-web/dist" WEB_TEST_DETERMINISM=later tools/web_test.sh ||
+    status=1
 else
   status=1
 fi
 waited=$SECONDS
 wait_beside || status=1
-echo "harness step 'the steps beside' went on $(( SECONDS - waited )) s after the others"
+echo "harness step 'the steps beside' went on $(( SECONDS - waited )) s after the web page"
+# The page's determinism runs and their cost a frame against native, a benchmark: on quiet cores.
+if [ "$built" -eq 1 ]; then
+  step "web page, determinism" env WEB_TEST_PAGE="$PWD/build-web/dist" tools/web_test.sh determinism 3 ||
+    status=1
+fi
 exit $status
