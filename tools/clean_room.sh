@@ -187,9 +187,11 @@ install -d -m 700 "$root/root/src"
 
 cpus=${ZORVANT_CLEAN_ROOM_CPUS:-3}
 [ "$cpus" -le "$(nproc)" ] || cpus=$(nproc)
-echo "clean room: $mode of ${commit:0:12} on $release ($arch) in $root, $cpus cores"
+# the first of the cores this run may use (a run pinned to some cores keeps to them)
+cores=$(/usr/bin/python3 -c 'import os, sys; print(",".join(map(str, sorted(os.sched_getaffinity(0))[:int(sys.argv[1])])))' "$cpus")
+echo "clean room: $mode of ${commit:0:12} on $release ($arch) in $root, $cpus cores ($cores)"
 status=0
-taskset -c "0-$((cpus - 1))" unshare --mount --pid --fork --kill-child --propagation private \
+taskset -c "$cores" unshare --mount --pid --fork --kill-child --propagation private \
   "$here/tools/clean_room.sh" --inside "$mode" "$root" || status=$?
 keep_downloads
 [ "$status" -eq 0 ] || fail "$mode failed with status $status after $((SECONDS - started)) s"

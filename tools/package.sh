@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Builds the Debian packages of the game from this tree: tools/package.sh [BUILD_DIR] (default
-# build-package/, a tree of its own that this script configures every run). Writes
+# build-package/, a tree that this script configures every run with the flags below; a new one leaves
+# the tests and benchmarks out). tools/package.sh --cmake-flags prints those flags as cmake arguments, one
+# a line: CI builds its default tree with them, tests and all, and packages that tree. Writes
 # zorvant_VERSION_ARCH.deb (the executable, menu entry, icons, metadata, manual page) and
 # zorvant-data_VERSION_all.deb (pictures, sounds, fonts) into BUILD_DIR/packages/ and prints their paths.
 # The executable is built with Debian's hardening flags (dpkg-buildflags, hardening=+all) and the
@@ -10,19 +12,27 @@
 # ZORVANT_PUBLISH_URL=ADDRESS puts the AppStream screenshots, published there, in the package.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-build=$(realpath -m "${1:-build-package}")
 # what play needs is all the package needs (build-essential brings dpkg-dev)
-tools/install-deps.sh play
+tools/install-deps.sh play >&2
+# The flags Debian builds its packages with (they map this folder to "." in what is compiled), and the
+# stack-clash protection that hardening-check looks for and later releases add to them. The debug
+# information is line tables only (-g1, not -g): the executable is stripped of it, and it is quicker built.
+flags() { DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get "$1" | sed 's/\(^\| \)-g\( \|$\)/\1-g1\2/'; }
+protect=-fstack-clash-protection
+configure=(-DCMAKE_BUILD_TYPE=None
+  "-DCMAKE_C_FLAGS=$(flags CPPFLAGS) $(flags CFLAGS) $protect"
+  "-DCMAKE_CXX_FLAGS=$(flags CPPFLAGS) $(flags CXXFLAGS) $protect"
+  "-DCMAKE_EXE_LINKER_FLAGS=$(flags LDFLAGS)")
+if [ "${1:-}" = --cmake-flags ]; then
+  printf '%s\n' "${configure[@]}"
+  exit 0
+fi
+build=$(realpath -m "${1:-build-package}")
 released=$(sed -n 's/^set(ZORVANT_RELEASE_DATE "\(.*\)")$/\1/p' CMakeLists.txt)
 export SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(date -u -d "$released" +%s)}
-# The flags Debian builds its packages with (they map this folder to "." in what is compiled), and the
-# stack-clash protection that hardening-check looks for and later releases add to them.
-flags() { DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get "$1"; }
-protect=-fstack-clash-protection
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=None -DZORVANT_TESTS=OFF -DZORVANT_BENCH=OFF \
-  -DCMAKE_C_FLAGS="$(flags CPPFLAGS) $(flags CFLAGS) $protect" \
-  -DCMAKE_CXX_FLAGS="$(flags CPPFLAGS) $(flags CXXFLAGS) $protect" \
-  -DCMAKE_EXE_LINKER_FLAGS="$(flags LDFLAGS)" -DZORVANT_PUBLISH_URL="${ZORVANT_PUBLISH_URL:-}" >/dev/null
+# (a tree made before keeps its tests and benchmarks: they change nothing in what is packaged)
+[ -f "$build/CMakeCache.txt" ] || configure+=(-DZORVANT_TESTS=OFF -DZORVANT_BENCH=OFF)
+cmake -S . -B "$build" "${configure[@]}" -DZORVANT_PUBLISH_URL="${ZORVANT_PUBLISH_URL:-}" >/dev/null
 cmake --build "$build" --parallel "$(nproc)" --target zorvant zorvant_icons zorvant_screenshots >&2
 
 version=$("$build/app/zorvant" --version | sed -n 's/^zorvant //p')

@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# The package check of CI: builds the Debian packages (tools/package.sh, in build-package/), lints them
+# The package check of CI: tools/package_test.sh [--built] [BUILD_DIR]. Builds the Debian packages
+# (tools/package.sh in BUILD_DIR, default build-package/; CI gives its default tree, built with the same
+# flags; --built: the packages tools/package.sh made there before are the ones checked), lints them
 # (lintian --pedantic, every tag shown fails), builds them again from a clone of the commit in another
 # folder and requires the same bytes, installs them with dpkg into a throwaway root that knows this
 # system's packages (so their dependencies are checked, and a zorvant installed here stays as it is),
@@ -13,7 +15,14 @@ fail() {
   exit 1
 }
 started=$SECONDS
-debs=$(tools/package.sh | grep '\.deb$')
+built_before=0
+[ "${1:-}" = --built ] && { built_before=1; shift; }
+tree=$(realpath -m "${1:-build-package}")
+if [ "$built_before" -eq 1 ]; then
+  debs=$(find "$tree/packages" -name '*.deb' | LC_ALL=C sort)
+else
+  debs=$(tools/package.sh "$tree" | grep '\.deb$')
+fi
 mapfile -t debs <<<"$debs"
 [ ${#debs[@]} -eq 2 ] || fail "tools/package.sh made ${#debs[@]} packages, not 2"
 built=$SECONDS
@@ -22,13 +31,15 @@ lintian --pedantic -I -E --fail-on error,warning,info,pedantic,experimental "${d
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# The same commit built in another folder gives the same packages, byte for byte.
+# The same commit built in another folder gives the same packages, byte for byte (its tree at the same
+# place in it, as a new one: without the tests).
 if [ -n "$(git status --porcelain --untracked-files=no)" ]; then
   echo "package test: the tree has changes that are not committed; the second build is left out" >&2
 else
   git clone --quiet --no-local --no-checkout . "$work/elsewhere"
   git -C "$work/elsewhere" checkout --quiet --detach "$(git rev-parse HEAD)"
-  again=$("$work/elsewhere/tools/package.sh" 2>"$work/elsewhere.txt" | grep '\.deb$') ||
+  again=$("$work/elsewhere/tools/package.sh" "$work/elsewhere/$(realpath -m --relative-to=. "$tree")" \
+    2>"$work/elsewhere.txt" | grep '\.deb$') ||
     fail "the second build failed: $(tail -n 20 "$work/elsewhere.txt")"
   for deb in "${debs[@]}"; do
     other=$(grep -F "/$(basename "$deb")" <<<"$again") || fail "the second build made no $(basename "$deb")"

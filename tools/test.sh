@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds and runs the whole test suite twice: optimised with gcc (the default tree: gcc's warnings of
-# an optimised build) and built by clang under Address and UB sanitizers with fuzzing coverage (the
+# an optimised build; built with the Debian package's flags, tools/package.sh --cmake-flags, so that
+# the package check packages this tree instead of building the game once more) and built by clang under Address and UB sanitizers with fuzzing coverage (the
 # asan tree: the template game in the table of games, the fuzz targets and the monkey built in it);
 # then the harnesses (tools/harnesses.sh). Any compiler warning fails the build.
 # The default tree comes first: it generates the assets both trees use, runs the checks that do not
@@ -34,8 +35,10 @@ for preset in default asan; do
   flags=(-DCMAKE_COMPILE_WARNING_AS_ERROR=ON)
   # (the asan tree runs its programs whole: one program per directory keeps the tests of a directory
   # from meeting the process-wide state the others leave; it links with lld instead)
-  [ "$preset" = default ] && flags+=(-DZORVANT_ONE_TEST_PROGRAM=ON
-    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG")
+  if [ "$preset" = default ]; then
+    mapfile -t packaged < <(tools/package.sh --cmake-flags)
+    flags+=(-DZORVANT_ONE_TEST_PROGRAM=ON "${packaged[@]}")
+  fi
   cmake --preset "$preset" "${flags[@]}"
   cmake --build --preset "$preset" --parallel "$jobs"
   built=$SECONDS
@@ -44,6 +47,6 @@ for preset in default asan; do
 done
 
 # Crash test, monkey, fuzzing, packages and the web page: a separate step (tools/harnesses.sh).
-tools/harnesses.sh
+ZORVANT_PACKAGE_TREE=$PWD/build tools/harnesses.sh
 wait
 echo "tools/test.sh: $(( SECONDS - started_all )) s in all"

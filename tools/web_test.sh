@@ -15,7 +15,9 @@
 #                                       the same lines, save record and final scene tree every time, and
 #                                       its cost a frame in the page against native
 # WEB_TEST_PAGE=DIR tests the page built in DIR (another build's, e.g. to compare its cost) as it is
-# (its frames, window and determinism modes).
+# (its frames, window and determinism modes). WEB_TEST_DETERMINISM=later leaves the determinism runs
+# out of the whole test, for a run of `determinism 3` on cores that nothing else uses (CI: its cost a
+# frame is a benchmark).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 only=${1:-}
@@ -240,7 +242,7 @@ sys.exit(0 if same_native and same == len(runs) and runs else 1)
 EOF
 fi
 # the whole test ends with the determinism runs (this run's server stopped first)
-if [ -z "$only" ]; then
+if [ -z "$only" ] && [ "${WEB_TEST_DETERMINISM:-}" != later ]; then
   kill "$SERVER_PID" 2>/dev/null || true
   trap - EXIT
   "$0" determinism 3

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -63,7 +64,7 @@ TEST(BalanceCli, WritesTheTableAndThePictureOfTheGridAsked) {
     EXPECT_EQ(winsOf("7,5,1.0,0.6,3"), 0);
     EXPECT_EQ(readFile(dir + "/balance.png").substr(0, 8), "\x89PNG\r\n\x1a\n");
     EXPECT_NE(readFile(dir + "/out.txt").find("24 rounds"), std::string::npos);
-    std::system(("rm -rf '" + dir + "'").c_str());
+    std::filesystem::remove_all(dir);
 }
 
 // The check plays the slice of a table again: it passes on the table made by this build and, once a
@@ -97,7 +98,7 @@ TEST(BalanceCli, TheCheckAgreesWithItsOwnTableAndShowsAPointThatDiffers) {
     const std::string out = readFile(dir + "/check.txt");
     EXPECT_NE(out.find(": 1 of "), std::string::npos) << out;
     EXPECT_NE(out.find("- " + changed + "\n+ " + shipped + "\n"), std::string::npos) << out;
-    std::system(("rm -rf '" + dir + "'").c_str());
+    std::filesystem::remove_all(dir);
 }
 
 // Every game the worker lists (the table of this build) plays a round to its end at the first level.
@@ -126,7 +127,7 @@ TEST(BalanceCli, TheWorkerPlaysARoundOfEveryGameItLists) {
         EXPECT_EQ(fields.size(), 9u) << text;
     }
     EXPECT_EQ(games, static_cast<int>(gameTable().size()));
-    std::system(("rm -rf '" + dir + "'").c_str());
+    std::filesystem::remove_all(dir);
 }
 
 TEST(BalanceCli, AGameNotInTheBuildIsNamed) {
@@ -162,7 +163,7 @@ TEST(BalanceCli, TheWorkerNamesABadOptionAndExitsWithTwo) {
         EXPECT_EQ(WEXITSTATUS(status), 2);
         EXPECT_NE(readFile(err).find(c.message), std::string::npos) << readFile(err);
     }
-    std::system(("rm -rf '" + std::string(pattern) + "'").c_str());
+    std::filesystem::remove_all(std::string(pattern));
 }
 
 }  // namespace

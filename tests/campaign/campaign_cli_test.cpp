@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -33,7 +34,7 @@ TEST(CampaignCli, PlaysTheProgressionHeadlessAndEndsTheRun) {
     ASSERT_EQ(std::system((run + " > '" + dir + "/again.txt' 2>&1").c_str()), 0);
     const std::string again = readFile(dir + "/again.txt");
     EXPECT_NE(again.find("campaign: finished: 0 rounds played"), std::string::npos) << again;
-    std::system(("rm -rf '" + dir + "'").c_str());
+    std::filesystem::remove_all(dir);
 }
 
 TEST(CampaignCli, ClosesTheStoreNoticeOnTheMenuAndPlays) {
@@ -48,7 +49,7 @@ TEST(CampaignCli, ClosesTheStoreNoticeOnTheMenuAndPlays) {
     const std::string out = readFile(dir + "/out.txt");
     EXPECT_NE(out.find("campaign: notice: "), std::string::npos) << out;
     EXPECT_NE(out.find("campaign: level 1 game 1 won"), std::string::npos) << out;
-    std::system(("rm -rf '" + dir + "'").c_str());
+    std::filesystem::remove_all(dir);
 }
 
 TEST(CampaignCli, NeedsAutoplay) {

@@ -65,7 +65,8 @@ class StoreFaultsTest : public ::testing::Test {
                 std::filesystem::copy_file(ZORVANT_BINARY, copy + "/zorvant");
                 std::filesystem::copy(ZORVANT_ASSET_DIR, copy + "/assets",
                                       std::filesystem::copy_options::recursive);
-                std::system(("chmod -R a+rX '" + copy + "'").c_str());
+                if (std::system(("chmod -R a+rX '" + copy + "'").c_str()) != 0)
+                    ADD_FAILURE() << "cannot open " << copy << " to all";
             }
             program =
                 "timeout -s KILL 60 setpriv --reuid=65534 --regid=65534 --clear-groups env ZORVANT_ASSETS='" +

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -34,7 +35,7 @@ TEST(AutoplayCli, PlaysGameOneFromItsHintToTheTally) {
     ASSERT_TRUE(Json::Reader().parse(in, dump));
     EXPECT_TRUE(showsDialogWith(dump["scene"], "gameui/win_en.png"));
     EXPECT_FALSE(showsDialogWith(dump["scene"], "gameui/fail_en.png"));
-    std::system(("rm -rf '" + dir + "'").c_str());
+    std::filesystem::remove_all(dir);
 }
 
 // Launched the usual way, the bot is installed while the credit is up, before the sheets are loaded.
@@ -55,7 +56,7 @@ TEST(AutoplayCli, ABotStartedAtLaunchLeavesTheDialogsTheirPanels) {
     std::ifstream in(dir + "/hint.json");
     ASSERT_TRUE(Json::Reader().parse(in, dump));
     EXPECT_TRUE(showsDialogWith(dump["scene"], "gameui/addup_bg.png"));
-    std::system(("rm -rf '" + dir + "'").c_str());
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace
