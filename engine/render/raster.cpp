@@ -655,11 +655,47 @@ void scaleRows(Raster& target, const RasterPicture& picture, const QuadFrame& q,
     }
 }
 
+// The pixels [first, end) of a frame row drawn from the texels `firstU` on of a picture row (stepping
+// by `step`) whose runs are `e`: its clear texels left out, its opaque ones copied (untinted and not
+// mirrored), the rest blended. Each pixel gets what blending it would give.
+template <bool kTinted>
+void copyRun(uint32_t* row, const uint32_t* texelRow, int first, int end, int firstU, int step,
+             const RasterPicture::RowExtent& e, const Modulation& tint) {
+    const int uLow = step > 0 ? firstU : firstU - (end - first) + 1, uHigh = uLow + (end - first);
+    auto blend = [&](int a, int b) {  // texels [a, b)
+        if (a >= b) return;
+        if (step > 0)
+            blendSpan<kTinted>(row + first + (a - firstU), texelRow + a, b - a, 1, tint);
+        else
+            blendSpan<kTinted>(row + first + (firstU - b + 1), texelRow + b - 1, b - a, -1, tint);
+    };
+    // (Opaque runs lie inside ink runs: they hold no clear texel.)
+    const bool copies = !kTinted && step > 0;
+    const int order = e.solid[2] < e.solid[0] ? 2 : 0;
+    for (int r = 0; r < 4; r += 2) {
+        int a = std::max(e.ink[r], uLow);
+        const int b = std::min(e.ink[r + 1], uHigh);
+        if (a >= b) continue;
+        if (copies)
+            for (int s : {order, 2 - order}) {
+                const int from = std::max(e.solid[s], a), to = std::min(e.solid[s + 1], b);
+                if (from >= to) continue;
+                blend(a, from);
+                std::memcpy(row + first + (from - firstU), texelRow + from, sizeof(uint32_t) * (to - from));
+                a = to;
+            }
+        blend(a, b);
+    }
+}
+
 // Upright, one texel per pixel: whole rows of the picture, copied or blended.
 template <bool kTinted>
 void copyRows(Raster& target, const RasterPicture& picture, const QuadFrame& q, const TexelMap& m,
               const Modulation& tint, const PixelRect& clip) {
     const int step = m.ux > 0 ? 1 : -1;
+    // The clear and opaque runs of each row, for pictures not opaque throughout.
+    const RasterPicture::RowExtent* extents =
+        picture.opaque ? nullptr : picture.rowExtents(m.minU, m.endU, m.minV, m.endV);
     for (int y = q.rowFirst; y < q.rowEnd; ++y) {
         int spanFirst, spanEnd;
         if (!q.span(y, clip.x, clip.x + clip.w, spanFirst, spanEnd)) continue;
@@ -688,6 +724,10 @@ void copyRows(Raster& target, const RasterPicture& picture, const QuadFrame& q, 
             if (!kTinted && step > 0 &&
                 (picture.opaque || (!picture.opaqueRows.empty() && picture.opaqueRows[iv]))) {
                 std::memcpy(row + first, src, sizeof(uint32_t) * (end - first));
+                continue;
+            }
+            if (extents) {
+                copyRun<kTinted>(row, texelRow, first, end, firstU, step, extents[iv - m.minV], tint);
                 continue;
             }
             blendSpan<kTinted>(row + first, src, end - first, step, tint);
