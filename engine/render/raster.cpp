@@ -512,9 +512,11 @@ inline int64_t firstAtOrAbove(int64_t base, int64_t step, int64_t limit) {
 
 // The pixels [from, to) of a row's span [first, end) whose samples may read the columns [lo, hi): the
 // pixel at x samples columns (u >> 16) to (u >> 16) + taps - 1, held in [minU, endU), for u = rowU +
-// (x - first) * stepU. False when there are none.
-bool pixelsReading(int lo, int hi, const TexelMap& m, int taps, int64_t rowU, int64_t stepU, int first,
-                   int end, int& from, int& to) {
+// (x - first) * stepU. False when there are none. (Inlined: it runs on every row of a scaled
+// picture, and each caller fixes some of its arguments.)
+__attribute__((always_inline)) inline bool pixelsReading(int lo, int hi, const TexelMap& m, int taps,
+                                                         int64_t rowU, int64_t stepU, int first, int end,
+                                                         int& from, int& to) {
     // A tap held in the rectangle reads its edge column: no limit on a side whose run has that column.
     const bool below = lo > m.minU, above = hi < m.endU;
     const int64_t low = (int64_t(lo) - taps + 1) * 65536, high = int64_t(hi) * 65536;
@@ -572,6 +574,10 @@ void scaleRows(Raster& target, const RasterPicture& picture, const QuadFrame& q,
     const int width = picture.width;
     const int stepU = static_cast<int>(roundHalfAway(m.ux * kOne));
     const float shift = kSmooth ? 0.5f : 0.0f;
+    // The ink of each picture row, for pictures not opaque throughout: a row leaves out the pixels at
+    // its ends whose samples read only clear texels.
+    const RasterPicture::RowExtent* extents =
+        picture.opaque ? nullptr : picture.rowExtents(m.minU, m.endU, m.minV, m.endV);
     for (int y = q.rowFirst; y < q.rowEnd; ++y) {
         int first, end;
         if (!q.span(y, clip.x, clip.x + clip.w, first, end)) continue;
@@ -580,8 +586,24 @@ void scaleRows(Raster& target, const RasterPicture& picture, const QuadFrame& q,
             static_cast<int>(roundHalfAway((m.v0 + m.vy * yc + m.vx * (first + 0.5f) - shift) * kOne));
         const int rowU =
             static_cast<int>(roundHalfAway((m.u0 + m.uy * yc + m.ux * (first + 0.5f) - shift) * kOne));
+        int inkFirst = first, inkEnd = end;
+        if (extents) {
+            const RasterPicture::RowExtent* rows[2] = {
+                &extents[clampTo(v >> 16, m.minV, m.endV) - m.minV],
+                &extents[clampTo((v >> 16) + (kSmooth ? 1 : 0), m.minV, m.endV) - m.minV]};
+            int lo = m.endU, hi = m.minU;
+            for (const RasterPicture::RowExtent* e : rows)
+                for (int r = 0; r < 4; r += 2)
+                    if (e->ink[r] < e->ink[r + 1])
+                        lo = std::min(lo, e->ink[r]), hi = std::max(hi, e->ink[r + 1]);
+            if (lo >= hi) continue;
+            // (A row inked from edge to edge leaves nothing out.)
+            if ((lo > m.minU || hi < m.endU) &&
+                !pixelsReading(lo, hi, m, kSmooth ? 2 : 1, rowU, stepU, first, end, inkFirst, inkEnd))
+                continue;
+        }
         int froms[kMaxPieces], tos[kMaxPieces];
-        const int pieces = q.pieces(y, q.inkRuns(y, first, end, froms, tos), froms, tos);
+        const int pieces = q.pieces(y, q.inkRuns(y, inkFirst, inkEnd, froms, tos), froms, tos);
         for (int piece = 0; piece < pieces; ++piece) {
             const int from = froms[piece], count = tos[piece] - from;
             const int uStart = rowU + (from - first) * stepU;
