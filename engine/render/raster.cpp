@@ -808,6 +808,23 @@ RasterPicture premultipliedRows(const SDL_Surface* surface, bool swapRedBlue) {
     return picture;
 }
 
+// From `u` on, past the blocks of four pixels whose alpha bits are all kAlpha (kAlpha 0: the pixels are
+// all 0, wholly clear and premultiplied); the pixels after it are looked at one by one.
+template <uint32_t kAlpha>
+int pastRun(const uint32_t* row, int u, int end) {
+#if defined(__SSE2__)
+    const __m128i mask = _mm_set1_epi32(static_cast<int>(kAlpha ? 0xff000000u : 0xffffffffu)),
+                  want = _mm_set1_epi32(static_cast<int>(kAlpha));
+    for (; u + 4 <= end; u += 4) {
+        const __m128i p = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(row + u)), mask);
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(p, want)) != 0xFFFF) break;
+    }
+#else
+    (void)row, (void)end;
+#endif
+    return u;
+}
+
 }  // namespace
 
 const RasterPicture::RowExtent* RasterPicture::rowExtents(int minU, int endU, int minV, int endV) const {
@@ -827,6 +844,7 @@ const RasterPicture::RowExtent* RasterPicture::rowExtents(int minU, int endU, in
         for (int u = minU; u < endU;) {
             const int from = u;
             if (row[u] == 0) {
+                u = pastRun<0u>(row, u, endU);
                 while (u < endU && row[u] == 0) ++u;
                 if (inkFirst >= 0 && u < endU && u - from > gapEnd - gapFirst) gapFirst = from, gapEnd = u;
                 continue;
@@ -837,6 +855,7 @@ const RasterPicture::RowExtent* RasterPicture::rowExtents(int minU, int endU, in
                 inkEnd = u;
                 continue;
             }
+            u = pastRun<0xff000000u>(row, u, endU);
             while (u < endU && row[u] >> 24 == 255) ++u;
             inkEnd = u;
             // The two longest opaque runs, the longer first.
