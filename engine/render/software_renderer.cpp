@@ -507,19 +507,30 @@ void SoftwareRenderer::markChanges() {
     // down through many others) is not taken: the draw counts as added instead.
     constexpr size_t kFarthestMatch = 64;
     const std::vector<DrawCommand>& before = shownCommands;
+    // Most draws are the next one of the frame before; the others are looked up by hash, the draws
+    // of the frame before sorted by hash and place once one is needed.
     positions.clear();
-    for (size_t k = 0; k < before.size(); ++k)
-        positions[before[k].hash()].push_back(static_cast<uint32_t>(k));
     size_t i = 0;  // the first draw of the frame before not passed yet
     for (DrawCommand& command : commands) {
         size_t match = before.size();
-        auto found = positions.find(command.hash());
-        if (found != positions.end())
-            for (uint32_t k : found->second)
-                if (k >= i && k < i + kFarthestMatch && before[k].sameAs(command)) {
-                    match = k;
+        if (i < before.size() && before[i].sameAs(command)) {
+            match = i;
+        } else {
+            if (positions.empty() && !before.empty()) {
+                positions.reserve(before.size());
+                for (size_t k = 0; k < before.size(); ++k)
+                    positions.emplace_back(before[k].hash(), static_cast<uint32_t>(k));
+                std::sort(positions.begin(), positions.end());
+            }
+            const size_t h = command.hash();
+            for (auto at = std::lower_bound(positions.begin(), positions.end(),
+                                            std::pair<size_t, uint32_t>(h, static_cast<uint32_t>(i)));
+                 at != positions.end() && at->first == h && at->second < i + kFarthestMatch; ++at)
+                if (before[at->second].sameAs(command)) {
+                    match = at->second;
                     break;
                 }
+        }
         if (match == before.size()) {
             markTiles(command.bounds);
             continue;

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/render/lru_cache.h"
@@ -162,8 +163,9 @@ class SoftwareRenderer : public SdlRenderer {
     };
     std::vector<Touching> touching;
     std::vector<int> cover, holeRuns;
-    // Where each draw of the frame before is, by DrawCommand::hash (kept to spare its allocations).
-    std::unordered_map<size_t, std::vector<uint32_t>> positions;
+    // Each draw of the frame before as (DrawCommand::hash, its place), sorted (kept to spare its
+    // allocations).
+    std::vector<std::pair<size_t, uint32_t>> positions;
 };
 
 }  // namespace zen::sdl
