@@ -677,6 +677,18 @@ void scaleRows(Raster& target, const RasterPicture& picture, const QuadFrame& q,
     }
 }
 
+// `count` texels from `src` back, to `out` on (a mirrored row of opaque texels).
+void copyMirrored(uint32_t* out, const uint32_t* src, int count) {
+    int i = 0;
+#if defined(__SSE2__)
+    for (; i + 4 <= count; i += 4)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i),
+                         _mm_shuffle_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(src - i - 3)),
+                                           _MM_SHUFFLE(0, 1, 2, 3)));
+#endif
+    for (; i < count; ++i) out[i] = src[-i];
+}
+
 // The pixels [first, end) of a frame row drawn from the texels `firstU` on of a picture row (stepping
 // by `step`) whose runs are `e`: its clear texels left out, its opaque ones copied (untinted and not
 // mirrored), the rest blended. Each pixel gets what blending it would give.
@@ -743,9 +755,11 @@ void copyRows(Raster& target, const RasterPicture& picture, const QuadFrame& q, 
             const uint32_t* src = texelRow + firstU;
             // Opaque texels are copied as they are (a picture opaque only in some rows, such as a
             // ground with a soft top edge, too).
-            if (!kTinted && step > 0 &&
-                (picture.opaque || (!picture.opaqueRows.empty() && picture.opaqueRows[iv]))) {
-                std::memcpy(row + first, src, sizeof(uint32_t) * (end - first));
+            if (!kTinted && (picture.opaque || (!picture.opaqueRows.empty() && picture.opaqueRows[iv]))) {
+                if (step > 0)
+                    std::memcpy(row + first, src, sizeof(uint32_t) * (end - first));
+                else
+                    copyMirrored(row + first, src, end - first);
                 continue;
             }
             if (extents) {
