@@ -353,20 +353,34 @@ void SoftwareRenderer::drawRecorded() {
     shownClear = clearColor;
 }
 
-const std::vector<int>& SoftwareRenderer::runsOf(DrawCommand& command) {
+const std::vector<int>& SoftwareRenderer::runsOf(DrawCommand& command, int first, int end) {
+    const PixelRect& b = command.bounds;
     if (!command.runs) {
-        const PixelRect& b = command.bounds;
-        auto runs = std::make_shared<std::vector<int>>(8 * static_cast<size_t>(b.h));
-        int* ink = runs->data();
-        int* solid = ink + 4 * static_cast<size_t>(b.h);
+        command.runs = std::make_shared<DrawCommand::Runs>();
+        command.runs->rows.resize(8 * static_cast<size_t>(b.h));
+        command.runs->bands.assign(static_cast<size_t>(b.h + kTile - 1) / kTile, 0);
+    }
+    DrawCommand::Runs& kept = *command.runs;
+    int* ink = kept.rows.data();
+    int* solid = ink + 4 * static_cast<size_t>(b.h);
+    const int bandEnd = std::min((end - b.y + kTile - 1) / kTile, static_cast<int>(kept.bands.size()));
+    for (int band = std::max(0, (first - b.y) / kTile); band < bandEnd;) {
+        if (kept.bands[band]) {
+            ++band;
+            continue;
+        }
+        // The bands not worked out yet, at once.
+        const int from = band;
+        while (band < bandEnd && !kept.bands[band]) kept.bands[band++] = 1;
+        const int row0 = from * kTile, rows = std::min(band * kTile, b.h) - row0;
         if (command.picture)
             pictureRowRuns(*command.picture, command.corners, command.texels, command.color, command.smooth,
-                           command.clip, b.y, b.h, ink, solid);
+                           command.clip, b.y + row0, rows, ink + 4 * row0, solid + 4 * row0);
         else
-            fillRowRuns(command.corners, command.color, command.clip, b.y, b.h, ink, solid);
-        command.runs = std::move(runs);
+            fillRowRuns(command.corners, command.color, command.clip, b.y + row0, rows, ink + 4 * row0,
+                        solid + 4 * row0);
     }
-    return *command.runs;
+    return kept.rows;
 }
 
 namespace {
@@ -446,7 +460,7 @@ void SoftwareRenderer::drawArea(const PixelRect& area) {
         if (command.color.a != 255 || t == 0 || intersect(here.under, part).empty() ||
             (command.picture && !here.stacked))
             continue;
-        const std::vector<int>& runs = runsOf(command);
+        const std::vector<int>& runs = runsOf(command, part.y, part.y + part.h);
         const int* solid = runs.data() + 4 * static_cast<size_t>(command.bounds.h);
         for (int y = part.y; y < part.y + part.h; ++y) {
             const int* row = solid + 4 * (y - command.bounds.y);
@@ -476,7 +490,9 @@ void SoftwareRenderer::drawArea(const PixelRect& area) {
         const RowRuns holes{here.row0, here.rows, holeRuns.data() + here.runs};
         const RowRuns* under = here.rows > 0 ? &holes : nullptr;
         if (command.picture && here.stacked) {
-            const RowRuns ink{command.bounds.y, command.bounds.h, runsOf(command).data()};
+            const PixelRect part = intersect(command.bounds, area);
+            const RowRuns ink{command.bounds.y, command.bounds.h,
+                              runsOf(command, part.y, part.y + part.h).data()};
             drawPictureQuad(frame, *command.picture, command.corners, command.texels, command.color,
                             command.smooth, command.clip, area, under, &ink);
         } else if (command.picture) {
