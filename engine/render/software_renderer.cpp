@@ -395,6 +395,20 @@ PixelRect unite(const PixelRect& a, const PixelRect& b) {
 
 }  // namespace
 
+bool SoftwareRenderer::coversOpaquely(const DrawCommand& command, const PixelRect& area) {
+    const bool opaque = command.color.a == 255 && (!command.picture || command.picture->opaque);
+    const PixelPoint* c = command.corners;
+    const bool upright = c[0].x == c[3].x && c[1].x == c[2].x && c[0].y == c[1].y && c[2].y == c[3].y;
+    if (!opaque || !upright || intersect(command.clip, area).w != area.w ||
+        intersect(command.clip, area).h != area.h)
+        return false;
+    // Every pixel centre of the area inside, with a margin against rounding (as prepareRows).
+    const float left = std::min(c[0].x, c[1].x), right = std::max(c[0].x, c[1].x);
+    const float top = std::min(c[0].y, c[3].y), bottom = std::max(c[0].y, c[3].y);
+    return left < area.x + 0.5f - 1e-3f && right > area.x + area.w - 0.5f + 1e-3f &&
+           top < area.y + 0.5f - 1e-3f && bottom > area.y + area.h - 0.5f + 1e-3f;
+}
+
 void SoftwareRenderer::drawArea(const PixelRect& area) {
     // The draws under the area, and for each the pixels that the draws after it cover with opaque
     // ones, worked out from the last draw to the first: a draw leaves those alone (their value is the
@@ -416,18 +430,27 @@ void SoftwareRenderer::drawArea(const PixelRect& area) {
         const PixelRect part = intersect(command.bounds, area);
         costly = unite(costly, part);
     }
-    if (costly.empty()) {
-        // Nothing sampled here: each draw drawn whole in the area, as it costs least.
+    auto clearArea = [&] {
         for (int y = area.y; y < area.y + area.h; ++y)
             fillPixels(frame.pixels + static_cast<size_t>(y) * frame.stride + area.x,
                        static_cast<size_t>(area.w), clearColor);
+    };
+    if (costly.empty()) {
+        // Nothing sampled here: each draw drawn whole in the area, as it costs least. A first draw that
+        // writes every pixel of the area with opaque ones spares the clear (made after all when it
+        // draws nothing).
+        bool cleared = touching.empty() || !coversOpaquely(commands[touching.front().command], area);
+        if (cleared) clearArea();
         for (const Touching& here : touching) {
             const DrawCommand& command = commands[here.command];
+            bool drawn = true;
             if (command.picture)
-                drawPictureQuad(frame, *command.picture, command.corners, command.texels, command.color,
-                                command.smooth, command.clip, area);
+                drawn = drawPictureQuad(frame, *command.picture, command.corners, command.texels,
+                                        command.color, command.smooth, command.clip, area);
             else
                 fillQuad(frame, command.corners, command.color, command.clip, area);
+            if (!cleared && !drawn) clearArea();
+            cleared = true;
         }
         return;
     }

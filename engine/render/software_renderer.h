@@ -99,6 +99,8 @@ class SoftwareRenderer : public SdlRenderer {
     void markTiles(const PixelRect& area);
     /// Draws the kept draws again inside `area` (cleared first), each only where no later draw covers it.
     void drawArea(const PixelRect& area);
+    /// True when the draw, if it draws at all, writes every pixel of `area` with an opaque one.
+    static bool coversOpaquely(const DrawCommand& command, const PixelRect& area);
     /// The runs of a draw (ink rows, then solid rows; four ints a row each), worked out at least over
     /// the rows [first, end) of its bounds.
     const std::vector<int>& runsOf(DrawCommand& command, int first, int end);
