@@ -848,6 +848,10 @@ const RasterPicture::RowExtent* RasterPicture::rowExtents(int minU, int endU, in
     const uint64_t key = uint64_t(minU) | uint64_t(endU) << 16 | uint64_t(minV) << 32 | uint64_t(endV) << 48;
     auto found = extents.find(key);
     if (found != extents.end()) return found->second.data();
+    // A part that changes with every frame (a bar filling up) would add rectangles without end; the
+    // ones kept go, and a sheet's frames are worked out again as they are drawn.
+    constexpr size_t kKeptRectangles = 512;
+    if (extents.size() >= kKeptRectangles) extents.clear();
     std::vector<RowExtent>& rows = extents[key];
     rows.resize(static_cast<size_t>(endV - minV));
     for (int v = minV; v < endV; ++v) {
