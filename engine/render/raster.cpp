@@ -512,9 +512,11 @@ inline int64_t firstAtOrAbove(int64_t base, int64_t step, int64_t limit) {
 
 // The pixels [from, to) of a row's span [first, end) whose samples may read the columns [lo, hi): the
 // pixel at x samples columns (u >> 16) to (u >> 16) + taps - 1, held in [minU, endU), for u = rowU +
-// (x - first) * stepU. False when there are none.
-bool pixelsReading(int lo, int hi, const TexelMap& m, int taps, int64_t rowU, int64_t stepU, int first,
-                   int end, int& from, int& to) {
+// (x - first) * stepU. False when there are none. (Inlined: it runs on every row of a scaled
+// picture, and each caller fixes some of its arguments.)
+__attribute__((always_inline)) inline bool pixelsReading(int lo, int hi, const TexelMap& m, int taps,
+                                                         int64_t rowU, int64_t stepU, int first, int end,
+                                                         int& from, int& to) {
     // A tap held in the rectangle reads its edge column: no limit on a side whose run has that column.
     const bool below = lo > m.minU, above = hi < m.endU;
     const int64_t low = (int64_t(lo) - taps + 1) * 65536, high = int64_t(hi) * 65536;
@@ -572,6 +574,10 @@ void scaleRows(Raster& target, const RasterPicture& picture, const QuadFrame& q,
     const int width = picture.width;
     const int stepU = static_cast<int>(roundHalfAway(m.ux * kOne));
     const float shift = kSmooth ? 0.5f : 0.0f;
+    // The ink of each picture row, for pictures not opaque throughout: a row leaves out the pixels at
+    // its ends whose samples read only clear texels.
+    const RasterPicture::RowExtent* extents =
+        picture.opaque ? nullptr : picture.rowExtents(m.minU, m.endU, m.minV, m.endV);
     for (int y = q.rowFirst; y < q.rowEnd; ++y) {
         int first, end;
         if (!q.span(y, clip.x, clip.x + clip.w, first, end)) continue;
@@ -580,8 +586,24 @@ void scaleRows(Raster& target, const RasterPicture& picture, const QuadFrame& q,
             static_cast<int>(roundHalfAway((m.v0 + m.vy * yc + m.vx * (first + 0.5f) - shift) * kOne));
         const int rowU =
             static_cast<int>(roundHalfAway((m.u0 + m.uy * yc + m.ux * (first + 0.5f) - shift) * kOne));
+        int inkFirst = first, inkEnd = end;
+        if (extents) {
+            const RasterPicture::RowExtent* rows[2] = {
+                &extents[clampTo(v >> 16, m.minV, m.endV) - m.minV],
+                &extents[clampTo((v >> 16) + (kSmooth ? 1 : 0), m.minV, m.endV) - m.minV]};
+            int lo = m.endU, hi = m.minU;
+            for (const RasterPicture::RowExtent* e : rows)
+                for (int r = 0; r < 4; r += 2)
+                    if (e->ink[r] < e->ink[r + 1])
+                        lo = std::min(lo, e->ink[r]), hi = std::max(hi, e->ink[r + 1]);
+            if (lo >= hi) continue;
+            // (A row inked from edge to edge leaves nothing out.)
+            if ((lo > m.minU || hi < m.endU) &&
+                !pixelsReading(lo, hi, m, kSmooth ? 2 : 1, rowU, stepU, first, end, inkFirst, inkEnd))
+                continue;
+        }
         int froms[kMaxPieces], tos[kMaxPieces];
-        const int pieces = q.pieces(y, q.inkRuns(y, first, end, froms, tos), froms, tos);
+        const int pieces = q.pieces(y, q.inkRuns(y, inkFirst, inkEnd, froms, tos), froms, tos);
         for (int piece = 0; piece < pieces; ++piece) {
             const int from = froms[piece], count = tos[piece] - from;
             const int uStart = rowU + (from - first) * stepU;
@@ -655,11 +677,59 @@ void scaleRows(Raster& target, const RasterPicture& picture, const QuadFrame& q,
     }
 }
 
+// `count` texels from `src` back, to `out` on (a mirrored row of opaque texels).
+void copyMirrored(uint32_t* out, const uint32_t* src, int count) {
+    int i = 0;
+#if defined(__SSE2__)
+    for (; i + 4 <= count; i += 4)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i),
+                         _mm_shuffle_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(src - i - 3)),
+                                           _MM_SHUFFLE(0, 1, 2, 3)));
+#endif
+    for (; i < count; ++i) out[i] = src[-i];
+}
+
+// The pixels [first, end) of a frame row drawn from the texels `firstU` on of a picture row (stepping
+// by `step`) whose runs are `e`: its clear texels left out, its opaque ones copied (untinted and not
+// mirrored), the rest blended. Each pixel gets what blending it would give.
+template <bool kTinted>
+void copyRun(uint32_t* row, const uint32_t* texelRow, int first, int end, int firstU, int step,
+             const RasterPicture::RowExtent& e, const Modulation& tint) {
+    const int uLow = step > 0 ? firstU : firstU - (end - first) + 1, uHigh = uLow + (end - first);
+    auto blend = [&](int a, int b) {  // texels [a, b)
+        if (a >= b) return;
+        if (step > 0)
+            blendSpan<kTinted>(row + first + (a - firstU), texelRow + a, b - a, 1, tint);
+        else
+            blendSpan<kTinted>(row + first + (firstU - b + 1), texelRow + b - 1, b - a, -1, tint);
+    };
+    // (Opaque runs lie inside ink runs: they hold no clear texel.)
+    const bool copies = !kTinted && step > 0;
+    const int order = e.solid[2] < e.solid[0] ? 2 : 0;
+    for (int r = 0; r < 4; r += 2) {
+        int a = std::max(e.ink[r], uLow);
+        const int b = std::min(e.ink[r + 1], uHigh);
+        if (a >= b) continue;
+        if (copies)
+            for (int s : {order, 2 - order}) {
+                const int from = std::max(e.solid[s], a), to = std::min(e.solid[s + 1], b);
+                if (from >= to) continue;
+                blend(a, from);
+                std::memcpy(row + first + (from - firstU), texelRow + from, sizeof(uint32_t) * (to - from));
+                a = to;
+            }
+        blend(a, b);
+    }
+}
+
 // Upright, one texel per pixel: whole rows of the picture, copied or blended.
 template <bool kTinted>
 void copyRows(Raster& target, const RasterPicture& picture, const QuadFrame& q, const TexelMap& m,
               const Modulation& tint, const PixelRect& clip) {
     const int step = m.ux > 0 ? 1 : -1;
+    // The clear and opaque runs of each row, for pictures not opaque throughout.
+    const RasterPicture::RowExtent* extents =
+        picture.opaque ? nullptr : picture.rowExtents(m.minU, m.endU, m.minV, m.endV);
     for (int y = q.rowFirst; y < q.rowEnd; ++y) {
         int spanFirst, spanEnd;
         if (!q.span(y, clip.x, clip.x + clip.w, spanFirst, spanEnd)) continue;
@@ -685,9 +755,15 @@ void copyRows(Raster& target, const RasterPicture& picture, const QuadFrame& q, 
             const uint32_t* src = texelRow + firstU;
             // Opaque texels are copied as they are (a picture opaque only in some rows, such as a
             // ground with a soft top edge, too).
-            if (!kTinted && step > 0 &&
-                (picture.opaque || (!picture.opaqueRows.empty() && picture.opaqueRows[iv]))) {
-                std::memcpy(row + first, src, sizeof(uint32_t) * (end - first));
+            if (!kTinted && (picture.opaque || (!picture.opaqueRows.empty() && picture.opaqueRows[iv]))) {
+                if (step > 0)
+                    std::memcpy(row + first, src, sizeof(uint32_t) * (end - first));
+                else
+                    copyMirrored(row + first, src, end - first);
+                continue;
+            }
+            if (extents) {
+                copyRun<kTinted>(row, texelRow, first, end, firstU, step, extents[iv - m.minV], tint);
                 continue;
             }
             blendSpan<kTinted>(row + first, src, end - first, step, tint);
@@ -746,6 +822,23 @@ RasterPicture premultipliedRows(const SDL_Surface* surface, bool swapRedBlue) {
     return picture;
 }
 
+// From `u` on, past the blocks of four pixels whose alpha bits are all kAlpha (kAlpha 0: the pixels are
+// all 0, wholly clear and premultiplied); the pixels after it are looked at one by one.
+template <uint32_t kAlpha>
+int pastRun(const uint32_t* row, int u, int end) {
+#if defined(__SSE2__)
+    const __m128i mask = _mm_set1_epi32(static_cast<int>(kAlpha ? 0xff000000u : 0xffffffffu)),
+                  want = _mm_set1_epi32(static_cast<int>(kAlpha));
+    for (; u + 4 <= end; u += 4) {
+        const __m128i p = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(row + u)), mask);
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(p, want)) != 0xFFFF) break;
+    }
+#else
+    (void)row, (void)end;
+#endif
+    return u;
+}
+
 }  // namespace
 
 const RasterPicture::RowExtent* RasterPicture::rowExtents(int minU, int endU, int minV, int endV) const {
@@ -755,6 +848,10 @@ const RasterPicture::RowExtent* RasterPicture::rowExtents(int minU, int endU, in
     const uint64_t key = uint64_t(minU) | uint64_t(endU) << 16 | uint64_t(minV) << 32 | uint64_t(endV) << 48;
     auto found = extents.find(key);
     if (found != extents.end()) return found->second.data();
+    // A part that changes with every frame (a bar filling up) would add rectangles without end; the
+    // ones kept go, and a sheet's frames are worked out again as they are drawn.
+    constexpr size_t kKeptRectangles = 512;
+    if (extents.size() >= kKeptRectangles) extents.clear();
     std::vector<RowExtent>& rows = extents[key];
     rows.resize(static_cast<size_t>(endV - minV));
     for (int v = minV; v < endV; ++v) {
@@ -765,6 +862,7 @@ const RasterPicture::RowExtent* RasterPicture::rowExtents(int minU, int endU, in
         for (int u = minU; u < endU;) {
             const int from = u;
             if (row[u] == 0) {
+                u = pastRun<0u>(row, u, endU);
                 while (u < endU && row[u] == 0) ++u;
                 if (inkFirst >= 0 && u < endU && u - from > gapEnd - gapFirst) gapFirst = from, gapEnd = u;
                 continue;
@@ -775,6 +873,7 @@ const RasterPicture::RowExtent* RasterPicture::rowExtents(int minU, int endU, in
                 inkEnd = u;
                 continue;
             }
+            u = pastRun<0xff000000u>(row, u, endU);
             while (u < endU && row[u] >> 24 == 255) ++u;
             inkEnd = u;
             // The two longest opaque runs, the longer first.

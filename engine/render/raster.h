@@ -105,7 +105,7 @@ struct RasterPicture {
         int ink[4], solid[4];
     };
     /// The rows of the rectangle [minU, endU) x [minV, endV) (inside the picture), worked out on first
-    /// use and kept: a sheet's frames are drawn again and again.
+    /// use and kept: a sheet's frames are drawn again and again. Valid until the next call.
     const RowExtent* rowExtents(int minU, int endU, int minV, int endV) const;
     /// Drops the rows worked out so far (the pixels changed).
     void forgetExtents() { extents.clear(); }

@@ -353,20 +353,34 @@ void SoftwareRenderer::drawRecorded() {
     shownClear = clearColor;
 }
 
-const std::vector<int>& SoftwareRenderer::runsOf(DrawCommand& command) {
+const std::vector<int>& SoftwareRenderer::runsOf(DrawCommand& command, int first, int end) {
+    const PixelRect& b = command.bounds;
     if (!command.runs) {
-        const PixelRect& b = command.bounds;
-        auto runs = std::make_shared<std::vector<int>>(8 * static_cast<size_t>(b.h));
-        int* ink = runs->data();
-        int* solid = ink + 4 * static_cast<size_t>(b.h);
+        command.runs = std::make_shared<DrawCommand::Runs>();
+        command.runs->rows.resize(8 * static_cast<size_t>(b.h));
+        command.runs->bands.assign(static_cast<size_t>(b.h + kTile - 1) / kTile, 0);
+    }
+    DrawCommand::Runs& kept = *command.runs;
+    int* ink = kept.rows.data();
+    int* solid = ink + 4 * static_cast<size_t>(b.h);
+    const int bandEnd = std::min((end - b.y + kTile - 1) / kTile, static_cast<int>(kept.bands.size()));
+    for (int band = std::max(0, (first - b.y) / kTile); band < bandEnd;) {
+        if (kept.bands[band]) {
+            ++band;
+            continue;
+        }
+        // The bands not worked out yet, at once.
+        const int from = band;
+        while (band < bandEnd && !kept.bands[band]) kept.bands[band++] = 1;
+        const int row0 = from * kTile, rows = std::min(band * kTile, b.h) - row0;
         if (command.picture)
             pictureRowRuns(*command.picture, command.corners, command.texels, command.color, command.smooth,
-                           command.clip, b.y, b.h, ink, solid);
+                           command.clip, b.y + row0, rows, ink + 4 * row0, solid + 4 * row0);
         else
-            fillRowRuns(command.corners, command.color, command.clip, b.y, b.h, ink, solid);
-        command.runs = std::move(runs);
+            fillRowRuns(command.corners, command.color, command.clip, b.y + row0, rows, ink + 4 * row0,
+                        solid + 4 * row0);
     }
-    return *command.runs;
+    return kept.rows;
 }
 
 namespace {
@@ -380,6 +394,20 @@ PixelRect unite(const PixelRect& a, const PixelRect& b) {
 }
 
 }  // namespace
+
+bool SoftwareRenderer::coversOpaquely(const DrawCommand& command, const PixelRect& area) {
+    const bool opaque = command.color.a == 255 && (!command.picture || command.picture->opaque);
+    const PixelPoint* c = command.corners;
+    const bool upright = c[0].x == c[3].x && c[1].x == c[2].x && c[0].y == c[1].y && c[2].y == c[3].y;
+    if (!opaque || !upright || intersect(command.clip, area).w != area.w ||
+        intersect(command.clip, area).h != area.h)
+        return false;
+    // Every pixel centre of the area inside, with a margin against rounding (as prepareRows).
+    const float left = std::min(c[0].x, c[1].x), right = std::max(c[0].x, c[1].x);
+    const float top = std::min(c[0].y, c[3].y), bottom = std::max(c[0].y, c[3].y);
+    return left < area.x + 0.5f - 1e-3f && right > area.x + area.w - 0.5f + 1e-3f &&
+           top < area.y + 0.5f - 1e-3f && bottom > area.y + area.h - 0.5f + 1e-3f;
+}
 
 void SoftwareRenderer::drawArea(const PixelRect& area) {
     // The draws under the area, and for each the pixels that the draws after it cover with opaque
@@ -402,18 +430,27 @@ void SoftwareRenderer::drawArea(const PixelRect& area) {
         const PixelRect part = intersect(command.bounds, area);
         costly = unite(costly, part);
     }
-    if (costly.empty()) {
-        // Nothing sampled here: each draw drawn whole in the area, as it costs least.
+    auto clearArea = [&] {
         for (int y = area.y; y < area.y + area.h; ++y)
             fillPixels(frame.pixels + static_cast<size_t>(y) * frame.stride + area.x,
                        static_cast<size_t>(area.w), clearColor);
+    };
+    if (costly.empty()) {
+        // Nothing sampled here: each draw drawn whole in the area, as it costs least. A first draw that
+        // writes every pixel of the area with opaque ones spares the clear (made after all when it
+        // draws nothing).
+        bool cleared = touching.empty() || !coversOpaquely(commands[touching.front().command], area);
+        if (cleared) clearArea();
         for (const Touching& here : touching) {
             const DrawCommand& command = commands[here.command];
+            bool drawn = true;
             if (command.picture)
-                drawPictureQuad(frame, *command.picture, command.corners, command.texels, command.color,
-                                command.smooth, command.clip, area);
+                drawn = drawPictureQuad(frame, *command.picture, command.corners, command.texels,
+                                        command.color, command.smooth, command.clip, area);
             else
                 fillQuad(frame, command.corners, command.color, command.clip, area);
+            if (!cleared && !drawn) clearArea();
+            cleared = true;
         }
         return;
     }
@@ -446,7 +483,7 @@ void SoftwareRenderer::drawArea(const PixelRect& area) {
         if (command.color.a != 255 || t == 0 || intersect(here.under, part).empty() ||
             (command.picture && !here.stacked))
             continue;
-        const std::vector<int>& runs = runsOf(command);
+        const std::vector<int>& runs = runsOf(command, part.y, part.y + part.h);
         const int* solid = runs.data() + 4 * static_cast<size_t>(command.bounds.h);
         for (int y = part.y; y < part.y + part.h; ++y) {
             const int* row = solid + 4 * (y - command.bounds.y);
@@ -476,7 +513,9 @@ void SoftwareRenderer::drawArea(const PixelRect& area) {
         const RowRuns holes{here.row0, here.rows, holeRuns.data() + here.runs};
         const RowRuns* under = here.rows > 0 ? &holes : nullptr;
         if (command.picture && here.stacked) {
-            const RowRuns ink{command.bounds.y, command.bounds.h, runsOf(command).data()};
+            const PixelRect part = intersect(command.bounds, area);
+            const RowRuns ink{command.bounds.y, command.bounds.h,
+                              runsOf(command, part.y, part.y + part.h).data()};
             drawPictureQuad(frame, *command.picture, command.corners, command.texels, command.color,
                             command.smooth, command.clip, area, under, &ink);
         } else if (command.picture) {
@@ -507,19 +546,30 @@ void SoftwareRenderer::markChanges() {
     // down through many others) is not taken: the draw counts as added instead.
     constexpr size_t kFarthestMatch = 64;
     const std::vector<DrawCommand>& before = shownCommands;
+    // Most draws are the next one of the frame before; the others are looked up by hash, the draws
+    // of the frame before sorted by hash and place once one is needed.
     positions.clear();
-    for (size_t k = 0; k < before.size(); ++k)
-        positions[before[k].hash()].push_back(static_cast<uint32_t>(k));
     size_t i = 0;  // the first draw of the frame before not passed yet
     for (DrawCommand& command : commands) {
         size_t match = before.size();
-        auto found = positions.find(command.hash());
-        if (found != positions.end())
-            for (uint32_t k : found->second)
-                if (k >= i && k < i + kFarthestMatch && before[k].sameAs(command)) {
-                    match = k;
+        if (i < before.size() && before[i].sameAs(command)) {
+            match = i;
+        } else {
+            if (positions.empty() && !before.empty()) {
+                positions.reserve(before.size());
+                for (size_t k = 0; k < before.size(); ++k)
+                    positions.emplace_back(before[k].hash(), static_cast<uint32_t>(k));
+                std::sort(positions.begin(), positions.end());
+            }
+            const size_t h = command.hash();
+            for (auto at = std::lower_bound(positions.begin(), positions.end(),
+                                            std::pair<size_t, uint32_t>(h, static_cast<uint32_t>(i)));
+                 at != positions.end() && at->first == h && at->second < i + kFarthestMatch; ++at)
+                if (before[at->second].sameAs(command)) {
+                    match = at->second;
                     break;
                 }
+        }
         if (match == before.size()) {
             markTiles(command.bounds);
             continue;

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/render/lru_cache.h"
@@ -73,9 +74,14 @@ class SoftwareRenderer : public SdlRenderer {
         bool mayCover = false;   // its opaque rows may spare the frame's clear (see prepareRows)
         bool worthRuns = false;  // scaled or turned, and large: its samples are worth leaving out
         PixelRect clip, bounds;  // bounds: every pixel it may write
-        /// Its ink and solid runs (see pictureRowRuns) over the rows of its bounds, worked out when a
-        /// redrawn area first needs them and kept by the same draw in the frames after.
-        std::shared_ptr<const std::vector<int>> runs;
+        /// Its ink and solid runs (see pictureRowRuns) over the rows of its bounds, worked out a band
+        /// of rows at a time when a redrawn area first needs them and kept by the same draw in the
+        /// frames after.
+        struct Runs {
+            std::vector<int> rows;       // ink rows, then solid rows
+            std::vector<uint8_t> bands;  // worked out, per kTile rows from the top of its bounds
+        };
+        std::shared_ptr<Runs> runs;
         bool sameAs(const DrawCommand& o) const;
         size_t hash() const;
     };
@@ -93,8 +99,11 @@ class SoftwareRenderer : public SdlRenderer {
     void markTiles(const PixelRect& area);
     /// Draws the kept draws again inside `area` (cleared first), each only where no later draw covers it.
     void drawArea(const PixelRect& area);
-    /// The runs of a draw (ink rows, then solid rows; four ints a row each).
-    const std::vector<int>& runsOf(DrawCommand& command);
+    /// True when the draw, if it draws at all, writes every pixel of `area` with an opaque one.
+    static bool coversOpaquely(const DrawCommand& command, const PixelRect& area);
+    /// The runs of a draw (ink rows, then solid rows; four ints a row each), worked out at least over
+    /// the rows [first, end) of its bounds.
+    const std::vector<int>& runsOf(DrawCommand& command, int first, int end);
     /// The marked tiles as few rectangles (runs of a tile row, stacked where runs match).
     void collectChangedRects();
     /// Shows the changed rectangles of the frame in the window.
@@ -162,8 +171,9 @@ class SoftwareRenderer : public SdlRenderer {
     };
     std::vector<Touching> touching;
     std::vector<int> cover, holeRuns;
-    // Where each draw of the frame before is, by DrawCommand::hash (kept to spare its allocations).
-    std::unordered_map<size_t, std::vector<uint32_t>> positions;
+    // Each draw of the frame before as (DrawCommand::hash, its place), sorted (kept to spare its
+    // allocations).
+    std::vector<std::pair<size_t, uint32_t>> positions;
 };
 
 }  // namespace zen::sdl
