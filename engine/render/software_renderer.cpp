@@ -341,6 +341,7 @@ void SoftwareRenderer::drawRecorded() {
         for (const DrawCommand& command : commands) drawNow(command);
         lastChanged.assign(1, PixelRect{0, 0, frame.width, frame.height});
     } else {
+        settleBase();
         for (const PixelRect& area : lastChanged) drawArea(area);
         // Every other pixel is the frame before's, which is this frame's too.
         std::fill(rowsOwed.begin(), rowsOwed.end(), 0);
@@ -351,6 +352,62 @@ void SoftwareRenderer::drawRecorded() {
     shownValid = true;
     shownPixels = frame.pixels, shownWidth = frame.width, shownHeight = frame.height;
     shownClear = clearColor;
+}
+
+void SoftwareRenderer::settleBase() {
+    const size_t pixelCount = static_cast<size_t>(frame.width) * frame.height;
+    const bool fits = basePixels.size() == pixelCount && baseWidth == frame.width && baseClear == clearColor;
+    size_t kept = 0;
+    while (fits && kept < baseCommands.size() && kept < commands.size() &&
+           commands[kept].sameAs(baseCommands[kept]))
+        ++kept;
+    if (fits && !baseCommands.empty() && kept == baseCommands.size()) {
+        baseDraws = kept;
+        return;
+    }
+    baseDraws = 0;
+    // A base that lasted only a few frames costs more drawn than it saves: the next waits a while.
+    constexpr uint64_t kShortLived = 30, kPause = 60;
+    if (!baseCommands.empty() && frameNumber() < baseBuilt + kShortLived) pauseUntil = frameNumber() + kPause;
+    baseCommands.clear();
+    // The first draws that the last kSteadyFrames frames all drew the same: drawn into the base.
+    constexpr int kSteadyFrames = 8;
+    size_t same = 0;
+    while (same < commands.size() && same < shownCommands.size() &&
+           commands[same].sameAs(shownCommands[same]))
+        ++same;
+    steadyDraws = steadyFrames > 0 ? std::min(steadyDraws, same) : same;
+    steadyFrames = steadyDraws > 0 ? steadyFrames + 1 : 0;
+    if (steadyFrames < kSteadyFrames || frameNumber() < pauseUntil) return;
+    const size_t steady = steadyDraws;
+    steadyFrames = 0;
+    baseBuilt = frameNumber();
+    if (basePixels.size() != pixelCount) {
+        std::vector<uint32_t>().swap(basePixels);
+        basePixels.resize(pixelCount);
+    }
+    baseWidth = frame.width, baseClear = clearColor;
+    Raster base{basePixels.data(), frame.width, frame.height, frame.width};
+    fillPixels(base.pixels, pixelCount, clearColor);
+    for (size_t k = 0; k < steady; ++k) {
+        const DrawCommand& command = commands[k];
+        if (command.picture)
+            drawPictureQuad(base, *command.picture, command.corners, command.texels, command.color,
+                            command.smooth, command.clip);
+        else
+            fillQuad(base, command.corners, command.color, command.clip);
+    }
+    baseCommands.assign(commands.begin(), commands.begin() + static_cast<ptrdiff_t>(steady));
+    baseDraws = steady;
+}
+
+void SoftwareRenderer::fillUnder(int y, int first, int end) {
+    uint32_t* row = frame.pixels + static_cast<size_t>(y) * frame.stride;
+    if (baseDraws > 0)
+        std::memcpy(row + first, basePixels.data() + static_cast<size_t>(y) * baseWidth + first,
+                    sizeof(uint32_t) * static_cast<size_t>(end - first));
+    else
+        fillPixels(row + first, static_cast<size_t>(end - first), clearColor);
 }
 
 const std::vector<int>& SoftwareRenderer::runsOf(DrawCommand& command, int first, int end) {
@@ -414,7 +471,7 @@ void SoftwareRenderer::drawArea(const PixelRect& area) {
     // ones, worked out from the last draw to the first: a draw leaves those alone (their value is the
     // covering draw's whatever lies under it), and one covered wholly is not drawn at all.
     touching.clear();
-    for (uint32_t k = 0; k < commands.size(); ++k) {
+    for (uint32_t k = static_cast<uint32_t>(baseDraws); k < commands.size(); ++k) {
         const PixelRect& b = commands[k].bounds;
         if (b.x < area.x + area.w && area.x < b.x + b.w && b.y < area.y + area.h && area.y < b.y + b.h)
             touching.push_back(Touching{k, 0, 0, 0, false, false, {}});
@@ -431,9 +488,7 @@ void SoftwareRenderer::drawArea(const PixelRect& area) {
         costly = unite(costly, part);
     }
     auto clearArea = [&] {
-        for (int y = area.y; y < area.y + area.h; ++y)
-            fillPixels(frame.pixels + static_cast<size_t>(y) * frame.stride + area.x,
-                       static_cast<size_t>(area.w), clearColor);
+        for (int y = area.y; y < area.y + area.h; ++y) fillUnder(y, area.x, area.x + area.w);
     };
     if (costly.empty()) {
         // Nothing sampled here: each draw drawn whole in the area, as it costs least. A first draw that
@@ -494,18 +549,17 @@ void SoftwareRenderer::drawArea(const PixelRect& area) {
             }
         }
     }
-    // The clear, where no draw covers it.
+    // The clear (or the base), where no draw covers it.
     for (int y = area.y; y < area.y + area.h; ++y) {
-        uint32_t* row = frame.pixels + static_cast<size_t>(y) * frame.stride;
         const int* runs = cover.data() + 4 * static_cast<size_t>(y - area.y);
         const int order = runs[2] < runs[0] ? 2 : 0;
         int x = area.x;
         for (int r : {order, 2 - order}) {
             if (runs[r] >= runs[r + 1]) continue;
-            if (runs[r] > x) fillPixels(row + x, static_cast<size_t>(runs[r] - x), clearColor);
+            if (runs[r] > x) fillUnder(y, x, runs[r]);
             x = std::max(x, runs[r + 1]);
         }
-        if (x < area.x + area.w) fillPixels(row + x, static_cast<size_t>(area.x + area.w - x), clearColor);
+        if (x < area.x + area.w) fillUnder(y, x, area.x + area.w);
     }
     for (const Touching& here : touching) {
         if (here.hidden) continue;

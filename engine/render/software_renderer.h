@@ -99,6 +99,11 @@ class SoftwareRenderer : public SdlRenderer {
     void markTiles(const PixelRect& area);
     /// Draws the kept draws again inside `area` (cleared first), each only where no later draw covers it.
     void drawArea(const PixelRect& area);
+    /// Sets baseDraws: the first draws of the frame when the base holds them (drawn again into it once
+    /// they have been the same a few frames on end), else none.
+    void settleBase();
+    /// Row `y`'s pixels [first, end) as they are under the draws after the base: the base's, or the clear.
+    void fillUnder(int y, int first, int end);
     /// True when the draw, if it draws at all, writes every pixel of `area` with an opaque one.
     static bool coversOpaquely(const DrawCommand& command, const PixelRect& area);
     /// The runs of a draw (ink rows, then solid rows; four ints a row each), worked out at least over
@@ -154,6 +159,17 @@ class SoftwareRenderer : public SdlRenderer {
     const uint32_t* shownPixels = nullptr;
     int shownWidth = 0, shownHeight = 0;
     uint32_t shownClear = 0;
+    // The frame's first baseDraws draws drawn on the clear baseClear, kept while they stay the same:
+    // a redrawn area starts from these pixels (a background sampled anew in every area costs the most).
+    std::vector<uint32_t> basePixels;
+    std::vector<DrawCommand> baseCommands;
+    int baseWidth = 0;
+    uint32_t baseClear = 0;
+    size_t baseDraws = 0;
+    // The first draws the frames of the current steady run all drew the same, and how many frames.
+    size_t steadyDraws = 0;
+    int steadyFrames = 0;
+    uint64_t baseBuilt = 0, pauseUntil = 0;  // frame numbers
     // Tiles of kTile x kTile pixels changed this frame (the rectangles drawn again: lastChanged).
     static constexpr int kTile = 16;
     int tilesAcross = 0, tilesDown = 0;
