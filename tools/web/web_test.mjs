@@ -512,8 +512,8 @@ async function retries(browser) {
   await context.close();
 }
 
-async function touchWaits(browser) {
-  const { context, page, lines } = await fresh(browser, PHONE);
+// Holds back the requests of the files that come after the menu; the function returned lets them go.
+async function holdLaterFiles(page) {
   await page.setRequestInterception(true);
   const held = [];
   let holding = true;
@@ -521,6 +521,15 @@ async function touchWaits(browser) {
     if (holding && /later/.test(request.url())) held.push(request);
     else request.continue();
   });
+  return () => {
+    holding = false;
+    for (const request of held) request.continue();
+  };
+}
+
+async function touchWaits(browser) {
+  const { context, page, lines } = await fresh(browser, PHONE);
+  const letLaterFilesGo = await holdLaterFiles(page);
   await page.goto(baseUrl);
   const menu = await untilLayer(page, "MenuView", 60);
   const play = nodes(menu).find((node) => node.type === "Button" && node.frame === "menu/start_01.png");
@@ -529,8 +538,7 @@ async function touchWaits(browser) {
   const waiting = await page.evaluate(() => !document.getElementById("spinner").hidden);
   if (layer(await dump(page)) !== "MenuView" || !waiting)
     fail("a touch on Play did not wait under the loading indicator for the files on their way");
-  holding = false;
-  for (const request of held) request.continue();
+  letLaterFilesGo();
   await untilLayer(page, "GameSelector", 60);
   if (await page.evaluate(() => !document.getElementById("spinner").hidden)) fail("the loading indicator stays up");
   noMissingAssets(lines, "the selector after the files came");
@@ -541,13 +549,7 @@ async function touchWaits(browser) {
 // The menu's song comes after the menu: asked for while on its way, it plays once it has come.
 async function songWaits(browser) {
   const { context, page, lines } = await fresh(browser, PHONE);
-  await page.setRequestInterception(true);
-  const held = [];
-  let holding = true;
-  page.on("request", (request) => {
-    if (holding && /later/.test(request.url())) held.push(request);
-    else request.continue();
-  });
+  const letLaterFilesGo = await holdLaterFiles(page);
   await page.goto(baseUrl);
   await untilLayer(page, "MenuView", 60);
   // the loudest sample the game's sound output gives in a second
@@ -567,8 +569,7 @@ async function songWaits(browser) {
     return peak;
   });
   const before = await loudest();
-  holding = false;
-  for (const request of held) request.continue();
+  letLaterFilesGo();
   await until("the files after the menu", 60, () => page.evaluate(() => !Module.zorvantFilesPending(false)));
   const after = await until("the menu's song", 20, async () => {
     const peak = await loudest();
