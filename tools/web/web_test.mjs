@@ -512,19 +512,37 @@ async function retries(browser) {
   await context.close();
 }
 
-// Holds back the requests of the files that come after the menu; the function returned lets them go.
-async function holdLaterFiles(page) {
+// Holds back the requests of the files that come after the menu (or of the files `which` names); the
+// function returned lets them go.
+async function holdLaterFiles(page, which = /later/) {
   await page.setRequestInterception(true);
   const held = [];
   let holding = true;
   page.on("request", (request) => {
-    if (holding && /later/.test(request.url())) held.push(request);
+    if (holding && which.test(request.url())) held.push(request);
     else request.continue();
   });
   return () => {
     holding = false;
     for (const request of held) request.continue();
   };
+}
+
+// The game starts before the menu's pictures are here, but runs no frame until they are: its first
+// frame is the menu's, drawn whole.
+async function menuWaits(browser) {
+  const { context, page, lines } = await fresh(browser, PHONE);
+  const letMenuFilesGo = await holdLaterFiles(page, /\/menu-[a-z]+\./);
+  await page.goto(baseUrl);
+  await until("the game's code", 60, () => page.evaluate(() => !!(window.Module && Module.readyMs)));
+  await new Promise((resolve) => setTimeout(resolve, 1500));
+  const framesWhileHeld = await page.evaluate(() => Module._zen_web_frames());
+  if (framesWhileHeld !== 0) fail(framesWhileHeld + " frames ran before the menu's files had come");
+  letMenuFilesGo();
+  await untilLayer(page, "MenuView", 60);
+  noMissingAssets(lines, "the menu after its files came");
+  console.log("web: the game ran no frame until the menu's files had come, then showed the menu");
+  await context.close();
 }
 
 async function touchWaits(browser) {
@@ -712,6 +730,7 @@ try {
     await backPauses(browser);
     await exitLeaves(browser);
     await retries(browser);
+    await menuWaits(browser);
     await touchWaits(browser);
     await songWaits(browser);
     await offline(browser);
