@@ -354,6 +354,15 @@ void SoftwareRenderer::drawRecorded() {
     shownClear = clearColor;
 }
 
+bool SoftwareRenderer::drawCommandIn(Raster& target, const DrawCommand& command, const PixelRect& window,
+                                     const RowRuns* holes, const RowRuns* ink) {
+    if (command.picture)
+        return drawPictureQuad(target, *command.picture, command.corners, command.texels, command.color,
+                               command.smooth, command.clip, window, holes, ink);
+    fillQuad(target, command.corners, command.color, command.clip, window, holes);
+    return true;
+}
+
 void SoftwareRenderer::settleBase() {
     const size_t pixelCount = static_cast<size_t>(frame.width) * frame.height;
     const bool fits = basePixels.size() == pixelCount && baseWidth == frame.width && baseClear == clearColor;
@@ -389,14 +398,7 @@ void SoftwareRenderer::settleBase() {
     baseWidth = frame.width, baseClear = clearColor;
     Raster base{basePixels.data(), frame.width, frame.height, frame.width};
     fillPixels(base.pixels, pixelCount, clearColor);
-    for (size_t k = 0; k < steady; ++k) {
-        const DrawCommand& command = commands[k];
-        if (command.picture)
-            drawPictureQuad(base, *command.picture, command.corners, command.texels, command.color,
-                            command.smooth, command.clip);
-        else
-            fillQuad(base, command.corners, command.color, command.clip);
-    }
+    for (size_t k = 0; k < steady; ++k) drawCommandIn(base, commands[k]);
     baseCommands.assign(commands.begin(), commands.begin() + static_cast<ptrdiff_t>(steady));
     baseDraws = steady;
 }
@@ -456,9 +458,8 @@ bool SoftwareRenderer::coversOpaquely(const DrawCommand& command, const PixelRec
     const bool opaque = command.color.a == 255 && (!command.picture || command.picture->opaque);
     const PixelPoint* c = command.corners;
     const bool upright = c[0].x == c[3].x && c[1].x == c[2].x && c[0].y == c[1].y && c[2].y == c[3].y;
-    if (!opaque || !upright || intersect(command.clip, area).w != area.w ||
-        intersect(command.clip, area).h != area.h)
-        return false;
+    const PixelRect clipped = intersect(command.clip, area);
+    if (!opaque || !upright || clipped.w != area.w || clipped.h != area.h) return false;
     // Every pixel centre of the area inside, with a margin against rounding (as prepareRows).
     const float left = std::min(c[0].x, c[1].x), right = std::max(c[0].x, c[1].x);
     const float top = std::min(c[0].y, c[3].y), bottom = std::max(c[0].y, c[3].y);
@@ -497,13 +498,7 @@ void SoftwareRenderer::drawArea(const PixelRect& area) {
         bool cleared = touching.empty() || !coversOpaquely(commands[touching.front().command], area);
         if (cleared) clearArea();
         for (const Touching& here : touching) {
-            const DrawCommand& command = commands[here.command];
-            bool drawn = true;
-            if (command.picture)
-                drawn = drawPictureQuad(frame, *command.picture, command.corners, command.texels,
-                                        command.color, command.smooth, command.clip, area);
-            else
-                fillQuad(frame, command.corners, command.color, command.clip, area);
+            const bool drawn = drawCommandIn(frame, commands[here.command], area);
             if (!cleared && !drawn) clearArea();
             cleared = true;
         }
@@ -570,13 +565,9 @@ void SoftwareRenderer::drawArea(const PixelRect& area) {
             const PixelRect part = intersect(command.bounds, area);
             const RowRuns ink{command.bounds.y, command.bounds.h,
                               runsOf(command, part.y, part.y + part.h).data()};
-            drawPictureQuad(frame, *command.picture, command.corners, command.texels, command.color,
-                            command.smooth, command.clip, area, under, &ink);
-        } else if (command.picture) {
-            drawPictureQuad(frame, *command.picture, command.corners, command.texels, command.color,
-                            command.smooth, command.clip, area, under);
+            drawCommandIn(frame, command, area, under, &ink);
         } else {
-            fillQuad(frame, command.corners, command.color, command.clip, area, under);
+            drawCommandIn(frame, command, area, under);
         }
     }
 }

@@ -104,6 +104,11 @@ class SoftwareRenderer : public SdlRenderer {
     void settleBase();
     /// Row `y`'s pixels [first, end) as they are under the draws after the base: the base's, or the clear.
     void fillUnder(int y, int first, int end);
+    /// Draws the command into `target` inside `window`, leaving `holes` alone (and, for a picture,
+    /// sampling only its `ink`); false when a picture drew nothing (its texels outside it).
+    static bool drawCommandIn(Raster& target, const DrawCommand& command,
+                              const PixelRect& window = kWholeRaster, const RowRuns* holes = nullptr,
+                              const RowRuns* ink = nullptr);
     /// True when the draw, if it draws at all, writes every pixel of `area` with an opaque one.
     static bool coversOpaquely(const DrawCommand& command, const PixelRect& area);
     /// The runs of a draw (ink rows, then solid rows; four ints a row each), worked out at least over
